@@ -1,0 +1,105 @@
+// The command line: window play, headless play scripts, content check, frame shots, benchmarks.
+#include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
+
+#include "platform/content/check.h"
+#include "platform/driver/play.h"
+#if __has_include("platform/present/shot.h")
+#include "platform/present/shot.h"
+#define TINSEL_HAS_PRESENT 1
+#endif
+#include "platform/scene/game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path default_content() {
+    // Next to the sources when run from a build tree, else ./content.
+    fs::path built = fs::path(TINSEL_SOURCE_DIR) / "content";
+    if (fs::exists("content/scenes")) return "content";
+    return built;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tinsel: a holiday game for young children"};
+    std::string data_dir, content_dir;
+    bool fresh = false;
+    long long seed = -1;
+    app.add_option("--data-dir", data_dir, "where settings.db lives");
+    app.add_flag("--fresh", fresh, "keep settings in memory only");
+    app.add_option("--seed", seed, "seed every random draw");
+    app.add_option("--content", content_dir, "content folder");
+
+    auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
+    std::string play_file;
+    play->add_option("file", play_file, "script file, or -")->required();
+    auto* check = app.add_subcommand("check", "check every scene and the assets it names");
+    auto* shot = app.add_subcommand("shot", "render SCENE after SECONDS of game time to OUT.png");
+    std::string shot_scene, shot_out;
+    double shot_seconds = 0;
+    shot->add_option("scene", shot_scene, "scene index or name")->required();
+    shot->add_option("seconds", shot_seconds, "game time to let pass")->required();
+    shot->add_option("out", shot_out, "PNG file")->required();
+    for (auto* sub : {play, check, shot}) {
+        sub->add_option("--data-dir", data_dir, "where settings.db lives");
+        sub->add_flag("--fresh", fresh, "keep settings in memory only");
+        sub->add_option("--seed", seed, "seed every random draw");
+        sub->add_option("--content", content_dir, "content folder");
+    }
+    CLI11_PARSE(app, argc, argv);
+
+    tinsel::GameConfig config;
+    config.content_dir = content_dir.empty() ? default_content() : fs::path(content_dir);
+    config.data_dir = data_dir;
+    config.fresh = fresh;
+    if (seed >= 0) {
+        config.seed = static_cast<std::uint64_t>(seed);
+        config.seeded = true;
+    }
+
+    if (*check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
+
+    if (*play) {
+        tinsel::PlayOptions options;
+        options.config = config;
+        options.config.quiet = true;
+#ifdef TINSEL_HAS_PRESENT
+        options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
+            return tinsel::write_frame_png(game, out, 1280, 720, error);
+        };
+#endif
+        if (play_file == "-") {
+            options.interactive = true;
+            return tinsel::run_play(std::cin, std::cout, options);
+        }
+        std::ifstream in(play_file);
+        if (!in) {
+            std::cerr << "cannot open " << play_file << "\n";
+            return 2;
+        }
+        return tinsel::run_play(in, std::cout, options);
+    }
+
+#ifdef TINSEL_HAS_PRESENT
+    if (*shot) {
+        config.quiet = true;
+        tinsel::Game game(config);
+        bool numeric = !shot_scene.empty() && shot_scene.find_first_not_of("0123456789") == std::string::npos;
+        if (numeric) game.scenes().load(std::stoi(shot_scene));
+        else game.scenes().load(shot_scene);
+        int frames = std::max(1, static_cast<int>(shot_seconds * 60 + 0.5));
+        for (int i = 0; i < frames; ++i) game.tick(1.0 / 60.0);
+        std::string error;
+        if (!tinsel::write_frame_png(game, shot_out, 1280, 720, &error)) {
+            std::cerr << "shot failed: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+#endif
+    std::cerr << "this build has no window yet: use `tinsel play FILE` or `tinsel shot`\n";
+    return 1;
+}

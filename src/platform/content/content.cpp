@@ -1,0 +1,129 @@
+#include "platform/content/content.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/content/scene_reader.h"
+#include "platform/present/synth.h"
+#include "platform/present/svg.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace tinsel {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error) {
+    std::ifstream in(file);
+    if (!in) {
+        if (error) *error = "cannot open " + file.string();
+        return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const std::exception& e) {
+        if (error) *error = file.string() + ": " + e.what();
+        return std::nullopt;
+    }
+}
+
+// Asset and sound names come from scene files; keep them inside the content folder.
+bool safe_relative(const std::string& p) {
+    if (p.empty() || p.front() == '/') return false;
+    for (const auto& part : fs::path(p))
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+std::vector<std::string> Content::read_scene_table(Log& log) const {
+    std::string error;
+    auto j = read_json(root_ / "scenes" / "table.json", &error);
+    std::vector<std::string> out;
+    if (!j || !j->contains("indices") || !(*j)["indices"].is_array()) {
+        log.error("scene table: " + (error.empty() ? std::string("no \"indices\" list") : error));
+        return out;
+    }
+    for (auto& n : (*j)["indices"]) out.push_back(n.is_string() ? n.get<std::string>() : std::string());
+    return out;
+}
+
+fs::path Content::scene_file(const std::string& name) const { return root_ / "scenes" / (name + ".json"); }
+
+bool Content::has_scene(const std::string& name) const {
+    return safe_relative(name) && fs::is_regular_file(scene_file(name));
+}
+
+std::vector<std::string> Content::scene_names() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(root_ / "scenes", ec)) {
+        if (e.path().extension() == ".json" && e.path().stem() != "table") out.push_back(e.path().stem().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+fs::path Content::asset_file(const std::string& path) const { return root_ / "art" / (path + ".svg"); }
+
+bool Content::has_asset(const std::string& path) const {
+    return safe_relative(path) && fs::is_regular_file(asset_file(path));
+}
+
+std::optional<Vec2> Content::asset_pixels(const std::string& path) const {
+    auto it = sizes_.find(path);
+    if (it != sizes_.end()) return it->second;
+    std::optional<Vec2> size;
+    if (has_asset(path)) {
+        if (auto s = svg_size(asset_file(path))) size = Vec2{s->width, s->height};
+    }
+    sizes_[path] = size;
+    return size;
+}
+
+bool Content::has_sound(const std::string& name) const { return sound(name) != nullptr; }
+
+const nlohmann::json* Content::sound(const std::string& name) const {
+    auto it = sounds_.find(name);
+    if (it == sounds_.end()) {
+        std::optional<nlohmann::json> j;
+        if (safe_relative(name)) j = read_json(root_ / "audio" / (name + ".json"), nullptr);
+        it = sounds_.emplace(name, std::move(j)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+double Content::sound_duration(const std::string& name) const {
+    const nlohmann::json* j = sound(name);
+    return j ? tinsel::sound_duration(*j) : 0;
+}
+
+bool Content::has_material(const std::string& name) const { return material_color(name).has_value(); }
+
+std::optional<Color> Content::material_color(const std::string& name) const {
+    if (!safe_relative(name)) return std::nullopt;
+    auto j = read_json(root_ / "materials" / (name + ".json"), nullptr);
+    if (!j || !j->contains("color")) return std::nullopt;
+    auto& c = (*j)["color"];
+    if (!c.is_array() || c.size() < 3) return std::nullopt;
+    try {
+        return Color{c[0].get<double>(), c[1].get<double>(), c[2].get<double>(),
+                     c.size() > 3 ? c[3].get<double>() : 1.0};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, int index,
+                                           std::string* error) const {
+    if (!has_scene(name)) {
+        if (error) *error = "no scene file " + scene_file(name).string();
+        return nullptr;
+    }
+    auto j = read_json(scene_file(name), error);
+    if (!j) return nullptr;
+    return build_scene(game, *this, *j, name, index, error);
+}
+
+}  // namespace tinsel

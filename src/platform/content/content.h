@@ -1,0 +1,60 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/types.h"
+
+namespace tinsel {
+
+class Game;
+class Log;
+class Scene;
+
+/// The content folder: scene files, art, sounds, materials, and the scene table.
+///   scenes/<Name>.json, scenes/table.json ({"indices": [17 names]}), art/<path>.svg,
+///   audio/<Name>.json, materials/<Name>.json ({"color": [r, g, b, a]}).
+class Content {
+public:
+    void set_root(std::filesystem::path root) { root_ = std::move(root); }
+    const std::filesystem::path& root() const { return root_; }
+
+    /// The scene table (index -> scene name); empty when the table file is missing or bad.
+    std::vector<std::string> read_scene_table(Log& log) const;
+    std::filesystem::path scene_file(const std::string& name) const;
+    bool has_scene(const std::string& name) const;
+    /// Every scene file name (without .json), sorted.
+    std::vector<std::string> scene_names() const;
+
+    /// Art asset: path exists? size in world units (100 SVG px = 1 unit), or overlay units (px).
+    bool has_asset(const std::string& path) const;
+    std::filesystem::path asset_file(const std::string& path) const;
+    /// Intrinsic size in SVG pixels; nullopt when missing or unreadable. Cached.
+    std::optional<Vec2> asset_pixels(const std::string& path) const;
+
+    bool has_sound(const std::string& name) const;
+    /// Sound description (docs/sounds.md); nullptr when missing or unreadable. Cached.
+    const nlohmann::json* sound(const std::string& name) const;
+    /// Length of one play in seconds (0 when unknown).
+    double sound_duration(const std::string& name) const;
+
+    bool has_material(const std::string& name) const;
+    std::optional<Color> material_color(const std::string& name) const;
+
+    /// Reads and builds a scene (not yet begun). On a missing or malformed file returns
+    /// nullptr and puts the reason in `*error`.
+    std::unique_ptr<Scene> read_scene(Game& game, const std::string& name, int index,
+                                      std::string* error) const;
+
+private:
+    std::filesystem::path root_;
+    mutable std::map<std::string, std::optional<Vec2>> sizes_;
+    mutable std::map<std::string, std::optional<nlohmann::json>> sounds_;
+};
+
+}  // namespace tinsel

@@ -1,0 +1,52 @@
+#include "platform/content/registry.h"
+
+#include "platform/scene/scene.h"
+
+namespace tinsel {
+
+using nlohmann::json;
+
+Registry& Registry::instance() {
+    static Registry r;
+    return r;
+}
+
+void Registry::add(std::unique_ptr<BehaviourType> type) {
+    std::string name = type->name;
+    types_[name] = std::move(type);
+}
+
+const BehaviourType* Registry::find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+std::unique_ptr<Behaviour> Registry::make(const std::string& name) const {
+    const BehaviourType* t = find(name);
+    return t ? t->make() : nullptr;
+}
+
+void read_field(const json& j, int& v, FieldContext&) { v = j.get<int>(); }
+void read_field(const json& j, double& v, FieldContext&) { v = j.get<double>(); }
+void read_field(const json& j, float& v, FieldContext&) { v = j.get<float>(); }
+void read_field(const json& j, bool& v, FieldContext&) { v = j.get<bool>(); }
+void read_field(const json& j, std::string& v, FieldContext&) { v = j.get<std::string>(); }
+void read_field(const json& j, Vec2& v, FieldContext&) {
+    if (!j.is_array() || j.size() < 2) throw std::runtime_error("expected [x, y]");
+    v = {j[0].get<double>(), j[1].get<double>()};
+}
+void read_field(const json& j, Vec3& v, FieldContext&) {
+    if (!j.is_array() || j.size() < 2) throw std::runtime_error("expected [x, y, z]");
+    v = {j[0].get<double>(), j[1].get<double>(), j.size() > 2 ? j[2].get<double>() : 0.0};
+}
+void read_field(const json& j, Color& v, FieldContext&) {
+    if (!j.is_array() || j.size() < 3) throw std::runtime_error("expected [r, g, b, a]");
+    v = {j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j.size() > 3 ? j[3].get<double>() : 1.0};
+}
+void read_field(const json& j, ObjectRef& v, FieldContext& ctx) {
+    v.path = j.get<std::string>();
+    if (ctx.pending_refs) ctx.pending_refs->emplace_back(&v, ctx.owner);
+}
+void read_field(const json& j, AssetRef& v, FieldContext&) { v.path = j.get<std::string>(); }
+
+}  // namespace tinsel

@@ -1,0 +1,174 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/handle.h"
+#include "platform/scene/types.h"
+
+namespace tinsel {
+
+class Scene;
+class SceneObject;
+
+/// A configured field that names a scene object; resolved after the whole scene is built.
+struct ObjectRef {
+    std::string path;
+    ObjectHandle handle;
+    SceneObject* get() const { return handle.get(); }
+    SceneObject* operator->() const { return handle.get(); }
+    explicit operator bool() const { return static_cast<bool>(handle); }
+};
+
+/// A configured field that names an art asset ("Spa/Pimple-3").
+struct AssetRef {
+    std::string path;
+};
+
+/// What a scene file may say about a field, for reading and for `tinsel check`.
+struct FieldContext {
+    Scene* scene = nullptr;
+    std::vector<std::string>* errors = nullptr;
+    std::vector<std::pair<ObjectRef*, std::string>>* pending_refs = nullptr;  ///< with owner name
+    std::string owner;
+};
+
+struct FieldInfo {
+    std::function<void(Behaviour&, const nlohmann::json&, FieldContext&)> assign;
+    enum class Kind { Plain, Object, Objects, Asset, Assets } kind = Kind::Plain;
+};
+
+using HandlerFn = std::function<void(Behaviour&, const nlohmann::json& args)>;
+
+/// The registered description of one behaviour class: scene-file name, fields, handlers.
+struct BehaviourType {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> make;
+    std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;  // null when not copyable
+    std::map<std::string, FieldInfo> fields;
+    std::map<std::string, HandlerFn> handlers;
+    std::vector<std::string> needed_objects;  ///< names the script addresses; checked by `tinsel check`
+};
+
+/// Every behaviour type, by scene-file name.
+class Registry {
+public:
+    static Registry& instance();
+    void add(std::unique_ptr<BehaviourType> type);
+    const BehaviourType* find(const std::string& name) const;
+    const std::map<std::string, std::unique_ptr<BehaviourType>>& types() const { return types_; }
+    /// Makes a behaviour of a registered type (bound to its type), or nullptr.
+    std::unique_ptr<Behaviour> make(const std::string& name) const;
+
+private:
+    std::map<std::string, std::unique_ptr<BehaviourType>> types_;
+};
+
+// Reading one configured value into a field.
+void read_field(const nlohmann::json& j, int& v, FieldContext&);
+void read_field(const nlohmann::json& j, double& v, FieldContext&);
+void read_field(const nlohmann::json& j, float& v, FieldContext&);
+void read_field(const nlohmann::json& j, bool& v, FieldContext&);
+void read_field(const nlohmann::json& j, std::string& v, FieldContext&);
+void read_field(const nlohmann::json& j, Vec2& v, FieldContext&);
+void read_field(const nlohmann::json& j, Vec3& v, FieldContext&);
+void read_field(const nlohmann::json& j, Color& v, FieldContext&);
+void read_field(const nlohmann::json& j, ObjectRef& v, FieldContext&);
+void read_field(const nlohmann::json& j, AssetRef& v, FieldContext&);
+template <class T>
+void read_field(const nlohmann::json& j, std::vector<T>& v, FieldContext& ctx) {
+    if (!j.is_array()) throw std::runtime_error("expected a list");
+    v.clear();
+    v.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) read_field(j[i], v[i], ctx);
+}
+
+template <class T>
+constexpr FieldInfo::Kind field_kind() {
+    if constexpr (std::is_same_v<T, ObjectRef>) return FieldInfo::Kind::Object;
+    else if constexpr (std::is_same_v<T, std::vector<ObjectRef>>) return FieldInfo::Kind::Objects;
+    else if constexpr (std::is_same_v<T, AssetRef>) return FieldInfo::Kind::Asset;
+    else if constexpr (std::is_same_v<T, std::vector<AssetRef>>) return FieldInfo::Kind::Assets;
+    else return FieldInfo::Kind::Plain;
+}
+
+/// The short table next to each behaviour class: its fields, its handlers, the objects it needs.
+template <class T>
+class BehaviourTable {
+public:
+    explicit BehaviourTable(BehaviourType& type) : type_(type) {}
+
+    template <class M>
+    BehaviourTable& field(const std::string& name, M T::*member) {
+        type_.fields[name] = FieldInfo{
+            [member](Behaviour& b, const nlohmann::json& j, FieldContext& ctx) {
+                read_field(j, static_cast<T&>(b).*member, ctx);
+            },
+            field_kind<M>()};
+        return *this;
+    }
+
+    /// A named handler; arguments, if any, come from the binding's "args" list.
+    template <class... A>
+    BehaviourTable& handler(const std::string& name, void (T::*fn)(A...)) {
+        type_.handlers[name] = [fn](Behaviour& b, const nlohmann::json& args) {
+            call(static_cast<T&>(b), fn, args, std::index_sequence_for<A...>{});
+        };
+        return *this;
+    }
+
+    BehaviourTable& needs(std::initializer_list<std::string> names) {
+        type_.needed_objects.insert(type_.needed_objects.end(), names.begin(), names.end());
+        return *this;
+    }
+
+private:
+    template <class... A, std::size_t... I>
+    static void call(T& t, void (T::*fn)(A...), const nlohmann::json& args, std::index_sequence<I...>) {
+        if (args.size() < sizeof...(A)) throw std::runtime_error("handler needs " + std::to_string(sizeof...(A)) + " argument(s)");
+        (t.*fn)(args[I].template get<std::decay_t<A>>()...);
+    }
+    BehaviourType& type_;
+};
+
+template <class T>
+bool register_behaviour(const char* name, void (*describe)(BehaviourTable<T>&)) {
+    auto type = std::make_unique<BehaviourType>();
+    type->name = name;
+    BehaviourType* raw = type.get();
+    type->make = [raw]() -> std::unique_ptr<Behaviour> {
+        auto b = std::make_unique<T>();
+        b->bind(nullptr, raw);
+        return b;
+    };
+    if constexpr (std::is_copy_constructible_v<T>) {
+        type->clone = [raw](const Behaviour& from) -> std::unique_ptr<Behaviour> {
+            auto b = std::make_unique<T>(static_cast<const T&>(from));
+            b->bind(nullptr, raw);
+            return b;
+        };
+    }
+    BehaviourTable<T> table(*type);
+    describe(table);
+    Registry::instance().add(std::move(type));
+    return true;
+}
+
+}  // namespace tinsel
+
+/// Registers a behaviour class under its own name; the body describes its table `t`:
+///     TINSEL_BEHAVIOUR(Christmas_Splash, t) { t.handler("policy", &Christmas_Splash::policy); }
+#define TINSEL_BEHAVIOUR(Type, table)                                                         \
+    static void tinsel_describe_##Type(::tinsel::BehaviourTable<Type>& table);                \
+    [[maybe_unused]] static const bool tinsel_registered_##Type =                             \
+        ::tinsel::register_behaviour<Type>(#Type, &tinsel_describe_##Type);                   \
+    static void tinsel_describe_##Type([[maybe_unused]] ::tinsel::BehaviourTable<Type>& table)

@@ -1,0 +1,567 @@
+#include "platform/driver/play.h"
+
+#include <cmath>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include "platform/content/registry.h"
+
+namespace tinsel {
+
+namespace {
+
+constexpr double frame_time = 1.0 / 60.0;
+
+/// A line the script cannot run: stops the run.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Line {
+    int number;
+    std::vector<std::string> words;
+    std::string text;  // without comment, trimmed
+};
+
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r");
+    return s.substr(b, e - b + 1);
+}
+
+Line parse_line(int number, const std::string& raw) {
+    std::string text = raw;
+    auto hash = text.find('#');
+    // '#' starts a comment unless it is part of a path such as Character1/#1.
+    while (hash != std::string::npos && hash > 0 && text[hash - 1] == '/') hash = text.find('#', hash + 1);
+    if (hash != std::string::npos) text = text.substr(0, hash);
+    text = trim(text);
+    Line line{number, {}, text};
+    std::istringstream in(text);
+    for (std::string w; in >> w;) line.words.push_back(w);
+    return line;
+}
+
+double number(const std::string& w, const Line& line) {
+    try {
+        std::size_t used = 0;
+        double v = std::stod(w, &used);
+        if (used != w.size()) throw std::invalid_argument(w);
+        return v;
+    } catch (const std::exception&) {
+        throw ScriptError("line " + std::to_string(line.number) + ": \"" + w + "\" is not a number");
+    }
+}
+
+std::string format_number(double v) {
+    if (std::abs(v) < 5e-7) v = 0;
+    std::ostringstream s;
+    s << std::fixed << std::setprecision(6) << v;
+    std::string out = s.str();
+    out.erase(out.find_last_not_of('0') + 1);
+    if (!out.empty() && out.back() == '.') out.pop_back();
+    return out;
+}
+
+/// A query's answer: a number, a vector, a text or a truth value.
+struct Value {
+    std::variant<double, std::vector<double>, std::string, bool> v;
+    std::string str() const {
+        if (auto d = std::get_if<double>(&v)) return format_number(*d);
+        if (auto vec = std::get_if<std::vector<double>>(&v)) {
+            std::string out;
+            for (double x : *vec) out += (out.empty() ? "" : " ") + format_number(x);
+            return out;
+        }
+        if (auto s = std::get_if<std::string>(&v)) return *s;
+        return std::get<bool>(v) ? "true" : "false";
+    }
+};
+
+class Runner {
+public:
+    Runner(std::ostream& out, const PlayOptions& options) : out_(out), options_(options) {
+        auto ads = std::make_unique<RecordingAdService>();
+        auto pages = std::make_unique<RecordingPageOpener>();
+        ads_ = ads.get();
+        pages_ = pages.get();
+        GameConfig config = options.config;
+        config.strict = true;
+        game_ = std::make_unique<Game>(config, std::move(ads), std::move(pages));
+        game_->input().set_viewport(1280, 720);
+    }
+
+    void run_lines(const std::vector<Line>& lines, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const Line& line = lines[i];
+            if (line.words.empty()) continue;
+            if (line.words[0] == "repeat") {
+                std::size_t close = matching_end(lines, i);
+                int times = static_cast<int>(expect_count(line, 2) ? number(line.words[1], line) : 0);
+                for (int k = 0; k < times; ++k) run_lines(lines, i + 1, close);
+                i = close;
+                continue;
+            }
+            if (line.words[0] == "end") throw ScriptError(where(line) + "\"end\" without \"repeat\"");
+            run(line);
+        }
+    }
+
+    static std::size_t matching_end(const std::vector<Line>& lines, std::size_t open) {
+        int depth = 0;
+        for (std::size_t j = open; j < lines.size(); ++j) {
+            if (lines[j].words.empty()) continue;
+            if (lines[j].words[0] == "repeat") ++depth;
+            if (lines[j].words[0] == "end" && --depth == 0) return j;
+        }
+        throw ScriptError("line " + std::to_string(lines[open].number) + ": \"repeat\" without \"end\"");
+    }
+
+    int passed() const { return passed_; }
+    int failed() const { return failed_; }
+
+private:
+    static std::string where(const Line& line) { return "line " + std::to_string(line.number) + ": "; }
+
+    bool expect_count(const Line& line, std::size_t n) const {
+        if (line.words.size() != n)
+            throw ScriptError(where(line) + "\"" + line.words[0] + "\" takes " + std::to_string(n - 1) + " argument(s)");
+        return true;
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            game_->tick(frame_time);
+            report_strict();
+        }
+    }
+
+    // A game script that addressed a missing object fails the run (it would be a broken scene).
+    void report_strict() {
+        Log& log = game_->log();
+        while (seen_strict_ < log.strict_failures()) {
+            ++seen_strict_;
+            ++failed_;
+            out_ << "line " << current_line_ << ": error: " << last_error() << "\n";
+            out_.flush();
+        }
+    }
+    std::string last_error() const {
+        auto& e = game_->log().entries();
+        for (auto it = e.rbegin(); it != e.rend(); ++it)
+            if (it->level == Log::Level::Error) return it->text;
+        return "";
+    }
+
+    Scene& scene() { return game_->scene(); }
+
+    SceneObject& object(const std::string& path, const Line& line) {
+        SceneObject* o = scene().find(path);
+        if (!o) throw ScriptError(where(line) + "no object \"" + path + "\" in scene \"" + scene().name() + "\"");
+        return *o;
+    }
+
+    // Where a tap lands: the centre of the control (overlay) or of the hit box (world).
+    Vec2 screen_point(SceneObject& o) {
+        Input& in = game_->input();
+        if (o.on_canvas()) return in.overlay_to_screen(o.overlay_rect().centre());
+        Vec2 world = o.hitbox() ? o.hitbox_rect().centre() : o.position().xy();
+        return in.world_to_screen(world, scene());
+    }
+
+    std::vector<SceneObject*> bound_controls(const std::string& handler) {
+        std::vector<SceneObject*> out;
+        scene().for_each([&](SceneObject& o) {
+            if (!o.button() || !o.active_in_hierarchy()) return;
+            for (auto& b : o.button()->on_click)
+                if (b.handler == handler) {
+                    out.push_back(&o);
+                    return;
+                }
+        });
+        return out;
+    }
+
+    SceneObject& tap_target(const std::string& word, const Line& line) {
+        if (word.size() > 1 && word[0] == '@') {
+            auto list = bound_controls(word.substr(1));
+            if (list.empty()) throw ScriptError(where(line) + "no active control is bound to \"" + word.substr(1) + "\"");
+            return *list.front();
+        }
+        return object(word, line);
+    }
+
+    void tap(SceneObject& o) {
+        Vec2 p = screen_point(o);
+        game_->input().push(Input::Kind::Down, p);
+        frames(1);
+        game_->input().push(Input::Kind::Up, p);
+        frames(1);
+    }
+
+    Vec2 world_to_screen(Vec2 w) { return game_->input().world_to_screen(w, scene()); }
+    Vec2 pointer_world() { return game_->input().screen_to_world(game_->input().pointer_screen(), scene()); }
+
+    void move_pointer_world(Vec2 w) {
+        game_->input().push(Input::Kind::Move, world_to_screen(w));
+        frames(1);
+    }
+
+    SceneObject& pressed_object(const Line& line) {
+        SceneObject* o = game_->input().pressed().get();
+        if (!o) throw ScriptError(where(line) + "nothing is pressed");
+        return *o;
+    }
+
+    void run(const Line& line) {
+        current_line_ = line.number;
+        const auto& w = line.words;
+        const std::string& cmd = w[0];
+        if (cmd == "start") {
+            expect_count(line, 1);
+            game_->scenes().load(0);
+            frames(1);
+        } else if (cmd == "load") {
+            expect_count(line, 2);
+            bool numeric = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
+            if (numeric) game_->scenes().load(std::stoi(w[1]));
+            else game_->scenes().load(w[1]);
+            frames(1);
+        } else if (cmd == "set") {
+            expect_count(line, 3);
+            game_->settings().set_int(w[1], static_cast<std::int32_t>(number(w[2], line)));
+        } else if (cmd == "wait") {
+            expect_count(line, 2);
+            frames(static_cast<int>(std::llround(number(w[1], line) * 60)));
+        } else if (cmd == "frames") {
+            expect_count(line, 2);
+            frames(static_cast<int>(number(w[1], line)));
+        } else if (cmd == "tap") {
+            expect_count(line, 2);
+            tap(tap_target(w[1], line));
+        } else if (cmd == "tapall") {
+            if (w.size() != 2 && w.size() != 3) throw ScriptError(where(line) + "\"tapall\" takes @handler [seconds]");
+            if (w[1].size() < 2 || w[1][0] != '@') throw ScriptError(where(line) + "\"tapall\" needs @handler");
+            double gap = w.size() == 3 ? number(w[2], line) : 0;
+            std::vector<ObjectHandle> handles;
+            for (SceneObject* o : bound_controls(w[1].substr(1))) handles.push_back(o->handle());
+            if (handles.empty()) throw ScriptError(where(line) + "no active control is bound to \"" + w[1].substr(1) + "\"");
+            for (auto& h : handles) {
+                if (SceneObject* o = h.get()) tap(*o);
+                frames(static_cast<int>(std::llround(gap * 60)));
+            }
+        } else if (cmd == "press") {
+            Vec2 p;
+            if (w.size() == 2) p = screen_point(object(w[1], line));
+            else if (w.size() == 3) p = world_to_screen({number(w[1], line), number(w[2], line)});
+            else throw ScriptError(where(line) + "\"press\" takes an object or X Y");
+            game_->input().push(Input::Kind::Down, p);
+            frames(1);
+        } else if (cmd == "move") {
+            if (w.size() == 3) {
+                move_pointer_world({number(w[1], line), number(w[2], line)});
+            } else if (w.size() == 4) {
+                SceneObject& held = pressed_object(line);
+                Vec2 target = object(w[1], line).position().xy() + Vec2{number(w[2], line), number(w[3], line)};
+                move_pointer_world(pointer_world() + (target - held.position().xy()));
+            } else {
+                throw ScriptError(where(line) + "\"move\" takes X Y or OBJECT DX DY");
+            }
+        } else if (cmd == "release") {
+            expect_count(line, 1);
+            game_->input().push(Input::Kind::Up, game_->input().pointer_screen());
+            frames(1);
+        } else if (cmd == "drag") {
+            expect_count(line, 5);
+            SceneObject& o = object(w[1], line);
+            ObjectHandle h = o.handle();
+            Vec2 target{number(w[2], line), number(w[3], line)};
+            int n = std::max(1, static_cast<int>(number(w[4], line)));
+            game_->input().push(Input::Kind::Down, screen_point(o));
+            frames(1);
+            Vec2 start_obj = h ? h->position().xy() : target;
+            Vec2 start_ptr = pointer_world();
+            for (int k = 1; k <= n; ++k) {
+                Vec2 step = start_ptr + (target - start_obj) * (static_cast<double>(k) / n);
+                move_pointer_world(step);
+            }
+            game_->input().push(Input::Kind::Up, game_->input().pointer_screen());
+            frames(1);
+        } else if (cmd == "scrub") {
+            expect_count(line, 7);
+            scrub(line);
+        } else if (cmd == "rewarded") {
+            expect_count(line, 2);
+            if (w[1] != "watched" && w[1] != "abandoned")
+                throw ScriptError(where(line) + "\"rewarded\" takes watched or abandoned");
+            if (!ads_->finish_rewarded(w[1] == "watched")) {
+                ++failed_;
+                out_ << where(line) << "no rewarded video is pending\n";
+            }
+            frames(1);
+        } else if (cmd == "expect") {
+            expect(line);
+        } else if (cmd == "print") {
+            if (w.size() != 2) throw ScriptError(where(line) + "\"print\" takes one query");
+            out_ << w[1] << " = " << query(w[1], line).str() << "\n";
+            out_.flush();
+        } else if (cmd == "screenshot") {
+            expect_count(line, 2);
+            std::string error;
+            if (!options_.screenshot) throw ScriptError(where(line) + "screenshots are not available in this build");
+            std::filesystem::path path(w[1]);
+            if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+            if (!options_.screenshot(*game_, path, &error)) {
+                ++failed_;
+                out_ << where(line) << "screenshot failed: " << error << "\n";
+            }
+        } else {
+            throw ScriptError(where(line) + "unknown command \"" + cmd + "\"");
+        }
+        report_strict();
+    }
+
+    // Sweeps the pressed object's hit box centre over a world rectangle, row by row, zigzag.
+    void scrub(const Line& line) {
+        const auto& w = line.words;
+        SceneObject& o = object(w[1], line);
+        ObjectHandle h = o.handle();
+        double x0 = number(w[2], line), y0 = number(w[3], line), x1 = number(w[4], line), y1 = number(w[5], line);
+        double step = number(w[6], line);
+        if (step <= 0) throw ScriptError(where(line) + "scrub step must be positive");
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        game_->input().push(Input::Kind::Down, screen_point(o));
+        frames(1);
+        int cols = static_cast<int>(std::floor((x1 - x0) / step + 1e-9)) + 1;
+        int rows = static_cast<int>(std::floor((y1 - y0) / step + 1e-9)) + 1;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                SceneObject* held = h.get();
+                if (!held || !game_->input().pointer_down()) break;
+                int cc = r % 2 == 0 ? c : cols - 1 - c;
+                Vec2 want{x0 + cc * step, y0 + r * step};
+                Vec2 centre = held->hitbox() ? held->hitbox_rect().centre() : held->position().xy();
+                move_pointer_world(pointer_world() + (want - centre));
+            }
+        }
+        game_->input().push(Input::Kind::Up, game_->input().pointer_screen());
+        frames(1);
+    }
+
+    Value object_query(const std::string& path, const std::string& prop, const Line& line) {
+        SceneObject& o = object(path, line);
+        auto vec = [](Vec3 v) { return Value{std::vector<double>{v.x, v.y, v.z}}; };
+        if (prop == "active") return {o.active_in_hierarchy()};
+        if (prop == "position") return vec(o.position());
+        if (prop == "local") return vec(o.local_position());
+        if (prop == "rotation") return vec(o.rotation());
+        if (prop == "scale") return vec(o.local_scale());
+        if (prop == "children") return {static_cast<double>(o.child_count())};
+        if (prop == "tag") return {o.tag()};
+        if (prop == "sprite") {
+            if (o.sprite()) return {o.sprite()->sprite_name()};
+            if (o.image()) return {sprite_name_of(o.image()->asset)};
+            return {std::string()};
+        }
+        if (prop == "alpha") {
+            if (o.sprite()) return {o.sprite()->tint.a};
+            if (o.image()) return {o.image()->tint.a};
+            if (o.label()) return {o.label()->color.a};
+            throw ScriptError(where(line) + "\"" + path + "\" has nothing with an alpha");
+        }
+        if (prop == "tint") {
+            Color c = o.sprite() ? o.sprite()->tint : o.image() ? o.image()->tint : Color{};
+            return {std::vector<double>{c.r, c.g, c.b, c.a}};
+        }
+        if (prop == "order") return {static_cast<double>(o.sprite() ? o.sprite()->order : 0)};
+        if (prop == "mirrored") return {o.sprite() && o.sprite()->mirror_x};
+        if (prop == "enabled") {
+            if (o.button()) return {o.button()->enabled};
+            if (o.hitbox()) return {o.hitbox()->enabled};
+            if (o.sprite()) return {o.sprite()->enabled};
+            if (o.image()) return {o.image()->enabled};
+            if (o.label()) return {o.label()->enabled};
+            return {false};
+        }
+        if (prop == "hitbox") return {o.hitbox() != nullptr && o.hitbox()->enabled};
+        if (prop == "text") return {o.label() ? o.label()->text : std::string()};
+        if (prop == "fill") return {o.image() ? o.image()->fill : 0.0};
+        if (prop == "playing") {
+            if (o.sound()) return {o.sound()->is_playing()};
+            if (o.particles()) return {o.particles()->is_playing()};
+            return {false};
+        }
+        if (prop == "behaviours") {
+            std::string names;
+            for (auto& b : o.behaviours())
+                if (!b->removed()) names += (names.empty() ? "" : " ") + b->type_name();
+            return {names};
+        }
+        throw ScriptError(where(line) + "unknown property \"." + prop + "\"");
+    }
+
+    Value query(const std::string& q, const Line& line) {
+        if (q == "scene") return {static_cast<double>(game_->scenes().current_index())};
+        if (q == "scene.name") return {game_->scenes().current_name()};
+        if (q == "time") return {game_->time()};
+        if (q == "ads.init") return {static_cast<double>(ads_->init_count)};
+        if (q == "ads.banner") return {static_cast<double>(ads_->banner_count)};
+        if (q == "ads.interstitial") return {static_cast<double>(ads_->interstitial_count)};
+        if (q == "ads.rewarded") return {static_cast<double>(ads_->rewarded_count)};
+        if (q == "pages") return {static_cast<double>(pages_->opened.size())};
+        if (q == "pages.last") return {pages_->opened.empty() ? std::string() : pages_->opened.back()};
+        if (q == "log.errors") return {static_cast<double>(game_->log().error_count())};
+        if (q == "camera.zoom" || q == "camera.position") {
+            SceneObject* cam = scene().camera_object();
+            if (q == "camera.zoom") return {cam && cam->camera() ? cam->camera()->zoom : 1.0};
+            Vec3 p = cam ? cam->position() : Vec3{};
+            return {std::vector<double>{p.x, p.y, p.z}};
+        }
+        auto dot = q.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == q.size())
+            throw ScriptError(where(line) + "unknown query \"" + q + "\"");
+        return object_query(q.substr(0, dot), q.substr(dot + 1), line);
+    }
+
+    void expect(const Line& line) {
+        const auto& w = line.words;
+        // expect setting KEY OP VALUE | expect state FIELD OP VALUE | expect QUERY OP VALUE
+        std::size_t op_at = 2;
+        std::string label;
+        Value found;
+        if (w.size() >= 2 && (w[1] == "setting" || w[1] == "state")) {
+            if (w.size() < 4) throw ScriptError(where(line) + "\"expect " + w[1] + "\" needs a name, an operator and a value");
+            op_at = 3;
+            label = w[1] + " " + w[2];
+            if (w[1] == "setting") found = {static_cast<double>(game_->settings().get_int(w[2]))};
+            else {
+                auto v = game_->query_state(w[2]);
+                if (!v) throw ScriptError(where(line) + "unknown state field \"" + w[2] + "\"");
+                found = {*v};
+            }
+        } else {
+            if (w.size() < 3) throw ScriptError(where(line) + "\"expect\" needs a query, an operator and a value");
+            label = w[1];
+            found = query(w[1], line);
+        }
+        if (w.size() <= op_at) throw ScriptError(where(line) + "\"expect\" needs an operator and a value");
+        const std::string& op = w[op_at];
+        static const std::vector<std::string> ops{"==", "!=", "<", "<=", ">", ">=", "~"};
+        if (std::find(ops.begin(), ops.end(), op) == ops.end())
+            throw ScriptError(where(line) + "unknown operator \"" + op + "\"");
+        std::vector<std::string> rest(w.begin() + static_cast<long>(op_at) + 1, w.end());
+        std::string expected;
+        for (auto& r : rest) expected += (expected.empty() ? "" : " ") + r;
+        bool ok = compare(found, op, rest, expected, line);
+        if (ok) {
+            ++passed_;
+        } else {
+            ++failed_;
+            out_ << where(line) << "expect " << label << " " << op << " " << expected << ": found "
+                 << (found.str().empty() ? "(empty)" : found.str()) << "\n";
+            out_.flush();
+        }
+    }
+
+    bool compare(const Value& found, const std::string& op, const std::vector<std::string>& rest,
+                 const std::string& expected, const Line& line) {
+        if (auto s = std::get_if<std::string>(&found.v)) {
+            if (op == "==") return *s == expected;
+            if (op == "!=") return *s != expected;
+            throw ScriptError(where(line) + "texts compare with == or != only");
+        }
+        if (auto b = std::get_if<bool>(&found.v)) {
+            if (expected != "true" && expected != "false") throw ScriptError(where(line) + "expected true or false");
+            bool e = expected == "true";
+            if (op == "==") return *b == e;
+            if (op == "!=") return *b != e;
+            throw ScriptError(where(line) + "truth values compare with == or != only");
+        }
+        std::vector<double> have;
+        if (auto d = std::get_if<double>(&found.v)) have = {*d};
+        else have = std::get<std::vector<double>>(found.v);
+        std::vector<double> want;
+        for (auto& r : rest) want.push_back(number(r, line));
+        if (want.empty()) throw ScriptError(where(line) + "\"expect\" needs a value");
+        if (want.size() > have.size()) throw ScriptError(where(line) + "too many numbers for this query");
+        // Vectors compare the components given (so "0 -1.09" checks x and y).
+        bool all = true, any_diff = false;
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            double a = have[i], e = want[i];
+            bool r;
+            if (op == "==") r = std::abs(a - e) < 1e-9;
+            else if (op == "!=") r = std::abs(a - e) >= 1e-9;
+            else if (op == "~") r = std::abs(a - e) <= 0.01 + 1e-9;
+            else if (op == "<") r = a < e;
+            else if (op == "<=") r = a <= e + 1e-9;
+            else if (op == ">") r = a > e;
+            else r = a >= e - 1e-9;
+            if (op == "!=") any_diff = any_diff || r;
+            else all = all && r;
+        }
+        return op == "!=" ? any_diff : all;
+    }
+
+    std::ostream& out_;
+    const PlayOptions& options_;
+    std::unique_ptr<Game> game_;
+    RecordingAdService* ads_ = nullptr;
+    RecordingPageOpener* pages_ = nullptr;
+    int passed_ = 0, failed_ = 0;
+    int seen_strict_ = 0;
+    int current_line_ = 0;
+};
+
+}  // namespace
+
+int run_play(std::istream& in, std::ostream& out, const PlayOptions& options) {
+    int stopped = 0;
+    std::unique_ptr<Runner> runner;
+    try {
+        runner = std::make_unique<Runner>(out, options);
+        std::vector<Line> lines;
+        int number = 0;
+        if (options.interactive) {
+            // One line at a time as it arrives; a repeat block is gathered up to its end first.
+            int depth = 0;
+            std::vector<Line> block;
+            for (std::string raw; std::getline(in, raw);) {
+                Line line = parse_line(++number, raw);
+                if (line.words.empty() && depth == 0) continue;
+                if (!line.words.empty() && line.words[0] == "repeat") ++depth;
+                if (!line.words.empty() && line.words[0] == "end") --depth;
+                block.push_back(line);
+                if (depth <= 0) {
+                    depth = 0;
+                    runner->run_lines(block, 0, block.size());
+                    block.clear();
+                    out.flush();
+                }
+            }
+            if (!block.empty()) runner->run_lines(block, 0, block.size());
+        } else {
+            for (std::string raw; std::getline(in, raw);) lines.push_back(parse_line(++number, raw));
+            runner->run_lines(lines, 0, lines.size());
+        }
+    } catch (const ScriptError& e) {
+        out << e.what() << "\n";
+        stopped = 1;
+    } catch (const std::exception& e) {
+        out << "error: " << e.what() << "\n";
+        stopped = 1;
+    }
+    int passed = runner ? runner->passed() : 0;
+    int failed = (runner ? runner->failed() : 0) + stopped;
+    out << passed << " passed, " << failed << " failed\n";
+    out.flush();
+    if (stopped) return 2;
+    return failed > 0 ? 1 : 0;
+}
+
+}  // namespace tinsel

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "platform/scene/game.h"
+
+namespace tinsel {
+
+/// Options of one `tinsel play` run.
+struct PlayOptions {
+    GameConfig config;
+    /// Renders the current frame to a PNG (the window layer supplies it); false + error on failure.
+    std::function<bool(Game&, const std::filesystem::path&, std::string*)> screenshot;
+    /// Interactive: answer each line as it arrives and flush (stdin mode).
+    bool interactive = false;
+};
+
+/// Runs a .play script (docs/play-language.md) against a headless game at 60 frames a second.
+/// Writes `print` answers and failed expectations to `out`, ends with "N passed, M failed".
+/// Returns 0 when every expectation held, 1 when one failed, 2 when the script stopped on a
+/// malformed line or an unknown name.
+int run_play(std::istream& in, std::ostream& out, const PlayOptions& options);
+
+}  // namespace tinsel

@@ -1,0 +1,193 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+
+#include "platform/content/registry.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game.h"
+#include "platform/scene/scene.h"
+
+namespace tinsel {
+
+void Input::push(Kind kind, Vec2 screen, int finger) {
+    if (kind == Kind::Down) {
+        if (finger_ >= 0) return;  // single touch: a second finger is ignored
+        finger_ = finger;
+    } else if (finger != finger_) {
+        return;
+    }
+    if (kind == Kind::Up) finger_ = -1;
+    queue_.push_back({kind, screen});
+}
+
+void Input::reset() {
+    queue_.clear();
+    finger_ = -1;
+    down_ = false;
+    pressed_ = {};
+    pressed_overlay_ = false;
+}
+
+namespace {
+double half_height(const Scene& scene) {
+    SceneObject* cam = scene.camera_object();
+    double zoom = cam && cam->camera() && cam->camera()->zoom > 0 ? cam->camera()->zoom : 1;
+    return scene.base_half_height() / zoom;
+}
+Vec2 camera_centre(const Scene& scene) {
+    SceneObject* cam = scene.camera_object();
+    return cam ? cam->position().xy() : Vec2{};
+}
+}  // namespace
+
+Vec2 Input::screen_to_world(Vec2 s, const Scene& scene) const {
+    double ppu = height_ / (2 * half_height(scene));
+    Vec2 c = camera_centre(scene);
+    return {c.x + (s.x - width_ / 2.0) / ppu, c.y + (height_ / 2.0 - s.y) / ppu};
+}
+
+Vec2 Input::world_to_screen(Vec2 w, const Scene& scene) const {
+    double ppu = height_ / (2 * half_height(scene));
+    Vec2 c = camera_centre(scene);
+    return {width_ / 2.0 + (w.x - c.x) * ppu, height_ / 2.0 - (w.y - c.y) * ppu};
+}
+
+double Input::overlay_scale() const { return std::min(width_ / 1280.0, height_ / 720.0); }
+
+Vec2 Input::screen_to_overlay(Vec2 s) const {
+    double k = overlay_scale();
+    return {(s.x - width_ / 2.0) / k, (height_ / 2.0 - s.y) / k};
+}
+
+Vec2 Input::overlay_to_screen(Vec2 o) const {
+    double k = overlay_scale();
+    return {width_ / 2.0 + o.x * k, height_ / 2.0 - o.y * k};
+}
+
+void Input::dispatch(Scene& scene) {
+    if (blocked_) {
+        queue_.clear();
+        return;
+    }
+    // Handlers may load scenes or queue nothing new; take the queue first.
+    std::vector<Event> events;
+    events.swap(queue_);
+    for (const Event& e : events) {
+        switch (e.kind) {
+            case Kind::Down: press(scene, e.screen); break;
+            case Kind::Move: move(scene, e.screen); break;
+            case Kind::Up: release(scene, e.screen); break;
+        }
+    }
+}
+
+namespace {
+void send(SceneObject& o, const PointerEvent& ev, Input::Kind kind) {
+    for (std::size_t i = 0; i < o.behaviours().size(); ++i) {
+        Behaviour& b = *o.behaviours()[i];
+        if (b.removed() || !b.live()) continue;
+        switch (kind) {
+            case Input::Kind::Down: b.on_pointer_down(ev); break;
+            case Input::Kind::Move: b.on_pointer_drag(ev); break;
+            case Input::Kind::Up: b.on_pointer_up(ev); break;
+        }
+    }
+}
+
+// Topmost overlay control under an overlay point: the last in drawing (scene) order.
+SceneObject* overlay_hit(Scene& scene, Vec2 p) {
+    SceneObject* hit = nullptr;
+    SceneObject* canvas = scene.canvas_object();
+    if (!canvas) return nullptr;
+    scene.for_each([&](SceneObject& o) {
+        if (!o.on_canvas() || !o.active_in_hierarchy()) return;
+        bool control = o.button() || o.scroll_view() || (o.image() && o.image()->blocks_pointer);
+        if (control && o.overlay_rect().contains(p)) hit = &o;
+    });
+    return hit;
+}
+
+SceneObject* world_hit(Scene& scene, Vec2 p) {
+    SceneObject* hit = nullptr;
+    scene.for_each([&](SceneObject& o) {
+        if (!o.hitbox() || !o.hitbox()->enabled || o.on_canvas() || !o.active_in_hierarchy()) return;
+        if (!o.hitbox_rect().contains(p)) return;
+        if (!hit || o.draw_order() >= hit->draw_order()) hit = &o;
+    });
+    return hit;
+}
+
+void fire(Button& button) {
+    // Copy first: a handler may destroy the button's object or load another scene.
+    auto bindings = button.on_click;
+    auto listeners = button.listeners;
+    for (auto& bind : bindings) {
+        SceneObject* target = bind.target.get();
+        if (!target) continue;
+        for (std::size_t i = 0; i < target->behaviours().size(); ++i) {
+            Behaviour& b = *target->behaviours()[i];
+            if (b.removed() || !b.type()) continue;
+            auto h = b.type()->handlers.find(bind.handler);
+            if (h == b.type()->handlers.end()) continue;
+            h->second(b, bind.args);
+            break;
+        }
+    }
+    for (auto& l : listeners) l();
+}
+}  // namespace
+
+void Input::press(Scene& scene, Vec2 screen) {
+    down_ = true;
+    pointer_screen_ = screen;
+    pointer_world_ = screen_to_world(screen, scene);
+    Vec2 overlay = screen_to_overlay(screen);
+    SceneObject* target = overlay_hit(scene, overlay);
+    pressed_overlay_ = target != nullptr;
+    if (!target) target = world_hit(scene, pointer_world_);
+    pressed_ = target ? target->handle() : ObjectHandle{};
+    if (!target) return;
+    if (target->button()) {
+        target->button()->held = true;
+        last_control_ = target->handle();
+    }
+    PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
+    send(*target, ev, Kind::Down);
+}
+
+void Input::move(Scene& scene, Vec2 screen) {
+    Vec2 before = screen_to_overlay(pointer_screen_);
+    pointer_screen_ = screen;
+    pointer_world_ = screen_to_world(screen, scene);
+    SceneObject* target = pressed_.get();
+    if (!down_ || !target) return;
+    Vec2 overlay = screen_to_overlay(screen);
+    if (target->scroll_view() && pressed_overlay_) {
+        // Dragging the content up moves towards the bottom (position 1 = top).
+        ScrollView& sv = *target->scroll_view();
+        double travel = std::max(1.0, sv.content_height - sv.size.y);
+        sv.position = std::clamp(sv.position - (overlay.y - before.y) / travel, 0.0, 1.0);
+    }
+    PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
+    send(*target, ev, Kind::Move);
+}
+
+void Input::release(Scene& scene, Vec2 screen) {
+    pointer_screen_ = screen;
+    pointer_world_ = screen_to_world(screen, scene);
+    down_ = false;
+    SceneObject* target = pressed_.get();
+    pressed_ = {};
+    if (!target) return;
+    Vec2 overlay = screen_to_overlay(screen);
+    PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
+    send(*target, ev, Kind::Up);
+    if (Button* b = target->button()) {
+        b->held = false;
+        bool inside = pressed_overlay_ ? target->overlay_rect().contains(overlay)
+                                       : (target->hitbox() && target->hitbox_rect().contains(pointer_world_));
+        if (inside && b->enabled && target->active_in_hierarchy()) fire(*b);
+    }
+}
+
+}  // namespace tinsel

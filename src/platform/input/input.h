@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "platform/scene/handle.h"
+#include "platform/scene/types.h"
+
+namespace tinsel {
+
+class Scene;
+
+/// Pointer routing. Events come in as window pixels (mouse or one finger) and are dispatched
+/// in the frame's pointer phase: a press goes to the topmost overlay control under the pointer,
+/// else to the topmost enabled hit box of an active object (highest draw order, then latest in
+/// the scene); that object's behaviours get down, drag for every move and up at release, even
+/// if the pointer left it. A Button fires on release inside it while enabled.
+class Input {
+public:
+    enum class Kind { Down, Move, Up };
+
+    /// Window size in pixels (the world and the overlay are fitted to it).
+    void set_viewport(int width, int height) { width_ = width; height_ = height; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    /// Queues a pointer event; only the first finger counts while one is down.
+    void push(Kind kind, Vec2 screen, int finger = 0);
+    void dispatch(Scene& scene);
+    /// Drops queued events and any press in progress (scene change, full-screen advert).
+    void reset();
+    void set_blocked(bool blocked) { blocked_ = blocked; }
+
+    Vec2 screen_to_world(Vec2 screen, const Scene& scene) const;
+    Vec2 world_to_screen(Vec2 world, const Scene& scene) const;
+    Vec2 screen_to_overlay(Vec2 screen) const;
+    Vec2 overlay_to_screen(Vec2 overlay) const;
+    /// Pixels per overlay unit with the letterboxed canvas.
+    double overlay_scale() const;
+
+    /// Last pointer position in world units (as of the last dispatched event).
+    Vec2 pointer_world() const { return pointer_world_; }
+    Vec2 pointer_screen() const { return pointer_screen_; }
+    bool pointer_down() const { return down_; }
+    /// The object receiving the current press, if any.
+    ObjectHandle pressed() const { return pressed_; }
+    /// The overlay or world control pressed most recently (the "selected" control).
+    ObjectHandle last_pressed_control() const { return last_control_; }
+
+    bool multi_touch = false;
+    bool cursor_visible = true;
+
+private:
+    struct Event {
+        Kind kind;
+        Vec2 screen;
+    };
+    void press(Scene& scene, Vec2 screen);
+    void move(Scene& scene, Vec2 screen);
+    void release(Scene& scene, Vec2 screen);
+
+    int width_ = 1280, height_ = 720;
+    std::vector<Event> queue_;
+    int finger_ = -1;
+    bool down_ = false;
+    bool blocked_ = false;
+    bool pressed_overlay_ = false;
+    ObjectHandle pressed_;
+    ObjectHandle last_control_;
+    Vec2 pointer_world_, pointer_screen_;
+};
+
+}  // namespace tinsel

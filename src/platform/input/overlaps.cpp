@@ -1,0 +1,147 @@
+#include "platform/input/overlaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene.h"
+
+namespace tinsel {
+
+namespace {
+std::int64_t cell_key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+}  // namespace
+
+void Overlaps::insert_cells(std::uint32_t id) {
+    Box& b = boxes_[id];
+    b.cells.clear();
+    auto x0 = static_cast<std::int64_t>(std::floor(b.rect.min.x / cell_));
+    auto x1 = static_cast<std::int64_t>(std::floor(b.rect.max.x / cell_));
+    auto y0 = static_cast<std::int64_t>(std::floor(b.rect.min.y / cell_));
+    auto y1 = static_cast<std::int64_t>(std::floor(b.rect.max.y / cell_));
+    for (auto x = x0; x <= x1; ++x)
+        for (auto y = y0; y <= y1; ++y) {
+            auto k = cell_key(x, y);
+            grid_[k].push_back(id);
+            b.cells.push_back(k);
+        }
+}
+
+void Overlaps::remove_cells(std::uint32_t id) {
+    Box& b = boxes_[id];
+    for (auto k : b.cells) {
+        auto it = grid_.find(k);
+        if (it == grid_.end()) continue;
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+    }
+    b.cells.clear();
+}
+
+void Overlaps::unlink(std::uint32_t id) {
+    auto it = partners_.find(id);
+    if (it == partners_.end()) return;
+    for (auto other : it->second) {
+        pairs_.erase(pair_key(id, other));
+        auto& o = partners_[other];
+        o.erase(std::remove(o.begin(), o.end(), id), o.end());
+    }
+    it->second.clear();
+}
+
+void Overlaps::update(Scene& scene) {
+    dirty_.clear();
+    for (auto& [id, b] : boxes_) b.seen = false;
+    scene.for_each([&](SceneObject& o) {
+        if (!o.hitbox() || o.on_canvas()) return;
+        std::uint32_t id = o.handle().index();
+        auto [it, fresh] = boxes_.try_emplace(id);
+        Box& b = it->second;
+        if (!fresh && b.handle != o.handle()) {  // slot reused by a new object
+            remove_cells(id);
+            unlink(id);
+            fresh = true;
+        }
+        b.handle = o.handle();
+        b.seen = true;
+        bool live = o.hitbox()->enabled && o.active_in_hierarchy();
+        Rect r = o.hitbox_rect();
+        if (fresh || live != b.live || !(r == b.rect)) {
+            b.live = live;
+            b.rect = r;
+            dirty_.push_back(id);
+        }
+    });
+    // Boxes that vanished (object destroyed, hit box removed) end their overlaps.
+    for (auto it = boxes_.begin(); it != boxes_.end();) {
+        if (!it->second.seen) {
+            remove_cells(it->first);
+            unlink(it->first);
+            partners_.erase(it->first);
+            it = boxes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    last_tested_ = dirty_.size();
+    events_.clear();
+    for (auto id : dirty_) {
+        remove_cells(id);
+        Box& b = boxes_[id];
+        if (!b.live) {
+            unlink(id);
+            continue;
+        }
+        insert_cells(id);
+        scratch_.clear();
+        for (auto k : b.cells) {
+            auto g = grid_.find(k);
+            if (g == grid_.end()) continue;
+            for (auto other : g->second)
+                if (other != id) scratch_.push_back(other);
+        }
+        std::sort(scratch_.begin(), scratch_.end());
+        scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
+        // Pairs that stopped overlapping end; new ones begin.
+        auto& mine = partners_[id];
+        for (std::size_t i = 0; i < mine.size();) {
+            std::uint32_t other = mine[i];
+            const Box& ob = boxes_[other];
+            if (!ob.live || !b.rect.overlaps(ob.rect)) {
+                pairs_.erase(pair_key(id, other));
+                auto& theirs = partners_[other];
+                theirs.erase(std::remove(theirs.begin(), theirs.end(), id), theirs.end());
+                mine[i] = mine.back();
+                mine.pop_back();
+            } else {
+                ++i;
+            }
+        }
+        for (auto other : scratch_) {
+            const Box& ob = boxes_[other];
+            if (!ob.live || !b.rect.overlaps(ob.rect)) continue;
+            if (pairs_.insert(pair_key(id, other)).second) {
+                partners_[id].push_back(other);
+                partners_[other].push_back(id);
+                events_.emplace_back(id, other);
+            }
+        }
+    }
+    // Events go out after the pass, so handlers may change boxes freely (seen next frame).
+    for (auto [a, b] : events_) {
+        SceneObject* oa = boxes_[a].handle.get();
+        SceneObject* ob = boxes_[b].handle.get();
+        auto send = [](SceneObject* self, SceneObject* other) {
+            if (!self || !other || !other->hitbox()) return;
+            for (std::size_t i = 0; i < self->behaviours().size(); ++i) {
+                Behaviour& beh = *self->behaviours()[i];
+                if (!beh.removed() && beh.started() && beh.live() && other->hitbox())
+                    beh.on_overlap_begin(*other->hitbox(), *other);
+            }
+        };
+        send(oa, ob);
+        send(ob, oa);
+    }
+}
+
+}  // namespace tinsel

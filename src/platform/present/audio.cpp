@@ -1,0 +1,176 @@
+#include "platform/present/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/content.h"
+#include "platform/present/synth.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace tinsel {
+namespace {
+
+constexpr int channel_count = 32;
+
+void put16(std::vector<std::uint8_t>& b, std::uint16_t v) {
+    b.push_back(static_cast<std::uint8_t>(v & 0xff));
+    b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
+    put16(b, static_cast<std::uint16_t>(v & 0xffff));
+    put16(b, static_cast<std::uint16_t>(v >> 16));
+}
+
+int mix_volume(double volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> wav_bytes(const std::vector<std::int16_t>& pcm, int sample_rate) {
+    const auto data_bytes = static_cast<std::uint32_t>(pcm.size() * 2);
+    std::vector<std::uint8_t> b;
+    b.reserve(44 + data_bytes);
+    for (char c : std::string("RIFF")) b.push_back(static_cast<std::uint8_t>(c));
+    put32(b, 36 + data_bytes);
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(c));
+    put32(b, 16);
+    put16(b, 1);  // PCM
+    put16(b, 1);  // mono
+    put32(b, static_cast<std::uint32_t>(sample_rate));
+    put32(b, static_cast<std::uint32_t>(sample_rate * 2));
+    put16(b, 2);
+    put16(b, 16);
+    for (char c : std::string("data")) b.push_back(static_cast<std::uint8_t>(c));
+    put32(b, data_bytes);
+    for (std::int16_t s : pcm) put16(b, static_cast<std::uint16_t>(s));
+    return b;
+}
+
+AudioPlayer::AudioPlayer(Content& content, Log& log) : content_(content), log_(log) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            log_.info(std::string("audio: no audio device (") + SDL_GetError() + "); playing silently");
+            return;
+        }
+        started_audio_ = true;
+    }
+    if (Mix_OpenAudio(synth_sample_rate, AUDIO_S16SYS, 2, 1024) != 0) {
+        log_.info(std::string("audio: cannot open the device (") + Mix_GetError() + "); playing silently");
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(channel_count);
+    channel_owner_.assign(channel_count, 0);
+}
+
+AudioPlayer::~AudioPlayer() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [name, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
+        Mix_CloseAudio();
+    }
+    if (started_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
+    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    Mix_Chunk* made = nullptr;
+    const nlohmann::json* description = content_.sound(clip);
+    if (!description) {
+        log_.error_once("audio:" + clip, "audio: no sound description \"" + clip + "\"");
+    } else {
+        std::string error;
+        const auto pcm = render_sound(*description, &error);
+        if (pcm.empty()) {
+            log_.error_once("audio:" + clip, "audio: sound \"" + clip + "\": " + error);
+        } else {
+            const auto wav = wav_bytes(pcm, synth_sample_rate);
+            made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+            if (!made) log_.error_once("audio:" + clip, "audio: cannot load \"" + clip + "\": " + Mix_GetError());
+        }
+    }
+    chunks_[clip] = made;
+    return made;
+}
+
+void AudioPlayer::preload(Scene& scene) {
+    if (!open_) return;
+    scene.for_each([&](SceneObject& o) {
+        if (const Sound* s = o.sound(); s && !s->clip.empty()) chunk(s->clip);
+    });
+}
+
+void AudioPlayer::sync(Scene& scene) {
+    if (!open_) return;
+    if (&scene != last_scene_) {
+        last_scene_ = &scene;
+        preload(scene);
+    }
+    ++pass_;
+    scene.for_each([&](SceneObject& o) {
+        const Sound* s = o.sound();
+        if (!s) return;
+        const std::uint32_t id = o.handle().index();
+        auto it = voices_.find(id);
+        if (s->playing) {
+            if (it == voices_.end()) it = voices_.emplace(id, Voice{}).first;
+            Voice& v = it->second;
+            v.seen = pass_;
+            const bool mine = v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id;
+            // Only a new play restarts a voice; one that already ended on the device while the
+            // runtime still counts it (rounding at the end) stays ended.
+            if (!v.started || v.serial != s->serial) {
+                if (mine) Mix_HaltChannel(v.channel);
+                v.started = true;
+                v.serial = s->serial;
+                v.channel = -1;
+                if (Mix_Chunk* c = chunk(s->clip)) {
+                    const int ch = Mix_PlayChannel(-1, c, s->loop ? -1 : 0);
+                    if (ch >= 0) {
+                        v.channel = ch;
+                        channel_owner_[static_cast<size_t>(ch)] = id;
+                    }
+                }
+            }
+            if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id)
+                Mix_Volume(v.channel, mix_volume(s->volume));
+        } else if (it != voices_.end()) {
+            Voice& v = it->second;
+            if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id) {
+                Mix_HaltChannel(v.channel);
+                channel_owner_[static_cast<size_t>(v.channel)] = 0;
+            }
+            voices_.erase(it);
+        }
+    });
+    // Sounds whose objects are gone (scene left, object destroyed) fall silent.
+    for (auto it = voices_.begin(); it != voices_.end();) {
+        if (it->second.seen == pass_) {
+            ++it;
+            continue;
+        }
+        const int ch = it->second.channel;
+        if (ch >= 0 && channel_owner_[static_cast<size_t>(ch)] == it->first) {
+            Mix_HaltChannel(ch);
+            channel_owner_[static_cast<size_t>(ch)] = 0;
+        }
+        it = voices_.erase(it);
+    }
+}
+
+void AudioPlayer::stop_all() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    std::fill(channel_owner_.begin(), channel_owner_.end(), 0u);
+    voices_.clear();
+}
+
+int AudioPlayer::voices_playing() const { return open_ ? Mix_Playing(-1) : 0; }
+
+}  // namespace tinsel

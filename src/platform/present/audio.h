@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace tinsel {
+
+class Content;
+class Log;
+class Scene;
+
+/// Plays the scene's Sound components through SDL_mixer. The runtime owns the playback state
+/// (play, stop, loop, is playing); this only mirrors it to the device once a frame. Without an
+/// audio device it stays silent and harmless.
+class AudioPlayer {
+public:
+    AudioPlayer(Content& content, Log& log);
+    ~AudioPlayer();
+    AudioPlayer(const AudioPlayer&) = delete;
+    AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+    /// True when a device is open and sounds are heard.
+    bool available() const { return open_; }
+    /// Starts voices whose Sound was (re)played since the last call, stops those whose Sound
+    /// stopped or whose object is gone, and follows volume changes.
+    void sync(Scene& scene);
+    /// Renders every clip the scene names now, so the first play does not stall a frame.
+    void preload(Scene& scene);
+    void stop_all();
+    /// Number of voices sounding (tests).
+    int voices_playing() const;
+
+private:
+    Mix_Chunk* chunk(const std::string& clip);
+
+    struct Voice {
+        int channel = -1;
+        std::uint32_t serial = 0;
+        bool started = false;
+        std::uint64_t seen = 0;  // sync pass that last saw its Sound
+    };
+    Content& content_;
+    Log& log_;
+    bool open_ = false;
+    bool started_audio_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed (logged once)
+    std::map<std::uint32_t, Voice> voices_;     // by object handle index
+    std::vector<std::uint32_t> channel_owner_;  // handle index per mixer channel, 0 = free
+    std::uint64_t pass_ = 0;
+    const Scene* last_scene_ = nullptr;
+};
+
+/// A mono 16-bit PCM WAV file image (what SDL_mixer loads and converts to the device format).
+std::vector<std::uint8_t> wav_bytes(const std::vector<std::int16_t>& pcm, int sample_rate);
+
+}  // namespace tinsel

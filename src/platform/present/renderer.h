@@ -1,0 +1,103 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/present/particles.h"
+#include "platform/present/svg.h"
+#include "platform/present/text.h"
+#include "platform/scene/types.h"
+#include "platform/services/random.h"
+
+namespace tinsel {
+
+class Content;
+class Game;
+class Log;
+class Scene;
+class SceneObject;
+
+/// Draws a scene: the world through the camera, then the overlay canvas letterboxed on top,
+/// then any house advert. The same code draws the window and headless screenshots (software
+/// renderer). SVGs are rasterised at about the size they are drawn and cached.
+class Renderer {
+public:
+    /// `renderer` is borrowed and must outlive this object. Particles draw from their own
+    /// generator seeded with `seed`, never the game's, so drawing cannot change a run.
+    Renderer(SDL_Renderer* renderer, Content& content, Log& log, std::uint64_t seed = 1);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Draws the game's current scene over the whole w x h target. The caller presents.
+    void draw(Game& game, int width, int height);
+
+    TextRenderer& text() { return text_; }
+    size_t cached_textures() const { return textures_.size(); }
+    /// Rasterisations done so far (a zoom should not make one every frame).
+    std::uint64_t rasterisations() const { return rasterisations_; }
+
+private:
+    struct View;
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        SDL_Texture* silhouette = nullptr;  // white with the sprite's alpha, for Shine
+        int width = 0, height = 0;
+        std::uint64_t last_used = 0;
+    };
+    struct ParticleState {
+        ParticleSim sim;
+        std::uint32_t serial = 0;
+        bool broken = false;
+    };
+    struct JellyState {
+        double on_at = -1, off_at = -1;
+        bool on = false;
+    };
+    struct DrawItem {
+        int order;
+        std::uint32_t sequence;
+        SceneObject* object;
+        bool particles;
+    };
+
+    const SvgDocument* document(const std::string& asset);
+    /// Texture for `asset` drawn about `pixels_w` x `pixels_h`; null when the asset is bad.
+    Texture* texture(const std::string& asset, double pixels_w, double pixels_h);
+    SDL_Texture* silhouette(const std::string& asset, Texture& t);
+    SDL_Texture* dot_texture();
+    std::optional<Color> material(const std::string& name);
+
+    void update_effects(Game& game);
+    void draw_world(Scene& scene, const View& view, double time);
+    void draw_sprite(SceneObject& o, const View& view, double time);
+    void draw_particles(SceneObject& o, const View& view, bool overlay);
+    void draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset, const SDL_Rect* clip,
+                      double time);
+    void draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double time);
+    void evict();
+
+    SDL_Renderer* r_;
+    Content& content_;
+    Log& log_;
+    TextRenderer text_;
+    Random particle_random_;
+    std::map<std::string, std::unique_ptr<SvgDocument>> documents_;  // null: failed, logged
+    std::map<std::pair<std::string, int>, Texture> textures_;         // (asset, size bucket)
+    std::map<std::string, std::optional<Color>> materials_;
+    std::map<std::uint32_t, ParticleState> particles_;                // by object handle index
+    std::map<std::uint32_t, JellyState> jelly_;
+    std::vector<DrawItem> items_;
+    SDL_Texture* dot_ = nullptr;
+    std::uint64_t frame_ = 0;
+    std::uint64_t rasterisations_ = 0;
+    double last_time_ = -1;
+    const Scene* last_scene_ = nullptr;
+};
+
+}  // namespace tinsel

@@ -1,0 +1,99 @@
+#include "platform/scene/game.h"
+
+#include <stdexcept>
+
+namespace tinsel {
+
+namespace {
+Game* g_current = nullptr;
+std::vector<std::function<RunObject&(Game&)>>& state_types() {
+    static std::vector<std::function<RunObject&(Game&)>> types;
+    return types;
+}
+}  // namespace
+
+Game& Game::current() {
+    if (!g_current) throw std::logic_error("no game is running");
+    return *g_current;
+}
+bool Game::has_current() { return g_current != nullptr; }
+
+Game::Game(GameConfig config, std::unique_ptr<AdService> ads, std::unique_ptr<PageOpener> pages,
+           std::unique_ptr<Settings> settings)
+    : config_(std::move(config)), scenes_(*this) {
+    previous_current_ = g_current;
+    g_current = this;
+    log_.set_strict(config_.strict);
+    log_.set_quiet(config_.quiet);
+    if (config_.seeded) random_.reseed(config_.seed);
+    content_.set_root(config_.content_dir);
+    if (settings) settings_ = std::move(settings);
+    else if (config_.fresh) settings_ = std::make_unique<MemorySettings>();
+    else settings_ = open_settings(config_.data_dir.empty() ? default_data_dir() : config_.data_dir, log_);
+    ads_ = ads ? std::move(ads) : std::make_unique<RecordingAdService>();
+    pages_ = pages ? std::move(pages) : std::make_unique<RecordingPageOpener>();
+    addresses_.load(config_.content_dir / "pages.json", log_);
+    if (!config_.content_dir.empty()) scenes_.set_table(content_.read_scene_table(log_));
+    scene_ = std::make_unique<Scene>(*this, "", -1);
+    scene_->begin();
+    Scheduler::set_current(&scheduler_);
+}
+
+Game::~Game() {
+    scene_->end();
+    scheduler_.clear();
+    scene_.reset();
+    if (Scheduler::current() == &scheduler_) Scheduler::set_current(nullptr);
+    g_current = previous_current_;
+}
+
+void Game::register_state_type(std::function<RunObject&(Game&)> get) { state_types().push_back(std::move(get)); }
+
+std::optional<std::string> Game::query_state(const std::string& field) {
+    for (auto& get : state_types())
+        if (auto v = get(*this).query(field)) return v;
+    return std::nullopt;
+}
+
+Scene& Game::install_scene(std::unique_ptr<Scene> scene) {
+    switch_scene(std::move(scene));
+    return *scene_;
+}
+
+// Leaving a scene ends every object that does not survive, with its scripts, tweens and
+// repeating calls; survivors move into the new scene first, ahead of its own objects.
+void Game::switch_scene(std::unique_ptr<Scene> next) {
+    auto survivors = scene_->release_survivors();
+    scene_->end();
+    input_.reset();
+    scene_ = std::move(next);
+    for (auto it = survivors.rbegin(); it != survivors.rend(); ++it) scene_->adopt_survivor(std::move(*it));
+    scenes_.set_current(scene_->name(), scene_->index());
+    scene_->begin();
+}
+
+void Game::tick(double dt) {
+    Scheduler::set_current(&scheduler_);
+    ++frame_;
+    time_ += dt;
+    scheduler_.set_clock(time_, frame_);
+    if (auto request = scenes_.take_pending()) {
+        std::string error;
+        auto next = content_.read_scene(*this, request->name, request->index, &error);
+        if (next) switch_scene(std::move(next));
+        else log_.error("cannot load scene " + (request->index >= 0 ? std::to_string(request->index) + " " : std::string()) +
+                        "\"" + request->name + "\": " + error);
+    }
+    Scene& s = *scene_;
+    s.run_starts();
+    s.overlaps().update(s);
+    input_.set_blocked(ads_->covers_screen());
+    input_.dispatch(s);
+    s.run_updates();
+    scheduler_.run_due();
+    s.tweens().update(dt);
+    s.advance_sounds(dt);
+    s.flush();
+}
+
+}  // namespace tinsel

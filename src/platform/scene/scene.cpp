@@ -1,0 +1,305 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/content/registry.h"
+#include "platform/scene/game.h"
+
+namespace tinsel {
+
+Scene::Scene(Game& game, std::string name, int index)
+    : game_(&game), name_(std::move(name)), index_(index) {
+    // A harmless object that stands in for a missing one: it has every component, belongs to
+    // no tree, is never drawn and never hit.
+    stand_in_ = std::make_unique<SceneObject>("(missing)");
+    stand_in_->add_sprite();
+    stand_in_->add_sound();
+    stand_in_->add_particles();
+    stand_in_->add_image();
+    stand_in_->add_label();
+    stand_in_->add_button().enabled = false;
+    stand_in_->add_hitbox().enabled = false;
+    stand_in_->add_camera();
+    stand_in_->set_active(false);
+}
+
+Scene::~Scene() { end(); }
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    auto o = std::make_unique<SceneObject>(std::move(name));
+    if (parent) return parent->add_child(std::move(o));
+    return add_root(std::move(o));
+}
+
+SceneObject& Scene::add_root(std::unique_ptr<SceneObject> object) {
+    object->set_parent_raw(nullptr);
+    object->bind_scene(this);
+    roots_.push_back(std::move(object));
+    return *roots_.back();
+}
+
+void Scene::adopt_survivor(std::unique_ptr<SceneObject> object) {
+    object->bind_scene(this);
+    roots_.insert(roots_.begin(), std::move(object));
+}
+
+std::vector<std::unique_ptr<SceneObject>> Scene::release_survivors() {
+    std::vector<std::unique_ptr<SceneObject>> out;
+    for (auto& r : roots_)
+        if (r && r->survives() && !r->destroyed()) out.push_back(std::move(r));
+    std::erase_if(roots_, [](auto& r) { return !r; });
+    return out;
+}
+
+namespace {
+bool parse_index(std::string_view part, std::size_t& index) {
+    if (part.size() < 2 || part[0] != '#') return false;
+    auto r = std::from_chars(part.data() + 1, part.data() + part.size(), index);
+    return r.ec == std::errc() && r.ptr == part.data() + part.size();
+}
+
+SceneObject* find_by_name(const std::vector<std::unique_ptr<SceneObject>>& list, std::string_view name) {
+    for (auto& o : list) {
+        if (o->destroyed()) continue;
+        if (o->name() == name) return o.get();
+        if (SceneObject* f = find_by_name(o->children(), name)) return f;
+    }
+    return nullptr;
+}
+
+SceneObject* step(const SceneObject& from, std::string_view part) {
+    std::size_t index;
+    if (parse_index(part, index)) {
+        SceneObject* c = from.child(index);
+        return c && !c->destroyed() ? c : nullptr;
+    }
+    return from.child_named(part);
+}
+}  // namespace
+
+SceneObject* Scene::find(std::string_view path) const {
+    auto slash = path.find('/');
+    if (slash == std::string_view::npos) return find_by_name(roots_, path);
+    // The first element is found anywhere; later elements are children, by name or "#N".
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = path.substr(slash + 1);
+    std::vector<SceneObject*> candidates;
+    for_each([&](SceneObject& o) {
+        if (o.name() == first) candidates.push_back(&o);
+    });
+    for (SceneObject* c : candidates) {
+        SceneObject* cur = c;
+        std::string_view r = rest;
+        while (cur && !r.empty()) {
+            auto s = r.find('/');
+            cur = step(*cur, r.substr(0, s));
+            r = s == std::string_view::npos ? std::string_view{} : r.substr(s + 1);
+        }
+        if (cur) return cur;
+    }
+    return nullptr;
+}
+
+SceneObject& Scene::find_or_stand_in(std::string_view path, std::string_view who) {
+    if (SceneObject* o = find(path)) return *o;
+    std::string key = name_ + "|" + std::string(path);
+    std::string text = "scene \"" + name_ + "\": no object \"" + std::string(path) + "\"";
+    if (!who.empty()) text += " (asked by " + std::string(who) + ")";
+    game_->log().missing_object(key, text);
+    return *stand_in_;
+}
+
+std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for_each([&](SceneObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+void Scene::for_each(const std::function<void(SceneObject&)>& fn) const {
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyed()) continue;
+        fn(*o);
+        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+namespace {
+std::unique_ptr<SceneObject> copy_tree(const SceneObject& from) {
+    auto o = std::make_unique<SceneObject>(from.name());
+    o->set_tag(from.tag());
+    o->set_active(from.active_self());
+    o->set_local_position(from.local_position());
+    o->set_local_rotation(from.local_rotation());
+    o->set_local_scale(from.local_scale());
+    auto& src = const_cast<SceneObject&>(from);
+    if (src.sprite()) o->add_sprite() = *src.sprite();
+    if (src.hitbox()) o->add_hitbox() = *src.hitbox();
+    if (src.sound()) o->add_sound() = *src.sound();
+    if (src.particles()) o->add_particles() = *src.particles();
+    if (src.camera()) o->add_camera() = *src.camera();
+    if (src.canvas()) o->add_canvas() = *src.canvas();
+    if (src.image()) o->add_image() = *src.image();
+    if (src.label()) o->add_label() = *src.label();
+    if (src.button()) o->add_button() = *src.button();
+    if (src.scroll_view()) o->add_scroll_view() = *src.scroll_view();
+    for (auto& b : from.behaviours()) {
+        if (b->removed() || !b->type() || !b->type()->clone) continue;
+        auto c = b->type()->clone(*b);
+        c->reset_lifecycle();
+        o->attach_behaviour(std::move(c), false);
+    }
+    for (auto& c : from.children()) {
+        if (!c->destroyed()) o->add_child(copy_tree(*c));
+    }
+    return o;
+}
+
+void wake_tree(Scene& scene, SceneObject& o) {
+    for (auto& b : o.behaviours()) scene.wake(*b);
+    for (auto& c : o.children()) wake_tree(scene, *c);
+}
+}  // namespace
+
+SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+    auto copy = copy_tree(original);
+    SceneObject& placed = parent ? parent->add_child(std::move(copy)) : add_root(std::move(copy));
+    if (running_) wake_tree(*this, placed);
+    return placed;
+}
+
+void Scene::destroy_subtree(SceneObject& o) {
+    for (auto& c : o.children()) destroy_subtree(*c);
+    for (auto& b : o.behaviours()) o.remove_behaviour(*b);
+}
+
+void Scene::destroy(SceneObject& object) {
+    if (object.destroyed() || &object == stand_in_.get()) return;
+    destroy_subtree(object);
+    object.mark_destroyed();
+    needs_flush_ = true;
+}
+
+SceneObject* Scene::camera_object() const {
+    SceneObject* found = nullptr;
+    for_each([&](SceneObject& o) { if (!found && o.camera()) found = &o; });
+    return found;
+}
+
+SceneObject* Scene::canvas_object() const {
+    SceneObject* found = nullptr;
+    for_each([&](SceneObject& o) { if (!found && o.canvas()) found = &o; });
+    return found;
+}
+
+void Scene::collect_behaviours(std::vector<Behaviour*>& out) const {
+    out.clear();
+    for_each([&](SceneObject& o) {
+        for (auto& b : o.behaviours()) out.push_back(b.get());
+    });
+}
+
+// Awake runs once for every behaviour (even on inactive objects, as the scene is laid out),
+// on_enable for the live ones, then start waits for the next frame.
+void Scene::wake(Behaviour& b) {
+    if (b.awoken() || b.removed()) return;
+    b.mark_awoken();
+    b.awake();
+    pending_start_.push_back(&b);
+    if (!b.removed() && b.live() && !b.enable_sent()) {
+        b.set_enable_sent(true);
+        b.on_enable();
+    }
+}
+
+void Scene::begin() {
+    running_ = true;
+    std::vector<Behaviour*> all;
+    collect_behaviours(all);
+    for (Behaviour* b : all) {
+        if (b->awoken() || b->removed()) continue;
+        b->mark_awoken();
+        b->awake();
+        pending_start_.push_back(b);
+    }
+    for (Behaviour* b : all) {
+        if (!b->removed() && b->live() && !b->enable_sent()) {
+            b->set_enable_sent(true);
+            b->on_enable();
+        }
+    }
+}
+
+void Scene::run_starts() {
+    // A behaviour starts the first frame it is live; one added by a start waits for the next.
+    std::vector<Behaviour*> now;
+    now.swap(pending_start_);
+    for (Behaviour* b : now) {
+        if (b->removed() || b->started()) continue;
+        if (!b->live()) {
+            pending_start_.push_back(b);
+            continue;
+        }
+        b->mark_started();
+        b->start();
+    }
+}
+
+void Scene::run_updates() {
+    collect_behaviours(update_list_);
+    for (Behaviour* b : update_list_)
+        if (!b->removed() && b->started() && b->live()) b->update();
+}
+
+void Scene::advance_sounds(double dt) {
+    for_each([&](SceneObject& o) {
+        if (o.sound()) o.sound()->advance(dt);
+    });
+}
+
+void Scene::note_removed(SceneObject&) { needs_flush_ = true; }
+
+void Scene::drop_scripts(Behaviour& b) { game_->scheduler().drop_owner(&b); }
+
+void Scene::flush() {
+    if (!needs_flush_) return;
+    needs_flush_ = false;
+    // Behaviours removed this frame leave the start queue before they are freed.
+    std::erase_if(pending_start_, [](Behaviour* b) { return b->removed(); });
+    std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> sweep =
+        [&](std::vector<std::unique_ptr<SceneObject>>& list) {
+            for (auto& o : list) {
+                if (o->destroyed()) {
+                    // Scripts of every behaviour below go before the objects are freed.
+                    std::function<void(SceneObject&)> drop = [&](SceneObject& x) {
+                        for (auto& b : x.behaviours()) drop_scripts(*b);
+                        for (auto& c : x.children()) drop(*c);
+                    };
+                    drop(*o);
+                    continue;
+                }
+                o->flush_removed_behaviours();
+                sweep(const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->children()));
+            }
+            std::erase_if(list, [](auto& o) { return o->destroyed(); });
+        };
+    sweep(roots_);
+}
+
+void Scene::end() {
+    for (auto& r : roots_)
+        if (r && !r->destroyed()) destroy(*r);
+    flush();
+    roots_.clear();
+    tweens_.clear();
+    pending_start_.clear();
+    running_ = false;
+}
+
+}  // namespace tinsel

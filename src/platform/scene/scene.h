@@ -1,0 +1,106 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input/overlaps.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene_object.h"
+#include "platform/tween/tweens.h"
+
+namespace tinsel {
+
+class Game;
+
+/// One loaded scene: its object tree, its tweens and its overlap state.
+class Scene {
+public:
+    Scene(Game& game, std::string name, int index);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Game& game() const { return *game_; }
+    const std::string& name() const { return name_; }
+    /// Index in the scene table, or -1 for a scene loaded only by name.
+    int index() const { return index_; }
+    /// Visible half-height of the world at zoom 1, world units.
+    double base_half_height() const { return base_half_height_; }
+    void set_base_half_height(double h) { base_half_height_ = h; }
+
+    // Objects.
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    SceneObject& add_root(std::unique_ptr<SceneObject> object);
+    /// Puts a root object (carried over from the previous scene) first, before the scene's own.
+    void adopt_survivor(std::unique_ptr<SceneObject> object);
+    std::vector<std::unique_ptr<SceneObject>> release_survivors();
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+
+    /// Depth-first in file order, inactive objects included. "A/B" narrows by path; "#N" in a
+    /// path is the child at index N. Returns nullptr when nothing matches.
+    SceneObject* find(std::string_view path) const;
+    /// `find`, or the inert stand-in object after logging the miss once (strict: an error).
+    SceneObject& find_or_stand_in(std::string_view path, std::string_view who = {});
+    SceneObject& stand_in() { return *stand_in_; }
+    std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
+    /// Visits every object depth-first in file order (destroyed ones skipped).
+    void for_each(const std::function<void(SceneObject&)>& fn) const;
+
+    template <class T>
+    T* find_behaviour() const {
+        T* found = nullptr;
+        for_each([&](SceneObject& o) {
+            if (!found) found = o.get<T>();
+        });
+        return found;
+    }
+
+    /// Deep copy of `original` (components and copyable behaviours) under `parent` (root if null).
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    /// Ends an object and its subtree: behaviours get on_disable/on_destroy now, and the object
+    /// is freed after the frame; handles to it are dead at once.
+    void destroy(SceneObject& object);
+
+    Tweens& tweens() { return tweens_; }
+    Overlaps& overlaps() { return overlaps_; }
+
+    /// The camera object (first object with a Camera), or nullptr.
+    SceneObject* camera_object() const;
+    /// The overlay root (first object with a Canvas), or nullptr.
+    SceneObject* canvas_object() const;
+
+    // Lifecycle, driven by the Game.
+    /// Awake + on_enable for everything loaded (tree order), and marks the scene running.
+    void begin();
+    bool running() const { return running_; }
+    void wake(Behaviour& b);
+    void run_starts();
+    void run_updates();
+    void advance_sounds(double dt);
+    void flush();
+    void note_removed(SceneObject& o);
+    void drop_scripts(Behaviour& b);
+    /// Ends every object (not carried ones, which have been released before).
+    void end();
+
+private:
+    void collect_behaviours(std::vector<Behaviour*>& out) const;
+    void destroy_subtree(SceneObject& o);
+
+    Game* game_;
+    std::string name_;
+    int index_;
+    double base_half_height_ = 3.2;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::unique_ptr<SceneObject> stand_in_;
+    Tweens tweens_;
+    Overlaps overlaps_;
+    bool running_ = false;
+    bool needs_flush_ = false;
+    std::vector<Behaviour*> pending_start_;
+    std::vector<Behaviour*> update_list_;
+};
+
+}  // namespace tinsel

@@ -1,0 +1,39 @@
+#include "platform/scene/scene_manager.h"
+
+#include "platform/scene/game.h"
+
+namespace tinsel {
+
+std::optional<std::string> SceneManager::name_at(int index) const {
+    if (index < 0 || index >= static_cast<int>(table_.size()) || table_[index].empty()) return std::nullopt;
+    return table_[index];
+}
+
+int SceneManager::index_of(const std::string& name) const {
+    for (std::size_t i = 0; i < table_.size(); ++i)
+        if (table_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+void SceneManager::load(int index) {
+    auto name = name_at(index);
+    if (!name) {
+        game_->log().error("no scene at index " + std::to_string(index) + " in the scene table");
+        return;
+    }
+    pending_ = Request{*name, index};
+}
+
+void SceneManager::load(const std::string& name) { pending_ = Request{name, index_of(name)}; }
+
+void SceneManager::reload() {
+    if (!current_name_.empty()) pending_ = Request{current_name_, current_index_};
+}
+
+std::optional<SceneManager::Request> SceneManager::take_pending() {
+    auto r = std::move(pending_);
+    pending_.reset();
+    return r;
+}
+
+}  // namespace tinsel

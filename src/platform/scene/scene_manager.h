@@ -1,0 +1,46 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tinsel {
+
+class Game;
+
+/// The scene table and scene changes. A load asked for during a frame takes effect at the
+/// start of the next frame; the last request of a frame wins.
+class SceneManager {
+public:
+    explicit SceneManager(Game& game) : game_(&game) {}
+
+    /// Loads the scene at `index` of the table (at once: next frame start).
+    void load(int index);
+    /// Loads a scene by name, in the background (also applied at the next frame start).
+    void load(const std::string& name);
+    void reload();
+
+    int current_index() const { return current_index_; }
+    const std::string& current_name() const { return current_name_; }
+    /// Scene name at a table index, or nullopt.
+    std::optional<std::string> name_at(int index) const;
+    int index_of(const std::string& name) const;
+    void set_table(std::vector<std::string> names) { table_ = std::move(names); }
+    const std::vector<std::string>& table() const { return table_; }
+
+    struct Request {
+        std::string name;
+        int index;
+    };
+    std::optional<Request> take_pending();
+    bool has_pending() const { return pending_.has_value(); }
+    void set_current(const std::string& name, int index) { current_name_ = name; current_index_ = index; }
+
+private:
+    Game* game_;
+    std::vector<std::string> table_;
+    std::optional<Request> pending_;
+    int current_index_ = -1;
+    std::string current_name_;
+};
+
+}  // namespace tinsel

@@ -1,0 +1,177 @@
+#include "platform/tween/tweens.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/scene_object.h"
+
+namespace tinsel {
+
+Tween& TweenBuilder::tween() { return tweens_->tweens_[index_]; }
+TweenBuilder& TweenBuilder::ease(Ease e) { tween().ease = e; return *this; }
+TweenBuilder& TweenBuilder::delay(double s) { tween().delay = std::max(0.0, s); return *this; }
+TweenBuilder& TweenBuilder::loops(int count, Loop type) {
+    tween().loops = count == 0 ? 1 : count;
+    tween().loop_type = type;
+    return *this;
+}
+TweenBuilder& TweenBuilder::id(std::string id) { tween().id = std::move(id); return *this; }
+TweenBuilder& TweenBuilder::on_complete(std::function<void()> fn) { tween().on_complete = std::move(fn); return *this; }
+
+TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double duration) {
+    Tween t;
+    t.target = o.handle();
+    t.property = p;
+    t.to = to;
+    t.duration = std::max(0.0, duration);
+    tweens_.push_back(std::move(t));
+    return TweenBuilder(*this, tweens_.size() - 1);
+}
+
+TweenBuilder Tweens::move(SceneObject& o, Vec3 w, double d) { return add(o, TweenProperty::Position, w, d); }
+TweenBuilder Tweens::move_x(SceneObject& o, double x, double d) { return add(o, TweenProperty::PositionX, {x, 0, 0}, d); }
+TweenBuilder Tweens::move_y(SceneObject& o, double y, double d) { return add(o, TweenProperty::PositionY, {y, 0, 0}, d); }
+TweenBuilder Tweens::move_local(SceneObject& o, Vec3 l, double d) { return add(o, TweenProperty::LocalPosition, l, d); }
+TweenBuilder Tweens::move_local_x(SceneObject& o, double x, double d) { return add(o, TweenProperty::LocalPositionX, {x, 0, 0}, d); }
+TweenBuilder Tweens::move_local_y(SceneObject& o, double y, double d) { return add(o, TweenProperty::LocalPositionY, {y, 0, 0}, d); }
+TweenBuilder Tweens::jump_local(SceneObject& o, Vec3 l, double power, int count, double d) {
+    TweenBuilder b = add(o, TweenProperty::LocalJump, l, d);
+    tweens_.back().jump_power = power;
+    tweens_.back().jump_count = std::max(1, count);
+    return b;
+}
+TweenBuilder Tweens::rotate(SceneObject& o, Vec3 e, double d) { return add(o, TweenProperty::Rotation, e, d); }
+TweenBuilder Tweens::rotate_local(SceneObject& o, Vec3 e, double d) { return add(o, TweenProperty::LocalRotation, e, d); }
+TweenBuilder Tweens::scale(SceneObject& o, double u, double d) { return add(o, TweenProperty::Scale, {u, u, u}, d); }
+TweenBuilder Tweens::scale(SceneObject& o, Vec3 s, double d) { return add(o, TweenProperty::Scale, s, d); }
+TweenBuilder Tweens::scale_x(SceneObject& o, double x, double d) { return add(o, TweenProperty::ScaleX, {x, 0, 0}, d); }
+TweenBuilder Tweens::scale_y(SceneObject& o, double y, double d) { return add(o, TweenProperty::ScaleY, {y, 0, 0}, d); }
+TweenBuilder Tweens::fade(SceneObject& o, double a, double d) { return add(o, TweenProperty::Alpha, {a, 0, 0}, d); }
+TweenBuilder Tweens::fill(SceneObject& o, double f, double d) { return add(o, TweenProperty::Fill, {f, 0, 0}, d); }
+TweenBuilder Tweens::zoom(SceneObject& c, double z, double d) { return add(c, TweenProperty::Zoom, {z, 0, 0}, d); }
+
+void Tweens::pause(const std::string& id) {
+    for (auto& t : tweens_) if (!t.dead && t.id == id) t.paused = true;
+}
+void Tweens::play(const std::string& id) {
+    for (auto& t : tweens_) if (!t.dead && t.id == id) t.paused = false;
+}
+void Tweens::kill(const std::string& id) {
+    for (auto& t : tweens_) if (t.id == id) t.dead = true;
+}
+void Tweens::kill(SceneObject& target) {
+    for (auto& t : tweens_) if (t.target == target.handle()) t.dead = true;
+}
+bool Tweens::is_tweening(const std::string& id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.dead && t.id == id; });
+}
+bool Tweens::is_tweening(const SceneObject& target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [&](const Tween& t) { return !t.dead && t.target == target.handle(); });
+}
+std::size_t Tweens::size() const {
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+}
+
+namespace {
+double sprite_alpha(SceneObject& o) {
+    if (o.sprite()) return o.sprite()->tint.a;
+    if (o.image()) return o.image()->tint.a;
+    if (o.label()) return o.label()->color.a;
+    return 1;
+}
+void set_sprite_alpha(SceneObject& o, double a) {
+    if (o.sprite()) o.sprite()->tint.a = a;
+    else if (o.image()) o.image()->tint.a = a;
+    else if (o.label()) o.label()->color.a = a;
+}
+Vec3 lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
+}  // namespace
+
+void Tweens::begin(Tween& t, SceneObject& o) {
+    switch (t.property) {
+        case TweenProperty::Position: case TweenProperty::PositionX: case TweenProperty::PositionY:
+            t.from = o.position(); break;
+        case TweenProperty::LocalPosition: case TweenProperty::LocalPositionX:
+        case TweenProperty::LocalPositionY: case TweenProperty::LocalJump:
+            t.from = o.local_position(); break;
+        case TweenProperty::Rotation: t.from = o.rotation(); break;
+        case TweenProperty::LocalRotation: t.from = o.local_rotation(); break;
+        case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
+            t.from = o.local_scale(); break;
+        case TweenProperty::Alpha: t.from = {sprite_alpha(o), 0, 0}; break;
+        case TweenProperty::Fill: t.from = {o.image() ? o.image()->fill : 1, 0, 0}; break;
+        case TweenProperty::Zoom: t.from = {o.camera() ? o.camera()->zoom : 1, 0, 0}; break;
+    }
+    // Single-axis tweens keep the other axes as they are at the start.
+    if (t.property == TweenProperty::PositionX || t.property == TweenProperty::LocalPositionX || t.property == TweenProperty::ScaleX)
+        t.to = {t.to.x, t.from.y, t.from.z};
+    if (t.property == TweenProperty::PositionY || t.property == TweenProperty::LocalPositionY || t.property == TweenProperty::ScaleY)
+        t.to = {t.from.x, t.to.x, t.from.z};
+    t.started = true;
+}
+
+void Tweens::apply(Tween& t, SceneObject& o, double e) {
+    Vec3 v = lerp(t.from, t.to, e);
+    double s = t.from.x + (t.to.x - t.from.x) * e;
+    switch (t.property) {
+        case TweenProperty::Position: case TweenProperty::PositionX: case TweenProperty::PositionY:
+            o.set_position(v); break;
+        case TweenProperty::LocalPosition: case TweenProperty::LocalPositionX: case TweenProperty::LocalPositionY:
+            o.set_local_position(v); break;
+        case TweenProperty::LocalJump: {
+            double hop = t.jump_power * std::abs(std::sin(pi * t.jump_count * e));
+            o.set_local_position({v.x, v.y + hop, v.z});
+            break;
+        }
+        case TweenProperty::Rotation: o.set_rotation(v); break;
+        case TweenProperty::LocalRotation: o.set_local_rotation(v); break;
+        case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
+            o.set_local_scale(v); break;
+        case TweenProperty::Alpha: set_sprite_alpha(o, s); break;
+        case TweenProperty::Fill: if (o.image()) o.image()->fill = s; break;
+        case TweenProperty::Zoom: if (o.camera()) o.camera()->zoom = s; break;
+    }
+}
+
+void Tweens::update(double dt) {
+    // Iterate by index: completion actions may start new tweens (they begin next frame).
+    const std::size_t count = tweens_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (tweens_[i].dead || tweens_[i].paused) continue;
+        SceneObject* o = tweens_[i].target.get();
+        if (!o || o->destroyed()) { tweens_[i].dead = true; continue; }  // target gone: end quietly
+        Tween& t = tweens_[i];
+        t.elapsed += dt;
+        if (t.elapsed + 1e-9 < t.delay) continue;
+        if (!t.started) begin(t, *o);
+        double run = t.elapsed - t.delay;
+        bool finished = false;
+        double progress;
+        if (t.duration <= 0) {
+            progress = 1;
+            finished = t.loops >= 0;
+        } else {
+            double cycles = run / t.duration;
+            if (t.loops >= 0 && cycles + 1e-9 >= t.loops) {
+                finished = true;
+                t.cycle = t.loops - 1;
+                progress = 1;
+            } else {
+                t.cycle = static_cast<int>(std::floor(cycles + 1e-9));
+                progress = std::clamp(cycles - t.cycle, 0.0, 1.0);
+            }
+        }
+        bool backwards = t.loop_type == Loop::Yoyo && (t.cycle % 2 == 1);
+        double eased = apply_ease(t.ease, progress);
+        apply(t, *o, backwards ? 1 - eased : eased);
+        if (finished) {
+            t.dead = true;
+            auto done = std::move(t.on_complete);
+            if (done) done();  // may push new tweens: `t` is not used after this
+        }
+    }
+    std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
+}
+
+}  // namespace tinsel

@@ -1,0 +1,117 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/scene/handle.h"
+#include "platform/scene/types.h"
+#include "platform/tween/ease.h"
+
+namespace tinsel {
+
+class SceneObject;
+
+enum class Loop { Restart, Yoyo };
+
+enum class TweenProperty {
+    Position, PositionX, PositionY,                 // world
+    LocalPosition, LocalPositionX, LocalPositionY,
+    LocalJump,
+    Rotation, LocalRotation,                        // Euler degrees (world z / local)
+    Scale, ScaleX, ScaleY,                          // local scale
+    Alpha,                                          // sprite (or overlay image) tint alpha
+    Fill,                                           // overlay image fill fraction
+    Zoom,                                           // camera zoom factor
+};
+
+/// One animation of one property of one object. Its start value is taken when it starts
+/// (after its delay), not when it is created.
+struct Tween {
+    ObjectHandle target;
+    TweenProperty property;
+    Vec3 to;                 ///< target (scalars use x)
+    Vec3 from;
+    double duration = 0;
+    double delay = 0;
+    Ease ease = default_ease;
+    int loops = 1;           ///< cycles in all; -1 = endless
+    Loop loop_type = Loop::Restart;
+    std::string id;
+    std::function<void()> on_complete;
+    double jump_power = 0;
+    int jump_count = 1;
+
+    double elapsed = 0;      ///< seconds since created, including the delay
+    int cycle = 0;
+    bool started = false;
+    bool paused = false;
+    bool dead = false;
+};
+
+class Tweens;
+
+/// Returned by every Tweens starter; configure the tween in the same statement.
+class TweenBuilder {
+public:
+    TweenBuilder(Tweens& tweens, std::size_t index) : tweens_(&tweens), index_(index) {}
+    TweenBuilder& ease(Ease e);
+    TweenBuilder& delay(double seconds);
+    /// `count` cycles in all (-1 = endless), each restarting or running back (yoyo).
+    TweenBuilder& loops(int count, Loop type = Loop::Restart);
+    TweenBuilder& id(std::string id);
+    TweenBuilder& on_complete(std::function<void()> fn);
+
+private:
+    Tween& tween();
+    Tweens* tweens_;
+    std::size_t index_;
+};
+
+/// Every running tween of one scene; dropped with the scene.
+class Tweens {
+public:
+    TweenBuilder move(SceneObject& o, Vec3 world, double duration);
+    TweenBuilder move_x(SceneObject& o, double x, double duration);
+    TweenBuilder move_y(SceneObject& o, double y, double duration);
+    TweenBuilder move_local(SceneObject& o, Vec3 local, double duration);
+    TweenBuilder move_local_x(SceneObject& o, double x, double duration);
+    TweenBuilder move_local_y(SceneObject& o, double y, double duration);
+    /// Local jump to `local`: `count` hops of height `power` on the way.
+    TweenBuilder jump_local(SceneObject& o, Vec3 local, double power, int count, double duration);
+    /// World rotation (z summed through parents; x/y local), Euler degrees.
+    TweenBuilder rotate(SceneObject& o, Vec3 euler, double duration);
+    TweenBuilder rotate_local(SceneObject& o, Vec3 euler, double duration);
+    TweenBuilder scale(SceneObject& o, double uniform, double duration);
+    TweenBuilder scale(SceneObject& o, Vec3 scale, double duration);
+    TweenBuilder scale_x(SceneObject& o, double x, double duration);
+    TweenBuilder scale_y(SceneObject& o, double y, double duration);
+    TweenBuilder fade(SceneObject& o, double alpha, double duration);
+    TweenBuilder fill(SceneObject& o, double fill, double duration);
+    TweenBuilder zoom(SceneObject& camera, double zoom, double duration);
+
+    void pause(const std::string& id);
+    void play(const std::string& id);
+    /// Removes the tweens with that id without completing them.
+    void kill(const std::string& id);
+    void kill(SceneObject& target);
+    /// True while a tween with that id exists (running or paused).
+    bool is_tweening(const std::string& id) const;
+    bool is_tweening(const SceneObject& target) const;
+
+    /// Advances every tween by `dt` seconds.
+    void update(double dt);
+    void clear() { tweens_.clear(); }
+    std::size_t size() const;
+    void reserve(std::size_t n) { tweens_.reserve(n); }
+
+private:
+    friend class TweenBuilder;
+    TweenBuilder add(SceneObject& o, TweenProperty p, Vec3 to, double duration);
+    void begin(Tween& t, SceneObject& o);
+    void apply(Tween& t, SceneObject& o, double eased);
+
+    std::vector<Tween> tweens_;
+};
+
+}  // namespace tinsel

@@ -1,0 +1,328 @@
+#include "platform/services/settings.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/services/log.h"
+
+namespace tinsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+/// A second, independent connection to the same file.
+struct RawDb {
+    explicit RawDb(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
+    ~RawDb() { sqlite3_close(db); }
+    void exec(const char* sql) {
+        char* err = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_free(err);
+    }
+    std::string text(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        std::string out;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+        return out;
+    }
+    sqlite3* db = nullptr;
+};
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tinsel-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        log.set_quiet(true);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path db_file() const { return dir / "settings.db"; }
+    std::vector<fs::path> broken_files() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().starts_with("settings.db.broken-"))
+                out.push_back(e.path());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    fs::path dir;
+    Log log;
+};
+
+TEST(MemorySettings, AbsentKeysReadZeroAndWritesReadBack) {
+    MemorySettings s;
+    EXPECT_EQ(s.get_int("consent"), 0);
+    EXPECT_FALSE(s.has("consent"));
+    s.set_int("consent", 1);
+    s.set_int("consent", -7);
+    EXPECT_EQ(s.get_int("consent"), -7);
+    EXPECT_TRUE(s.has("consent"));
+    EXPECT_TRUE(s.storage().file.empty());
+}
+
+TEST_F(SettingsStore, ValuesReadBackAndSurviveReopening) {
+    const std::string odd_key = "it's \"odd\"; DROP TABLE settings; --";
+    {
+        auto s = open_settings(dir / "nested" / "data", log);
+        EXPECT_EQ(s->get_int("blushon1"), 0);
+        EXPECT_FALSE(s->has("blushon1"));
+        s->set_int("blushon1", 1);
+        s->set_int("coins", 5);
+        s->set_int("coins", 120);
+        s->set_int("low", INT32_MIN);
+        s->set_int("high", INT32_MAX);
+        s->set_int(odd_key, 3);
+        EXPECT_EQ(s->get_int("coins"), 120);
+        EXPECT_TRUE(s->has("blushon1"));
+    }
+    auto s = open_settings(dir / "nested" / "data", log);
+    EXPECT_EQ(s->storage().file, dir / "nested" / "data" / "settings.db");
+    EXPECT_EQ(s->get_int("blushon1"), 1);
+    EXPECT_EQ(s->get_int("coins"), 120);
+    EXPECT_EQ(s->get_int("low"), INT32_MIN);
+    EXPECT_EQ(s->get_int("high"), INT32_MAX);
+    EXPECT_EQ(s->get_int(odd_key), 3);
+    EXPECT_EQ(s->get_int("never_set"), 0);
+    EXPECT_FALSE(s->has("never_set"));
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(SettingsStore, UsesWalWithFullSyncAndCommitsEachWrite) {
+    auto s = open_settings(dir, log);
+    SettingsStorage info = s->storage();
+    EXPECT_EQ(info.file, db_file());
+    EXPECT_EQ(info.journal_mode, "wal");
+    EXPECT_EQ(info.synchronous, 2);  // FULL
+
+    s->set_int("consent", 1);
+    RawDb other(db_file());
+    EXPECT_EQ(other.text("PRAGMA journal_mode"), "wal");
+    // Visible to another connection at once: the write was committed, not left in a transaction.
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = 'consent'"), "1");
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenSettingsFile : public SettingsStore,
+                           public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenSettingsFile, IsMovedAsideAndPlayGoesOnWithFreshSettings) {
+    GetParam().make(db_file());
+    const std::string old_bytes = read_bytes(db_file());
+    const bool had_wal = fs::exists(db_file().string() + "-wal");
+    const std::string old_wal = had_wal ? read_bytes(db_file().string() + "-wal") : "";
+
+    auto s = open_settings(dir, log);
+
+    auto aside = broken_files();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.front().filename().string().find("-wal"), std::string::npos);
+    EXPECT_TRUE(read_bytes(aside.front()) == old_bytes) << "aside file differs from the old one";
+    if (had_wal) {
+        EXPECT_TRUE(read_bytes(aside.front().string() + "-wal") == old_wal);
+        EXPECT_FALSE(fs::exists(db_file().string() + "-wal") &&
+                     read_bytes(db_file().string() + "-wal") == old_wal);
+    }
+
+    EXPECT_EQ(s->storage().file, db_file()) << "fell back to memory instead of a fresh database";
+    EXPECT_EQ(s->get_int("coins"), 0);
+    s->set_int("coins", 9);
+    EXPECT_EQ(open_settings(dir, log)->get_int("coins"), 9);
+
+    ASSERT_FALSE(log.entries().empty());
+    EXPECT_EQ(log.entries().front().level, Log::Level::Warn);
+    EXPECT_TRUE(log.contains(aside.front().filename().string())) << log.entries().front().text;
+    EXPECT_EQ(log.error_count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, BrokenSettingsFile,
+    ::testing::Values(
+        BrokenCase{"GarbageBytesWithStaleWal",
+                   [](const fs::path& f) {
+                       write_bytes(f, std::string(3000, '\x5a') + "not a database at all");
+                       write_bytes(f.string() + "-wal", "stale wal bytes");
+                   }},
+        BrokenCase{"OtherDatabaseSchema",
+                   [](const fs::path& f) {
+                       RawDb db(f);
+                       db.exec("CREATE TABLE settings (name TEXT, amount INTEGER)");
+                       db.exec("INSERT INTO settings VALUES ('coins', 4)");
+                   }},
+        BrokenCase{"KeyWithoutPrimaryKey",
+                   [](const fs::path& f) {
+                       RawDb(f).exec("CREATE TABLE settings (key TEXT, value INTEGER)");
+                   }},
+        BrokenCase{"CorruptPages",
+                   [](const fs::path& f) {
+                       {
+                           RawDb db(f);
+                           db.exec("CREATE TABLE settings (key TEXT PRIMARY KEY, value INTEGER)");
+                           db.exec(
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 2000) INSERT INTO settings SELECT 'key_' || i || "
+                               "printf('%.40c', 'x'), i FROM n");
+                       }
+                       std::string bytes = read_bytes(f);
+                       ASSERT_GT(bytes.size(), 3 * 4096u);
+                       for (std::size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = '\xff';
+                       write_bytes(f, bytes);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStore, BrokenFilesAreNeverOverwrittenWhenMovedAsideTwice) {
+    write_bytes(db_file(), std::string(2048, '\x01'));
+    open_settings(dir, log);
+    write_bytes(db_file(), std::string(2048, '\x02'));
+    open_settings(dir, log);
+    auto aside = broken_files();
+    ASSERT_EQ(aside.size(), 2u);
+    std::set<std::string> contents{read_bytes(aside[0]), read_bytes(aside[1])};
+    EXPECT_EQ(contents,
+              (std::set<std::string>{std::string(2048, '\x01'), std::string(2048, '\x02')}));
+}
+
+TEST_F(SettingsStore, DatabaseLockedByAnotherRunIsLeftAloneAndSettingsStayInMemory) {
+    {
+        auto s = open_settings(dir, log);
+        s->set_int("coins", 4);
+    }
+    RawDb other(db_file());
+    other.exec("PRAGMA locking_mode=EXCLUSIVE");
+    other.exec("BEGIN EXCLUSIVE");
+
+    auto s = open_settings(dir, log);
+    EXPECT_TRUE(broken_files().empty());
+    EXPECT_TRUE(s->storage().file.empty());
+    EXPECT_EQ(log.error_count(), 1);
+    s->set_int("coins", 6);
+    EXPECT_EQ(s->get_int("coins"), 6);
+
+    other.exec("ROLLBACK");
+    EXPECT_EQ(other.text("SELECT value FROM settings WHERE key = 'coins'"), "4");
+}
+
+TEST_F(SettingsStore, UnusableDirectoryFallsBackToMemoryAndLogsAnError) {
+    write_bytes(dir / "blocker", "a file where the data dir should be");
+    auto s = open_settings(dir / "blocker" / "tinsel", log);
+    EXPECT_TRUE(s->storage().file.empty());
+    EXPECT_EQ(log.error_count(), 1);
+    s->set_int("consent", 1);
+    EXPECT_EQ(s->get_int("consent"), 1);
+}
+
+TEST_F(SettingsStore, FailedWriteIsLoggedAndKeptForTheRun) {
+    auto s = open_settings(dir, log);
+    s->set_int("coins", 1);
+    RawDb(db_file()).exec("DROP TABLE settings");
+
+    s->set_int("coins", 2);
+    EXPECT_EQ(s->get_int("coins"), 2);
+    EXPECT_EQ(log.error_count(), 1);
+    EXPECT_TRUE(log.contains("coins"));
+}
+
+TEST_F(SettingsStore, EveryAcknowledgedWriteSurvivesTheProcessBeingKilled) {
+    constexpr int kill_after = 200;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Log child_log;
+        child_log.set_quiet(true);
+        auto s = open_settings(dir, child_log);
+        if (s->storage().file.empty()) _exit(3);
+        for (std::int32_t i = 0; i < 1000000; ++i) {
+            s->set_int("k" + std::to_string(i), i * 3 + 1);
+            if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+
+    std::int32_t index = 0;
+    int acknowledged = 0;
+    bool killed = false;
+    while (read(fds[0], &index, sizeof index) == sizeof index) {
+        ASSERT_EQ(index, acknowledged);
+        ++acknowledged;
+        if (acknowledged == kill_after) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(killed) << "child stopped after " << acknowledged << " writes, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto s = open_settings(dir, log);
+    ASSERT_FALSE(s->storage().file.empty());
+    EXPECT_TRUE(broken_files().empty());
+    for (int i = 0; i < acknowledged; ++i)
+        ASSERT_EQ(s->get_int("k" + std::to_string(i)), i * 3 + 1)
+            << "acknowledged write " << i << " lost";
+}
+
+TEST(DefaultDataDir, PrefersXdgDataHomeThenHome) {
+    auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto restore = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            setenv(name, v->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    auto xdg = keep("XDG_DATA_HOME");
+    auto home = keep("HOME");
+
+    setenv("HOME", "/home/kid", 1);
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(default_data_dir(), fs::path("/data/xdg/tinsel"));
+    setenv("XDG_DATA_HOME", "", 1);
+    EXPECT_EQ(default_data_dir(), fs::path("/home/kid/.local/share/tinsel"));
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(default_data_dir(), fs::path("/home/kid/.local/share/tinsel"));
+
+    restore("XDG_DATA_HOME", xdg);
+    restore("HOME", home);
+}
+
+}  // namespace
+}  // namespace tinsel
