@@ -1,0 +1,22 @@
+#include "platform/scene/sprite_assets.h"
+
+#include "platform/scene/game.h"
+
+namespace tinsel {
+
+void set_sprite_asset(SceneObject& object, const std::string& asset) {
+    Game& game = Game::current();
+    auto px = game.content().asset_pixels(asset);
+    if (!px) game.log().error_once("art|" + asset, "no art \"" + asset + "\" (for \"" + object.name() + "\")");
+    if (object.sprite() || !object.image()) {
+        Sprite& s = object.add_sprite();
+        s.asset = asset;
+        if (px) s.size = {px->x / 100.0, px->y / 100.0};
+        return;
+    }
+    Image& im = *object.image();
+    im.asset = asset;
+    if (px) im.size = *px;
+}
+
+}  // namespace tinsel
