@@ -6,10 +6,10 @@
 
 #include "platform/content/check.h"
 #include "platform/driver/play.h"
-#if __has_include("platform/present/shot.h")
+#include "platform/present/house_ads.h"
+#include "platform/present/page_opener.h"
 #include "platform/present/shot.h"
-#define TINSEL_HAS_PRESENT 1
-#endif
+#include "platform/present/window.h"
 #include "platform/scene/game.h"
 
 namespace fs = std::filesystem;
@@ -66,11 +66,9 @@ int main(int argc, char** argv) {
         tinsel::PlayOptions options;
         options.config = config;
         options.config.quiet = true;
-#ifdef TINSEL_HAS_PRESENT
         options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
             return tinsel::write_frame_png(game, out, 1280, 720, error);
         };
-#endif
         if (play_file == "-") {
             options.interactive = true;
             return tinsel::run_play(std::cin, std::cout, options);
@@ -83,7 +81,6 @@ int main(int argc, char** argv) {
         return tinsel::run_play(in, std::cout, options);
     }
 
-#ifdef TINSEL_HAS_PRESENT
     if (*shot) {
         config.quiet = true;
         tinsel::Game game(config);
@@ -92,6 +89,10 @@ int main(int argc, char** argv) {
         else game.scenes().load(shot_scene);
         int frames = std::max(1, static_cast<int>(shot_seconds * 60 + 0.5));
         for (int i = 0; i < frames; ++i) game.tick(1.0 / 60.0);
+        if (game.scene().name().empty()) {
+            std::cerr << "shot failed: scene \"" << shot_scene << "\" could not be loaded\n";
+            return 1;
+        }
         std::string error;
         if (!tinsel::write_frame_png(game, shot_out, 1280, 720, &error)) {
             std::cerr << "shot failed: " << error << "\n";
@@ -99,7 +100,18 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-#endif
-    std::cerr << "this build has no window yet: use `tinsel play FILE` or `tinsel shot`\n";
-    return 1;
+
+    // The window build: house adverts drawn by the game, pages through the desktop's opener.
+    tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
+                      std::make_unique<tinsel::SdlPageOpener>());
+    game.scenes().load(0);
+    std::string error;
+    int rc = tinsel::run_window(game, &error);
+    if (rc == tinsel::window_no_display) {
+        std::cerr << "no display here: play headless with `tinsel play FILE.play` or take frames with "
+                     "`tinsel shot SCENE SECONDS OUT.png`\n";
+        return 1;
+    }
+    if (rc != 0) std::cerr << "tinsel: " << error << "\n";
+    return rc;
 }

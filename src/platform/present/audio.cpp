@@ -118,9 +118,20 @@ void AudioPlayer::sync(Scene& scene) {
         if (!s) return;
         const std::uint32_t id = o.handle().index();
         auto it = voices_.find(id);
+        if (it != voices_.end() && it->second.object != o.handle()) {
+            // The slot belongs to a new object now; the old one's voice ends.
+            const int ch = it->second.channel;
+            if (ch >= 0 && channel_owner_[static_cast<size_t>(ch)] == id) {
+                Mix_HaltChannel(ch);
+                channel_owner_[static_cast<size_t>(ch)] = 0;
+            }
+            voices_.erase(it);
+            it = voices_.end();
+        }
         if (s->playing) {
             if (it == voices_.end()) it = voices_.emplace(id, Voice{}).first;
             Voice& v = it->second;
+            v.object = o.handle();
             v.seen = pass_;
             const bool mine = v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id;
             // Only a new play restarts a voice; one that already ended on the device while the

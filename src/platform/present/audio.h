@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/handle.h"
+
 struct Mix_Chunk;
 
 namespace tinsel {
@@ -37,6 +39,7 @@ private:
     Mix_Chunk* chunk(const std::string& clip);
 
     struct Voice {
+        ObjectHandle object;  // an index can be reused by a new object: the handle tells
         int channel = -1;
         std::uint32_t serial = 0;
         bool started = false;

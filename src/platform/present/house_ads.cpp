@@ -144,7 +144,7 @@ void HouseAdService::draw(SDL_Renderer* r, TextRenderer& text, int w, int h) con
     }
     const SDL_FRect c = close_button(w, h);
     const float ccx = c.x + c.w / 2, ccy = c.y + c.h / 2, rad = c.w / 2;
-    fill_circle(r, ccx, ccy, rad, {1, 1, 1, 0.95});
+    fill_circle(r, ccx, ccy, rad, {1, 1, 1, 1});
     const float arm = rad * 0.45f;
     draw_thick_line(r, ccx - arm, ccy - arm, ccx + arm, ccy + arm, 8 * k, {0.3, 0.3, 0.35, 1});
     draw_thick_line(r, ccx - arm, ccy + arm, ccx + arm, ccy - arm, 8 * k, {0.3, 0.3, 0.35, 1});

@@ -2,13 +2,21 @@
 
 #include <SDL.h>
 
+#include "platform/scene/game.h"
 #include "platform/services/log.h"
 
 namespace tinsel {
 
+Log* SdlPageOpener::log() const {
+    if (log_) return log_;
+    // Made before the Game that owns the log, so it looks the game up when it needs it.
+    return Game::has_current() ? &Game::current().log() : nullptr;
+}
+
 void SdlPageOpener::open(const std::string& address) {
+    Log* out = log();
     if (address.empty()) {
-        if (log_) log_->warn("pages: no address configured; nothing opened");
+        if (out) out->warn("pages: no address configured; nothing opened");
         return;
     }
     // Small hands tap a button five times in a row; one browser tab is enough.
@@ -17,11 +25,11 @@ void SdlPageOpener::open(const std::string& address) {
     last_ = address;
     last_time_ = now;
     if (SDL_OpenURL(address.c_str()) != 0) {
-        if (log_) log_->warn("pages: cannot open " + address + ": " + SDL_GetError());
+        if (out) out->warn("pages: cannot open " + address + ": " + SDL_GetError());
         return;
     }
     ++opened_;
-    if (log_) log_->info("pages: opened " + address);
+    if (out) out->info("pages: opened " + address);
 }
 
 }  // namespace tinsel

@@ -9,6 +9,7 @@ namespace tinsel {
 class Log;
 
 /// Opens addresses with the desktop's opener (SDL_OpenURL: the default browser).
+/// Without a log of its own it writes to the running game's log.
 class SdlPageOpener : public PageOpener {
 public:
     explicit SdlPageOpener(Log* log = nullptr) : log_(log) {}
@@ -16,6 +17,7 @@ public:
     int opened_count() const { return opened_; }
 
 private:
+    Log* log() const;
     Log* log_;
     int opened_ = 0;
     std::string last_;

@@ -6,9 +6,11 @@
 
 #include "platform/services/random.h"
 
-// Description keys (all optional): "mode" "burst"|"stream", "count", "rate", "lifetime",
-// "lifetime_random", "speed", "speed_random", "spread", "direction", "gravity", "size",
-// "size_end", "duration", "spin", "sprite".
+// Description keys, all optional, defaults in particles.h: "mode" "burst"|"stream", "count",
+// "rate", "lifetime", "lifetime_random", "speed", "speed_random", "spread", "direction",
+// "gravity", "size", "size_end", "duration", "spin", "sprite". The renderer also reads "order"
+// (draw order among sprites; default the object's sprite order, drawn just above it).
+// Unknown keys are ignored.
 
 namespace tinsel {
 namespace {

@@ -6,11 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/present/particles.h"
 #include "platform/present/svg.h"
 #include "platform/present/text.h"
+#include "platform/scene/handle.h"
 #include "platform/scene/types.h"
 #include "platform/services/random.h"
 
@@ -51,11 +54,13 @@ private:
         std::uint64_t last_used = 0;
     };
     struct ParticleState {
+        ObjectHandle object;  // handle indices are reused; the handle tells a new object apart
         ParticleSim sim;
         std::uint32_t serial = 0;
         bool broken = false;
     };
     struct JellyState {
+        ObjectHandle object;
         double on_at = -1, off_at = -1;
         bool on = false;
     };
@@ -87,9 +92,19 @@ private:
     Log& log_;
     TextRenderer text_;
     Random particle_random_;
-    std::map<std::string, std::unique_ptr<SvgDocument>> documents_;  // null: failed, logged
-    std::map<std::pair<std::string, int>, Texture> textures_;         // (asset, size bucket)
-    std::map<std::string, std::optional<Color>> materials_;
+    // Looked up every frame by (asset, size bucket): transparent comparators, so a lookup
+    // copies no string.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::pair<std::string_view, int>(a.first, a.second) <
+                   std::pair<std::string_view, int>(b.first, b.second);
+        }
+    };
+    std::map<std::string, std::unique_ptr<SvgDocument>, std::less<>> documents_;  // null: failed
+    std::map<std::pair<std::string, int>, Texture, KeyLess> textures_;
+    std::map<std::string, std::optional<Color>, std::less<>> materials_;
     std::map<std::uint32_t, ParticleState> particles_;                // by object handle index
     std::map<std::uint32_t, JellyState> jelly_;
     std::vector<DrawItem> items_;

@@ -63,8 +63,8 @@ const TextTexture* TextRenderer::label(SDL_Renderer* renderer, const std::string
                                        int pixel_size, bool bold) {
     if (!renderer || text.empty() || pixel_size <= 0) return nullptr;
     pixel_size = std::min(pixel_size, 512);
-    auto key = std::make_tuple(text, pixel_size, bold);
-    if (auto it = cache_.find(key); it != cache_.end() && it->second.renderer == renderer) {
+    const auto probe = std::tuple<std::string_view, int, bool>(text, pixel_size, bold);
+    if (auto it = cache_.find(probe); it != cache_.end() && it->second.renderer == renderer) {
         it->second.last_used = frame_;
         return &it->second.tex;
     }
@@ -84,7 +84,7 @@ const TextTexture* TextRenderer::label(SDL_Renderer* renderer, const std::string
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    auto& entry = cache_[key];
+    auto& entry = cache_[std::make_tuple(text, pixel_size, bold)];
     if (entry.tex.texture) SDL_DestroyTexture(entry.tex.texture);
     entry = Entry{{texture, w, h}, renderer, frame_};
     return &entry.tex;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 struct SDL_Renderer;
@@ -58,7 +59,16 @@ private:
     Log* log_;
     std::filesystem::path paths_[2];
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
-    std::map<std::tuple<std::string, int, bool>, Entry> cache_;
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return std::tuple<std::string_view, int, bool>(std::get<0>(a), std::get<1>(a), std::get<2>(a)) <
+                   std::tuple<std::string_view, int, bool>(std::get<0>(b), std::get<1>(b), std::get<2>(b));
+        }
+    };
+    // Looked up every frame for every label: no string is copied to find one.
+    std::map<std::tuple<std::string, int, bool>, Entry, KeyLess> cache_;
     std::uint64_t frame_ = 0;
     bool ttf_started_ = false;
     bool failed_ = false;

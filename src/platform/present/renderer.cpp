@@ -1,0 +1,491 @@
+#include "platform/present/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/content.h"
+#include "platform/present/draw.h"
+#include "platform/present/house_ads.h"
+#include "platform/scene/game.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace tinsel {
+namespace {
+
+// Rasters come in sizes 2^(n/4) times the SVG's own: within 19% of the drawn size (never
+// smaller, so never blurry), and a zoom or scale tween re-rasterises a few times, not per frame.
+constexpr int buckets_per_octave = 4;
+constexpr int max_texture_side = 4096;
+constexpr std::uint64_t idle_frames_before_evict = 600;
+
+// A sprite's look while its button is held down.
+constexpr double pressed_scale = 0.94;
+constexpr double pressed_shade = 0.82;
+
+constexpr Color clear_colour{0.07, 0.07, 0.11, 1};
+
+Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+double length(Vec2 v) { return std::hypot(v.x, v.y); }
+
+Affine translate(Affine m, SDL_FPoint offset) {
+    m.tx += offset.x;
+    m.ty += offset.y;
+    return m;
+}
+
+SDL_Texture* make_texture(SDL_Renderer* r, const PixelImage& img) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void set_colour(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(c.a));
+}
+
+/// Draws `src` of a texture over the local rectangle `local`, mapped to pixels by `m`.
+/// Rotation and flips come out of the matrix; shear (rare: a rotated child of a stretched
+/// parent) is dropped.
+void draw_quad(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Affine& m,
+               const Rect& local, bool mirror_x, bool mirror_y, Color colour) {
+    const Vec2 c = m.apply(local.centre());
+    const Vec2 ax = m.apply_vector({local.size().x, 0});
+    const Vec2 ay = m.apply_vector({0, local.size().y});
+    const double w = length(ax), h = length(ay);
+    if (w < 0.25 || h < 0.25 || colour.a <= 0) return;
+    const double angle = std::atan2(ax.y, ax.x);
+    // The texture's downward direction after rotation must point along local -y; if it does
+    // not, the matrix holds a reflection (a rotation about x or y past 90 degrees).
+    const bool reflected = (-ay.x) * -std::sin(angle) + (-ay.y) * std::cos(angle) < 0;
+    int flip = SDL_FLIP_NONE;
+    if (mirror_x) flip |= SDL_FLIP_HORIZONTAL;
+    if (reflected != mirror_y) flip |= SDL_FLIP_VERTICAL;
+    set_colour(tex, colour);
+    const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
+                        static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(r, tex, src, &dst, angle * 180 / pi, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+Color shaded(Color c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+}  // namespace
+
+struct Renderer::View {
+    int w = 0, h = 0;
+    double ppu = 1;  // pixels per world unit
+    double k = 1;    // pixels per overlay unit
+    Affine world;    // world units -> pixels
+    Affine overlay;  // overlay units -> pixels
+};
+
+Renderer::Renderer(SDL_Renderer* renderer, Content& content, Log& log, std::uint64_t seed)
+    : r_(renderer), content_(content), log_(log), text_(&log), particle_random_(seed) {}
+
+Renderer::~Renderer() {
+    for (auto& [key, t] : textures_) {
+        SDL_DestroyTexture(t.texture);
+        if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+    }
+    if (dot_) SDL_DestroyTexture(dot_);
+    text_.clear();
+}
+
+const SvgDocument* Renderer::document(const std::string& asset) {
+    auto it = documents_.find(asset);
+    if (it == documents_.end()) {
+        std::string error = "no such asset";
+        std::unique_ptr<SvgDocument> doc;
+        if (content_.has_asset(asset)) doc = SvgDocument::load(content_.asset_file(asset), &error);
+        if (!doc) log_.error_once("art:" + asset, "art \"" + asset + "\": " + error);
+        it = documents_.emplace(asset, std::move(doc)).first;
+    }
+    return it->second.get();
+}
+
+Renderer::Texture* Renderer::texture(const std::string& asset, double pixels_w, double pixels_h) {
+    const SvgDocument* doc = document(asset);
+    if (!doc) return nullptr;
+    const SvgSize size = doc->size();
+    const double s = std::max(pixels_w / size.width, pixels_h / size.height);
+    if (!(s > 0)) return nullptr;
+    const int bucket = std::clamp(static_cast<int>(std::ceil(std::log2(s) * buckets_per_octave - 1e-9)), -64, 64);
+    if (auto it = textures_.find(std::pair<std::string_view, int>(asset, bucket)); it != textures_.end()) {
+        it->second.last_used = frame_;
+        return &it->second;
+    }
+    double raster = std::pow(2.0, static_cast<double>(bucket) / buckets_per_octave);
+    raster = std::min(raster, max_texture_side / std::max(size.width, size.height));
+    const int rw = std::max(1, static_cast<int>(std::ceil(size.width * raster)));
+    const int rh = std::max(1, static_cast<int>(std::ceil(size.height * raster)));
+    std::string error;
+    PixelImage img = doc->rasterise(rw, rh, &error);
+    ++rasterisations_;
+    if (img.empty()) {
+        log_.error_once("raster:" + asset, "art \"" + asset + "\": " + error);
+        return nullptr;
+    }
+    unpremultiply(img);
+    Texture t;
+    t.texture = make_texture(r_, img);
+    if (!t.texture) {
+        log_.error_once("texture:" + asset, "art \"" + asset + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    t.width = rw;
+    t.height = rh;
+    t.last_used = frame_;
+    return &textures_.emplace(std::make_pair(asset, bucket), t).first->second;
+}
+
+SDL_Texture* Renderer::silhouette(const std::string& asset, Texture& t) {
+    if (t.silhouette) return t.silhouette;
+    const SvgDocument* doc = document(asset);
+    if (!doc) return nullptr;
+    PixelImage img = doc->rasterise(t.width, t.height);
+    if (img.empty()) return nullptr;
+    for (auto& p : img.pixels) p = (p & 0xff000000u) | 0x00ffffffu;
+    img.premultiplied = false;
+    t.silhouette = make_texture(r_, img);
+    if (t.silhouette) SDL_SetTextureBlendMode(t.silhouette, SDL_BLENDMODE_ADD);
+    return t.silhouette;
+}
+
+SDL_Texture* Renderer::dot_texture() {
+    if (dot_) return dot_;
+    // A soft round dot: solid core, feathered rim.
+    PixelImage img;
+    img.width = img.height = 64;
+    img.premultiplied = false;
+    img.pixels.resize(64 * 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 32;
+            const double a = d < 0.55 ? 1.0 : std::clamp((1.0 - d) / 0.45, 0.0, 1.0);
+            img.pixels[static_cast<size_t>(y) * 64 + x] = (static_cast<std::uint32_t>(a * 255) << 24) | 0xffffffu;
+        }
+    }
+    dot_ = make_texture(r_, img);
+    return dot_;
+}
+
+std::optional<Color> Renderer::material(const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    auto it = materials_.find(name);
+    if (it == materials_.end()) it = materials_.emplace(name, content_.material_color(name)).first;
+    return it->second;
+}
+
+void Renderer::update_effects(Game& game) {
+    Scene& scene = game.scene();
+    const double now = game.time();
+    const bool fresh = &scene != last_scene_;
+    if (fresh) {
+        particles_.clear();
+        jelly_.clear();
+        materials_.clear();
+        last_scene_ = &scene;
+    }
+    double dt = last_time_ < 0 || fresh ? 0 : std::clamp(now - last_time_, 0.0, 0.25);
+    last_time_ = now;
+
+    scene.for_each([&](SceneObject& o) {
+        const std::uint32_t id = o.handle().index();
+        if (auto jt = jelly_.find(id); jt != jelly_.end() && jt->second.object != o.handle()) jelly_.erase(jt);
+        if (const Sprite* s = o.sprite(); s && (s->jelly || jelly_.count(id))) {
+            JellyState& j = jelly_[id];
+            j.object = o.handle();
+            if (s->jelly && !j.on) {
+                j.on = true;
+                j.on_at = now;
+            } else if (!s->jelly && j.on) {
+                j.on = false;
+                j.off_at = now;
+            }
+        }
+        const ParticleEffect* pe = o.particles();
+        if (!pe) return;
+        auto it = particles_.find(id);
+        if (it != particles_.end() && it->second.object != o.handle()) {
+            particles_.erase(it);
+            it = particles_.end();
+        }
+        bool created = false;
+        if (it == particles_.end()) {
+            std::string error;
+            auto desc = EmitterDesc::from_json(pe->emitter, &error);
+            ParticleState state{o.handle(), ParticleSim(desc.value_or(EmitterDesc{})), 0, !desc};
+            if (!desc)
+                log_.error_once("particles:" + scene.name() + "/" + o.name(),
+                                "particles of \"" + o.name() + "\" in scene " + scene.name() + ": " + error);
+            it = particles_.emplace(id, std::move(state)).first;
+            created = true;
+        }
+        ParticleState& st = it->second;
+        if (st.broken) return;
+        const Color c = material(pe->material).value_or(Color{1, 1, 1, 1});
+        st.sim.set_colour({static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                           static_cast<float>(c.a)});
+        if (pe->playing && (created || st.serial != pe->serial)) st.sim.start();
+        else if (!pe->playing && st.sim.is_emitting()) st.sim.stop();
+        st.serial = pe->serial;
+        if (created && pe->playing && !fresh) {
+            st.sim.update(dt, particle_random_);
+        } else if (created && pe->playing) {
+            // First seen already playing (a screenshot taken mid-effect): show it under way
+            // rather than just born.
+            for (int i = 0; i < 30; ++i) st.sim.update(1.0 / 60, particle_random_);
+        } else {
+            st.sim.update(dt, particle_random_);
+        }
+    });
+    // Objects that are gone take their effects with them.
+    std::erase_if(particles_, [](const auto& entry) { return !entry.second.object; });
+    std::erase_if(jelly_, [](const auto& entry) { return !entry.second.object; });
+}
+
+void Renderer::draw(Game& game, int width, int height) {
+    ++frame_;
+    Scene& scene = game.scene();
+    View view;
+    view.w = width;
+    view.h = height;
+    SceneObject* cam = scene.camera_object();
+    const double zoom = cam && cam->camera() && cam->camera()->zoom > 0 ? cam->camera()->zoom : 1;
+    const double half = scene.base_half_height() / zoom;
+    const Vec2 centre = cam ? cam->position().xy() : Vec2{};
+    view.ppu = height / (2 * half);
+    view.world = {view.ppu, 0, 0, -view.ppu, width / 2.0 - centre.x * view.ppu, height / 2.0 + centre.y * view.ppu};
+    view.k = std::min(width / 1280.0, height / 720.0);
+    view.overlay = {view.k, 0, 0, -view.k, width / 2.0, height / 2.0};
+
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, byte(clear_colour.r), byte(clear_colour.g), byte(clear_colour.b), 255);
+    SDL_RenderClear(r_);
+
+    update_effects(game);
+    const double time = game.time();
+    draw_world(scene, view, time);
+    for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, nullptr, time);
+    SDL_RenderSetClipRect(r_, nullptr);
+
+    if (auto* house = dynamic_cast<HouseAdService*>(&game.ads())) house->draw(r_, text_, width, height);
+
+    text_.trim();
+    evict();
+}
+
+void Renderer::draw_world(Scene& scene, const View& view, double time) {
+    items_.clear();
+    std::uint32_t sequence = 0;
+    scene.for_each([&](SceneObject& o) {
+        ++sequence;
+        const bool sprite = o.sprite() && o.sprite()->enabled && !o.sprite()->asset.empty();
+        if (!sprite && !o.particles()) return;
+        if (o.on_canvas() || !o.active_in_hierarchy()) return;
+        if (sprite) items_.push_back({o.sprite()->order, sequence * 2, &o, false});
+        if (o.particles()) {
+            const auto& e = o.particles()->emitter;
+            int order = o.draw_order();
+            if (auto it = e.find("order"); it != e.end() && it->is_number_integer()) order = it->get<int>();
+            items_.push_back({order, sequence * 2 + 1, &o, true});
+        }
+    });
+    // Draw order first, scene order second; std::sort on a total order needs no buffer.
+    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    for (const DrawItem& item : items_) {
+        if (item.particles) draw_particles(*item.object, view, false);
+        else draw_sprite(*item.object, view, time);
+    }
+}
+
+void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
+    const Sprite& s = *o.sprite();
+    const Affine m = view.world * o.world_matrix();
+    Rect local = Rect::from_centre({0, 0}, s.size);
+    Color colour = s.tint;
+    if (const Button* b = o.button(); b && b->held) {
+        local = Rect::from_centre({0, 0}, s.size * pressed_scale);
+        colour = shaded(colour, pressed_shade);
+    }
+    if (auto it = jelly_.find(o.handle().index()); it != jelly_.end()) {
+        // Squash and stretch about the bottom edge, like a jelly set down on a plate.
+        const JellyState& j = it->second;
+        double amp = 0;
+        if (j.on) amp = 0.08 * std::min(1.0, (time - j.on_at) / 0.06);
+        else if (j.off_at >= 0 && time - j.off_at < 0.8) amp = 0.08 * std::exp(-(time - j.off_at) / 0.15);
+        if (amp > 0) {
+            const double wave = std::sin(2 * pi * 3.2 * (time - j.on_at));
+            const double fx = 1 + amp * wave, fy = 1 - amp * wave;
+            const Vec2 size = local.size();
+            local = {{-size.x * fx / 2, local.min.y}, {size.x * fx / 2, local.min.y + size.y * fy}};
+        }
+    }
+    const double pw = length(m.apply_vector({local.size().x, 0}));
+    const double ph = length(m.apply_vector({0, local.size().y}));
+    Texture* t = texture(s.asset, pw, ph);
+    if (!t) return;
+    draw_quad(r_, t->texture, nullptr, m, local, s.mirror_x, s.mirror_y, colour);
+
+    if (!s.shine) return;
+    // A diagonal stripe of light sweeps across every 2.2 s: the sprite's own silhouette, drawn
+    // additively through a mesh whose vertex alpha is the stripe.
+    SDL_Texture* white = silhouette(s.asset, *t);
+    if (!white) return;
+    const double cycle = std::fmod(time, 2.2) / 1.4;
+    if (cycle > 1) return;
+    const double band_centre = -0.35 + cycle * 1.9, band_half = 0.16;
+    constexpr int n = 10;
+    SDL_Vertex v[(n + 1) * (n + 1)];
+    int idx[n * n * 6];
+    for (int yi = 0; yi <= n; ++yi) {
+        for (int xi = 0; xi <= n; ++xi) {
+            const double xn = static_cast<double>(xi) / n, yn = static_cast<double>(yi) / n;
+            const Vec2 p = m.apply({local.min.x + xn * local.size().x, local.min.y + yn * local.size().y});
+            const double q = xn * 0.75 + yn * 0.45;
+            const double a = 0.6 * colour.a * std::max(0.0, 1 - std::abs(q - band_centre) / band_half);
+            const float u = static_cast<float>(s.mirror_x ? 1 - xn : xn);
+            const float tv = static_cast<float>(s.mirror_y ? yn : 1 - yn);
+            v[yi * (n + 1) + xi] = {{static_cast<float>(p.x), static_cast<float>(p.y)},
+                                    {255, 255, 255, byte(a)}, {u, tv}};
+        }
+    }
+    int k = 0;
+    for (int yi = 0; yi < n; ++yi) {
+        for (int xi = 0; xi < n; ++xi) {
+            const int i0 = yi * (n + 1) + xi, i1 = i0 + 1, i2 = i0 + n + 1, i3 = i2 + 1;
+            idx[k++] = i0; idx[k++] = i1; idx[k++] = i2;
+            idx[k++] = i1; idx[k++] = i3; idx[k++] = i2;
+        }
+    }
+    SDL_SetTextureColorMod(white, 255, 255, 255);
+    SDL_SetTextureAlphaMod(white, 255);
+    SDL_RenderGeometry(r_, white, v, (n + 1) * (n + 1), idx, k);
+}
+
+void Renderer::draw_particles(SceneObject& o, const View& view, bool overlay) {
+    auto it = particles_.find(o.handle().index());
+    if (it == particles_.end() || it->second.broken) return;
+    const ParticleSim& sim = it->second.sim;
+    if (sim.particles().empty()) return;
+    // On the canvas a world unit of the description is 100 overlay units (as 100 SVG px are).
+    const double units = overlay ? 100.0 : 1.0;
+    const Affine& to_px = overlay ? view.overlay : view.world;
+    const double px_per_unit = (overlay ? view.k : view.ppu) * units;
+    const Vec2 origin = o.world_matrix().apply({0, 0});
+    const std::string& sprite = sim.desc().sprite;
+    for (const Particle& p : sim.particles()) {
+        const double size = p.size * px_per_unit;
+        if (size < 0.5 || p.colour.a <= 0.004f) continue;
+        const Vec2 c = to_px.apply({origin.x + p.x * units, origin.y + p.y * units});
+        SDL_Texture* tex = nullptr;
+        double w = size, h = size;
+        if (!sprite.empty()) {
+            if (const SvgDocument* doc = document(sprite)) {
+                const SvgSize s = doc->size();
+                w = size * s.width / std::max(s.width, s.height);
+                h = size * s.height / std::max(s.width, s.height);
+                if (Texture* t = texture(sprite, w, h)) tex = t->texture;
+            }
+        }
+        if (!tex) tex = dot_texture();
+        if (!tex) return;
+        set_colour(tex, {p.colour.r, p.colour.g, p.colour.b, p.colour.a});
+        const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
+                            static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, sprite.empty() ? 0.0 : p.rotation, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+void Renderer::draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset, const SDL_Rect* clip,
+                            double time) {
+    if (o.destroyed() || !o.active_self()) return;
+    const bool on_canvas = o.on_canvas();
+    if (on_canvas) draw_overlay_node(o, view, offset, time);
+    if (o.children().empty()) return;
+    SDL_Rect inner;
+    const SDL_Rect* child_clip = clip;
+    if (on_canvas && o.scroll_view()) {
+        // Children scroll inside the view and are cut off at its edges.
+        const ScrollView& sv = *o.scroll_view();
+        const Rect r = o.overlay_rect();
+        const Vec2 a = view.overlay.apply(r.min), b = view.overlay.apply(r.max);
+        inner = {static_cast<int>(std::floor(std::min(a.x, b.x) + offset.x)),
+                 static_cast<int>(std::floor(std::min(a.y, b.y) + offset.y)),
+                 static_cast<int>(std::ceil(std::abs(b.x - a.x))), static_cast<int>(std::ceil(std::abs(b.y - a.y)))};
+        if (clip) SDL_IntersectRect(&inner, clip, &inner);
+        child_clip = &inner;
+        const double travel = std::max(1.0, sv.content_height - sv.size.y);
+        const double scale_y = std::abs(o.world_scale().y);
+        offset.y -= static_cast<float>((1 - sv.position) * travel * scale_y * view.k);
+    }
+    if (child_clip != clip) SDL_RenderSetClipRect(r_, child_clip);
+    for (const auto& child : o.children()) draw_overlay(*child, view, offset, child_clip, time);
+    if (child_clip != clip) SDL_RenderSetClipRect(r_, clip);
+}
+
+void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double /*time*/) {
+    const Affine m = translate(view.overlay * o.world_matrix(), offset);
+    const Button* button = o.button();
+    const bool held = button && button->held;
+    if (const Image* img = o.image(); img && img->enabled) {
+        Rect local = Rect::from_centre({0, 0}, img->size * (held ? pressed_scale : 1.0));
+        Color colour = held ? shaded(img->tint, pressed_shade) : img->tint;
+        const double fill = std::clamp(img->fill, 0.0, 1.0);
+        const double pw = length(m.apply_vector({local.size().x, 0}));
+        const double ph = length(m.apply_vector({0, local.size().y}));
+        if (fill > 0 && !img->asset.empty()) {
+            if (Texture* t = texture(img->asset, pw, ph)) {
+                // Filled from the left: keep the left part of both the picture and its box.
+                const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(t->width * fill))), t->height};
+                const Rect part{local.min, {local.min.x + local.size().x * fill, local.max.y}};
+                draw_quad(r_, t->texture, &src, m, part, false, false, colour);
+            }
+        } else if (fill > 0) {
+            // A picture-less image is a plain tinted panel.
+            const Vec2 c = m.apply({local.min.x + local.size().x * fill / 2, 0});
+            fill_rect(r_, {static_cast<float>(c.x - pw * fill / 2), static_cast<float>(c.y - ph / 2),
+                           static_cast<float>(pw * fill), static_cast<float>(ph)}, colour);
+        }
+    }
+    if (const Label* label = o.label(); label && label->enabled && !label->text.empty() && label->color.a > 0) {
+        const double exact = label->font_size * view.k * std::abs(o.world_scale().y);
+        if (exact >= 2) {
+            // Sizes come in steps of 2^(1/8), so a label growing in a tween renders a few times.
+            const int px = static_cast<int>(std::ceil(std::pow(2.0, std::ceil(std::log2(exact) * 8 - 1e-9) / 8)));
+            if (const TextTexture* t = text_.label(r_, label->text, px)) {
+                const double f = exact / px;
+                const Vec2 c = m.apply({0, 0});
+                const Vec2 ax = m.apply_vector({1, 0});
+                const double angle = std::atan2(ax.y, ax.x) * 180 / pi;
+                const float w = static_cast<float>(t->width * f), h = static_cast<float>(t->height * f);
+                set_colour(t->texture, label->color);
+                const SDL_FRect dst{static_cast<float>(c.x) - w / 2, static_cast<float>(c.y) - h / 2, w, h};
+                SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+            }
+        }
+    }
+    if (o.particles() && o.active_in_hierarchy()) draw_particles(o, view, true);
+}
+
+void Renderer::evict() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.last_used > idle_frames_before_evict) {
+            SDL_DestroyTexture(it->second.texture);
+            if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace tinsel

@@ -1,0 +1,147 @@
+#include "platform/present/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/present/audio.h"
+#include "platform/present/house_ads.h"
+#include "platform/present/renderer.h"
+#include "platform/scene/game.h"
+
+namespace tinsel {
+namespace {
+
+// A stall (a dragged window, a slow load) must not fling the game forward in one step.
+constexpr double max_frame_seconds = 1.0 / 20;
+constexpr Uint32 min_frame_ms = 1000 / 60;
+
+struct SdlSession {
+    bool video = false;
+    ~SdlSession() {
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+}  // namespace
+
+int run_window(Game& game, std::string* error, int max_frames) {
+    auto fail = [&](int code, std::string text) {
+        if (error) *error = std::move(text);
+        return code;
+    };
+    // Touch arrives as finger events, handled below; synthesised mouse events would double it.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SdlSession session;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(window_no_display, std::string("no display: ") + SDL_GetError());
+    session.video = true;
+
+    SDL_Window* window = SDL_CreateWindow("Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window, 320, 180);
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        SDL_DestroyWindow(window);
+        return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl, &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    int result = 0;
+    {
+        Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
+        AudioPlayer audio(game.content(), game.log());
+        auto* house = dynamic_cast<HouseAdService*>(&game.ads());
+        Input& input = game.input();
+        std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
+        std::map<int, bool> taken_by_advert;   // per pointer: the advert took its press
+        int next_finger = 1;
+        bool cursor_visible = true;
+
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool running = true;
+        for (int frame = 0; running && (max_frames <= 0 || frame < max_frames); ++frame) {
+            int w = 0, h = 0, ww = 0, wh = 0;
+            SDL_GetRendererOutputSize(sdl, &w, &h);
+            SDL_GetWindowSize(window, &ww, &wh);
+            // Mouse positions are in window points; on a high-DPI screen the pixels are finer.
+            const double sx = ww > 0 ? static_cast<double>(w) / ww : 1, sy = wh > 0 ? static_cast<double>(h) / wh : 1;
+            input.set_viewport(w, h);
+
+            auto pointer = [&](Input::Kind kind, double x, double y, int id) {
+                if (kind == Input::Kind::Down) {
+                    taken_by_advert[id] = house && house->press(static_cast<float>(x), static_cast<float>(y), w, h);
+                }
+                const bool taken = taken_by_advert[id];
+                if (kind == Input::Kind::Up) taken_by_advert.erase(id);
+                if (!taken) input.push(kind, {x, y}, id);
+            };
+
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT: running = false; break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                        pointer(e.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Down : Input::Kind::Up,
+                                e.button.x * sx, e.button.y * sy, 0);
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                        pointer(Input::Kind::Move, e.motion.x * sx, e.motion.y * sy, 0);
+                        break;
+                    case SDL_FINGERDOWN:
+                    case SDL_FINGERMOTION:
+                    case SDL_FINGERUP: {
+                        auto it = fingers.find(e.tfinger.fingerId);
+                        if (it == fingers.end()) {
+                            if (e.type != SDL_FINGERDOWN) break;
+                            it = fingers.emplace(e.tfinger.fingerId, next_finger++).first;
+                        }
+                        const int id = it->second;
+                        const Input::Kind kind = e.type == SDL_FINGERDOWN   ? Input::Kind::Down
+                                                 : e.type == SDL_FINGERUP ? Input::Kind::Up
+                                                                          : Input::Kind::Move;
+                        pointer(kind, e.tfinger.x * w, e.tfinger.y * h, id);
+                        if (e.type == SDL_FINGERUP) fingers.erase(it);
+                        break;
+                    }
+                    default: break;
+                }
+            }
+            if (!running) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+            const double dt = std::clamp(elapsed, 0.0, max_frame_seconds);
+
+            if (house) house->update(dt);
+            game.tick(dt);
+            audio.sync(game.scene());
+            if (input.cursor_visible != cursor_visible) {
+                cursor_visible = input.cursor_visible;
+                SDL_ShowCursor(cursor_visible ? SDL_ENABLE : SDL_DISABLE);
+            }
+            renderer.draw(game, w, h);
+            SDL_RenderPresent(sdl);
+            if (!vsync) {
+                const Uint64 spent_ms = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
+                if (spent_ms < min_frame_ms) SDL_Delay(static_cast<Uint32>(min_frame_ms - spent_ms));
+            }
+        }
+        audio.stop_all();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    return result;
+}
+
+}  // namespace tinsel

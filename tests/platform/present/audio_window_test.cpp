@@ -1,0 +1,107 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/present/audio.h"
+#include "platform/present/page_opener.h"
+#include "platform/present/window.h"
+#include "platform/scene/game.h"
+
+namespace tinsel {
+namespace {
+
+GameConfig fixture() {
+    GameConfig c;
+    c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
+    c.fresh = true;
+    c.quiet = true;
+    return c;
+}
+
+TEST(Audio, MirrorsPlayStopAndLoopOfTheScenesSounds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Game game(fixture());
+    game.scenes().load("Shot");
+    game.tick(1.0 / 60);
+    AudioPlayer audio(game.content(), game.log());
+    if (!audio.available()) GTEST_SKIP() << "no dummy audio driver";
+    Sound& beep = *game.scene().find("Beep")->sound();
+    Sound& hum = *game.scene().find("Hum")->sound();
+    audio.sync(game.scene());
+    EXPECT_EQ(audio.voices_playing(), 0);
+    beep.play();
+    hum.play();
+    audio.sync(game.scene());
+    EXPECT_EQ(audio.voices_playing(), 2);
+    hum.stop();
+    audio.sync(game.scene());
+    EXPECT_EQ(audio.voices_playing(), 1);
+    // Leaving the scene silences what it was playing.
+    hum.play();
+    audio.sync(game.scene());
+    game.scenes().load("Shot");
+    game.tick(1.0 / 60);
+    audio.sync(game.scene());
+    EXPECT_EQ(audio.voices_playing(), 0);
+    // A sound with no description is reported once and stays silent.
+    Sound& other = *game.scene().find("Beep")->sound();
+    other.clip = "No_Such_Sound";
+    other.play();
+    audio.sync(game.scene());
+    other.play();
+    audio.sync(game.scene());
+    EXPECT_EQ(audio.voices_playing(), 0);
+    EXPECT_TRUE(game.log().contains("No_Such_Sound"));
+    audio.stop_all();
+}
+
+TEST(Audio, WavImageIsAValidMonoPcmFile) {
+    const std::vector<std::int16_t> pcm{0, 1000, -1000, 32767};
+    const auto wav = wav_bytes(pcm, 44100);
+    ASSERT_EQ(wav.size(), 44u + 8);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec, &buffer, &length));
+    EXPECT_EQ(spec.freq, 44100);
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(length, 8u);
+    SDL_FreeWAV(buffer);
+}
+
+TEST(Window, WithoutADisplayReturnsTheNoDisplayCode) {
+    setenv("SDL_VIDEODRIVER", "no_such_video_driver", 1);
+    Game game(fixture());
+    std::string error;
+    EXPECT_EQ(run_window(game, &error), window_no_display);
+    EXPECT_FALSE(error.empty());
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(Window, RunsTheGameFrameByFrameOnAnOffscreenDisplay) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Game game(fixture());
+    game.scenes().load("Shot");
+    std::string error;
+    EXPECT_EQ(run_window(game, &error, 12), 0) << error;
+    EXPECT_EQ(game.frame(), 12u);
+    EXPECT_EQ(game.scene().name(), "Shot");
+    EXPECT_GT(game.time(), 0);
+    EXPECT_LE(game.time(), 12 / 20.0 + 1e-9);  // real time, each frame clamped
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(PageOpener, AnEmptyAddressOpensNothingAndSaysSo) {
+    Log log;
+    log.set_quiet(true);
+    SdlPageOpener pages(&log);
+    pages.open("");
+    EXPECT_EQ(pages.opened_count(), 0);
+    EXPECT_TRUE(log.contains("no address"));
+}
+
+}  // namespace
+}  // namespace tinsel
