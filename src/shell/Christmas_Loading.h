@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "platform/scene/behaviour.h"
+
+/// The makeover loading screen: slides its bar, asks for an interstitial and opens the scene
+/// that the game state's `scene_name` names.
+class Christmas_Loading : public tinsel::Behaviour {
+public:
+    void start() override;
+    /// Scene index this screen opens for a destination key, or -1 when it serves none.
+    static int scene_for(const std::string& key);
+
+private:
+    tinsel::StepScript loading();
+};

@@ -1,0 +1,48 @@
+#include "shell/Christmas_Selection.h"
+
+#include "platform/content/registry.h"
+#include "platform/scene/game.h"
+#include "shell/Christmas_GameManager.h"
+
+TINSEL_BEHAVIOUR(Christmas_Selection, t) {
+    t.handler("makeup_btn", &Christmas_Selection::makeup_btn);
+    t.handler("spa_btn", &Christmas_Selection::spa_btn);
+    t.handler("making_btn", &Christmas_Selection::making_btn);
+    t.handler("donut_btn", &Christmas_Selection::donut_btn);
+    t.handler("home_btn", &Christmas_Selection::home_btn);
+    t.needs({"Bg_Sound"});
+}
+
+void Christmas_Selection::start() {
+    if (auto* music = find("Bg_Sound").sound(); music && !music->is_playing()) music->play();
+}
+
+void Christmas_Selection::stop_music() {
+    if (auto* music = find("Bg_Sound").sound()) music->stop();
+}
+
+// The makeover chain begins at the nail salon.
+void Christmas_Selection::makeup_btn() {
+    Christmas_GameManager::Instance().scene_name = "nail";
+    stop_music();
+    scenes().load(2);
+}
+
+void Christmas_Selection::spa_btn() {
+    Christmas_GameManager::Instance().scene_name = "spa";
+    stop_music();
+    scenes().load(2);
+}
+
+// The making games keep the tune going.
+void Christmas_Selection::making_btn() {
+    Christmas_GameManager::Instance().scene_name = "making";
+    scenes().load(9);
+}
+
+void Christmas_Selection::donut_btn() {
+    Christmas_GameManager::Instance().scene_name = "kitchen";
+    scenes().load(2);
+}
+
+void Christmas_Selection::home_btn() { scenes().load(1); }

@@ -1,0 +1,22 @@
+#include "shell/FinalScene.h"
+
+#include "platform/content/registry.h"
+#include "platform/scene/game.h"
+
+TINSEL_BEHAVIOUR(FinalScene, t) {
+    t.handler("AddMask", &FinalScene::AddMask);
+    t.needs({"eatingsound", "DepthMask"});
+}
+
+void FinalScene::AddMask(double x, double y) {
+    log().debug("Rect Start");
+    if (auto* s = find("eatingsound").sound()) s->play();
+    tinsel::SceneObject* mask = try_find("DepthMask");
+    if (!mask) {
+        find("DepthMask");  // logs the missing object
+        return;
+    }
+    tinsel::SceneObject& copy = scene().instantiate(*mask);
+    copy.set_position({x, y, 0});
+    copy.set_rotation({0, 0, 0});
+}

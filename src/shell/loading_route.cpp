@@ -1,0 +1,20 @@
+#include "shell/loading_route.h"
+
+#include "platform/scene/game.h"
+
+int route_index(std::span<const LoadingRoute> routes, const std::string& key) {
+    for (const auto& r : routes)
+        if (key == r.key) return r.index;
+    return -1;
+}
+
+void load_route(tinsel::Behaviour& screen, const char* screen_name, const std::string& key,
+                int (*scene_for)(const std::string&)) {
+    int index = scene_for(key);
+    if (index < 0) {
+        screen.log().error(std::string(screen_name) + ": no scene for the destination key \"" + key +
+                           "\"; staying on the loading screen");
+        return;
+    }
+    screen.scenes().load(index);
+}

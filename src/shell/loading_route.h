@@ -1,0 +1,21 @@
+#pragma once
+#include <span>
+#include <string>
+
+namespace tinsel {
+class Behaviour;
+}
+
+/// One entry of a loading screen's key map.
+struct LoadingRoute {
+    const char* key;
+    int index;
+};
+
+/// The index of the first route whose key equals `key`, or -1.
+int route_index(std::span<const LoadingRoute> routes, const std::string& key);
+
+/// Loads the scene that `key` maps to. An unknown key loads nothing: the screen stays up and
+/// the log names the key, so a caller that forgot to write one is easy to find.
+void load_route(tinsel::Behaviour& screen, const char* screen_name, const std::string& key,
+                int (*scene_for)(const std::string&));

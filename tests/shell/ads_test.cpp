@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "shell/ShowManager.h"
+#include "shell_game.h"
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path = std::filesystem::temp_directory_path() /
+               ("tinsel-shell-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+};
+
+bool locked(ShellGame& g, const std::string& item) {
+    return g.obj(item + "/Badge").local_scale().x == 1 && !g.obj(item).button()->enabled;
+}
+
+TEST(OfferWall, AbandonedVideoKeepsTheLockAndAWatchedOneUnlocksExactlyThePressedItemForGood) {
+    TempDir data;
+    {
+        ShellGame g(shell_fixtures(), data.path);
+        g.load(4);
+        g.tap("Dress3/Lock_Button");
+        EXPECT_EQ(g.ads->rewarded_count, 1);
+        ASSERT_TRUE(g.ads->finish_rewarded(false));
+        EXPECT_TRUE(locked(g, "Dress3"));
+        EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress3"), 0);
+
+        // The child may try again.
+        g.tap("Dress3/Lock_Button");
+        EXPECT_EQ(g.ads->rewarded_count, 2);
+        ASSERT_TRUE(g.ads->finish_rewarded(true));
+        EXPECT_EQ(g.obj("Dress3/Badge").local_scale().x, 0);
+        EXPECT_EQ(g.obj("Dress3/Badge").local_scale().y, 0);
+        EXPECT_TRUE(g.obj("Dress3").button()->enabled);
+        EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress3"), 1);
+        EXPECT_TRUE(locked(g, "Dress2"));
+        EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress2"), 0);
+    }
+    ShellGame again(shell_fixtures(), data.path);
+    EXPECT_EQ(again.game->settings().get_int("Dress_ContainerDress3"), 1);
+    EXPECT_EQ(again.game->settings().get_int("Dress_ContainerDress2"), 0);
+}
+
+TEST(OfferWall, AVideoWatchedAfterItsSceneWasLeftStillStoresTheUnlock) {
+    ShellGame g(shell_fixtures());
+    g.load(4);
+    g.tap("Dress2/Lock_Button");
+    g.load(0);
+    ASSERT_TRUE(g.ads->finish_rewarded(true));
+    EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress2"), 1);
+}
+
+TEST(CPShow, EveryIntervalthAppearanceCountedAcrossAllCPShowsShowsThePromotion) {
+    ShellGame g(shell_fixtures());
+    g.load(5);
+    auto appear = [&](const char* panel) {
+        g.obj(panel).set_active(true);
+        g.obj(panel).set_active(false);
+    };
+    appear("Panel1");
+    EXPECT_FALSE(g.obj("Promo1").active_self());
+    appear("Panel2");
+    EXPECT_FALSE(g.obj("Promo2").active_self());
+    appear("Panel1");  // third appearance, whichever panel it is
+    EXPECT_TRUE(g.obj("Promo1").active_self());
+    EXPECT_EQ(ShowManager::Instance().counter, 0);
+    appear("Panel1");
+    EXPECT_FALSE(g.obj("Promo1").active_self()) << "the count starts again";
+    appear("Panel2");
+    appear("Panel2");
+    EXPECT_TRUE(g.obj("Promo2").active_self());
+
+    // Interval 1 shows on every appearance; the counter lasts for the run, across scenes.
+    for (int i = 0; i < 3; ++i) {
+        g.obj("Every").set_active(false);
+        g.obj("Promo3").set_active(false);
+        g.obj("Every").set_active(true);
+        EXPECT_TRUE(g.obj("Promo3").active_self());
+    }
+    appear("Panel1");
+    g.load(0);
+    g.load(5);
+    appear("Panel1");
+    EXPECT_EQ(ShowManager::Instance().counter, 2);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/scene/game.h"
+
+// A headless game for the shell's tests, with recording ads and pages, stepped at 60 Hz.
+struct ShellGame {
+    explicit ShellGame(const std::filesystem::path& content, std::filesystem::path data_dir = {}) {
+        tinsel::GameConfig c;
+        c.content_dir = content;
+        c.data_dir = std::move(data_dir);
+        c.fresh = c.data_dir.empty();
+        c.strict = true;
+        c.quiet = true;
+        c.seed = 7;
+        c.seeded = true;
+        auto a = std::make_unique<tinsel::RecordingAdService>();
+        auto p = std::make_unique<tinsel::RecordingPageOpener>();
+        ads = a.get();
+        pages = p.get();
+        game = std::make_unique<tinsel::Game>(c, std::move(a), std::move(p));
+        game->input().set_viewport(1280, 720);
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game->tick(1.0 / 60.0);
+    }
+    void run(double seconds) { frames(static_cast<int>(seconds * 60 + 0.5)); }
+    void load(int index) {
+        game->scenes().load(index);
+        frames(1);
+    }
+    int scene() const { return game->scenes().current_index(); }
+
+    tinsel::SceneObject& obj(const std::string& path) {
+        tinsel::SceneObject* o = game->scene().find(path);
+        if (!o) throw std::runtime_error("no object " + path + " in " + game->scene().name());
+        return *o;
+    }
+    std::string sprite(const std::string& path) { return obj(path).sprite()->sprite_name(); }
+
+    // Pointer gestures in world units, through the normal input path.
+    void press(tinsel::Vec2 world) { push(tinsel::Input::Kind::Down, world); }
+    void move(tinsel::Vec2 world) { push(tinsel::Input::Kind::Move, world); }
+    void release(tinsel::Vec2 world) { push(tinsel::Input::Kind::Up, world); }
+    void tap(const std::string& path) {
+        tinsel::SceneObject& o = obj(path);
+        tinsel::Vec2 at = o.hitbox() ? o.hitbox_rect().centre() : o.position().xy();
+        press(at);
+        release(at);
+    }
+
+    std::unique_ptr<tinsel::Game> game;
+    tinsel::RecordingAdService* ads = nullptr;
+    tinsel::RecordingPageOpener* pages = nullptr;
+
+private:
+    void push(tinsel::Input::Kind kind, tinsel::Vec2 world) {
+        game->input().push(kind, game->input().world_to_screen(world, game->scene()));
+        frames(1);
+    }
+};
+
+inline std::filesystem::path shell_fixtures() {
+    return std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/shell";
+}
+inline std::filesystem::path real_content() { return std::filesystem::path(TINSEL_SOURCE_DIR) / "content"; }
