@@ -1,0 +1,5 @@
+#include "making/Lipstick_Making_Drag.h"
+
+#include "platform/content/registry.h"
+
+TINSEL_BEHAVIOUR(Lipstick_Making_Drag, t) {}
