@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "platform/content/check.h"
+#include "platform/driver/bench.h"
 #include "platform/driver/play.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/page_opener.h"
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
     shot->add_option("scene", shot_scene, "scene index or name")->required();
     shot->add_option("seconds", shot_seconds, "game time to let pass")->required();
     shot->add_option("out", shot_out, "PNG file")->required();
-    for (auto* sub : {play, check, shot}) {
+    auto* bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
+    for (auto* sub : {play, check, shot, bench}) {
         sub->add_option("--data-dir", data_dir, "where settings.db lives");
         sub->add_flag("--fresh", fresh, "keep settings in memory only");
         sub->add_option("--seed", seed, "seed every random draw");
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         config.seeded = true;
     }
 
+    if (*bench) return tinsel::run_bench(config, std::cout);
     if (*check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
 
     if (*play) {

@@ -52,8 +52,23 @@ void Overlaps::unlink(std::uint32_t id) {
 void Overlaps::update(Scene& scene) {
     dirty_.clear();
     for (auto& [id, b] : boxes_) b.seen = false;
-    scene.for_each([&](SceneObject& o) {
-        if (!o.hitbox() || o.on_canvas()) return;
+    // One walk down the tree carrying each parent's world matrix, scale and activation, so a
+    // box costs one matrix product instead of a walk up its parents (1,500 spots every frame).
+    walk_.clear();
+    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
+        walk_.push_back({it->get(), Affine{}, {1, 1, 1}, true});
+    while (!walk_.empty()) {
+        WalkFrame f = walk_.back();
+        walk_.pop_back();
+        SceneObject& o = *f.object;
+        if (o.destroyed() || o.canvas()) continue;  // the overlay has no world hit boxes
+        Affine m = f.parent * o.local_matrix();
+        Vec3 ls = o.local_scale();
+        Vec3 ws{f.parent_scale.x * ls.x, f.parent_scale.y * ls.y, f.parent_scale.z * ls.z};
+        bool active = f.parent_active && o.active_self();
+        for (auto it = o.children().rbegin(); it != o.children().rend(); ++it)
+            walk_.push_back({it->get(), m, ws, active});
+        if (!o.hitbox()) continue;
         std::uint32_t id = o.handle().index();
         auto [it, fresh] = boxes_.try_emplace(id);
         Box& b = it->second;
@@ -64,14 +79,14 @@ void Overlaps::update(Scene& scene) {
         }
         b.handle = o.handle();
         b.seen = true;
-        bool live = o.hitbox()->enabled && o.active_in_hierarchy();
-        Rect r = o.hitbox_rect();
+        bool live = o.hitbox()->enabled && active;
+        Rect r = Rect::from_centre(m.apply(o.hitbox()->centre), {o.hitbox()->size.x * ws.x, o.hitbox()->size.y * ws.y});
         if (fresh || live != b.live || !(r == b.rect)) {
             b.live = live;
             b.rect = r;
             dirty_.push_back(id);
         }
-    });
+    }
     // Boxes that vanished (object destroyed, hit box removed) end their overlaps.
     for (auto it = boxes_.begin(); it != boxes_.end();) {
         if (!it->second.seen) {

@@ -10,6 +10,7 @@
 namespace tinsel {
 
 class Scene;
+class SceneObject;
 
 /// Overlap-begin events between world hit boxes. Once per frame every box whose rectangle,
 /// enabled state or activation changed is tested against its neighbours in a uniform grid;
@@ -48,6 +49,13 @@ private:
     std::vector<std::uint32_t> dirty_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
     std::vector<std::uint32_t> scratch_;
+    struct WalkFrame {
+        SceneObject* object;
+        Affine parent;
+        Vec3 parent_scale;
+        bool parent_active;
+    };
+    std::vector<WalkFrame> walk_;
     std::size_t last_tested_ = 0;
 };
 

@@ -104,11 +104,16 @@ void SceneObject::set_local_rotation(Vec3 r) { local_rotation_ = r; }
 void SceneObject::set_local_scale(Vec3 s) { local_scale_ = s; }
 
 Affine SceneObject::local_matrix() const {
-    double rz = radians(local_rotation_.z);
-    double c = std::cos(rz), s = std::sin(rz);
+    // Most objects are not rotated: skip the trigonometry for them (it dominates frame cost).
+    double c = 1, s = 0;
+    if (local_rotation_.z != 0) {
+        double rz = radians(local_rotation_.z);
+        c = std::cos(rz);
+        s = std::sin(rz);
+    }
     // Rotation about y narrows x, rotation about x narrows y: a card flipping in the plane.
-    double sx = local_scale_.x * std::cos(radians(local_rotation_.y));
-    double sy = local_scale_.y * std::cos(radians(local_rotation_.x));
+    double sx = local_scale_.x * (local_rotation_.y != 0 ? std::cos(radians(local_rotation_.y)) : 1.0);
+    double sy = local_scale_.y * (local_rotation_.x != 0 ? std::cos(radians(local_rotation_.x)) : 1.0);
     return {c * sx, s * sx, -s * sy, c * sy, local_position_.x, local_position_.y};
 }
 

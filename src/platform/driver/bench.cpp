@@ -1,0 +1,56 @@
+#include "platform/driver/bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+#include <vector>
+
+namespace tinsel {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+long peak_rss_kib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+}  // namespace
+
+int run_bench(const GameConfig& base, std::ostream& out) {
+    GameConfig config = base;
+    config.fresh = true;
+    config.quiet = true;
+    Game game(config);
+    out << std::left << std::setw(22) << "scene" << std::right << std::setw(12) << "load us"
+        << std::setw(14) << "frame med us" << std::setw(14) << "frame max us" << "\n";
+    const auto& table = game.scenes().table();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!game.content().has_scene(table[i])) continue;
+        game.scenes().load(static_cast<int>(i));
+        auto t0 = Clock::now();
+        game.tick(1.0 / 60);  // applies the load, starts the scene
+        double load = micros(Clock::now() - t0);
+        std::vector<double> frames;
+        frames.reserve(300);
+        for (int f = 0; f < 300; ++f) {
+            auto s = Clock::now();
+            game.tick(1.0 / 60);
+            frames.push_back(micros(Clock::now() - s));
+            // A scene that moves on by itself (splash, loading screens) is measured until then.
+            if (game.scenes().current_index() != static_cast<int>(i)) break;
+        }
+        std::sort(frames.begin(), frames.end());
+        out << std::left << std::setw(22) << table[i] << std::right << std::fixed << std::setprecision(1)
+            << std::setw(12) << load << std::setw(14) << frames[frames.size() / 2] << std::setw(14)
+            << frames.back() << "\n";
+    }
+    out << "peak memory: " << peak_rss_kib() << " KiB\n";
+    return 0;
+}
+
+}  // namespace tinsel
