@@ -13,6 +13,7 @@
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/handle.h"
+#include "platform/scene/scene_object.h"
 #include "platform/scene/types.h"
 
 namespace tinsel {
@@ -157,6 +158,7 @@ bool register_behaviour(const char* name, void (*describe)(BehaviourTable<T>&)) 
             return b;
         };
     }
+    registered_type_of<T> = raw;
     BehaviourTable<T> table(*type);
     describe(table);
     Registry::instance().add(std::move(type));

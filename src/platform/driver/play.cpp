@@ -1,5 +1,6 @@
 #include "platform/driver/play.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -94,7 +95,15 @@ public:
         config.strict = true;
         game_ = std::make_unique<Game>(config, std::move(ads), std::move(pages));
         game_->input().set_viewport(1280, 720);
+        // Keep the text of each strict failure as it is logged, so each is reported as itself.
+        game_->log().on_write = [this](const Log::Entry& e) {
+            if (game_->log().strict_failures() > logged_strict_) {
+                logged_strict_ = game_->log().strict_failures();
+                strict_texts_.push_back(e.text);
+            }
+        };
     }
+    ~Runner() { game_->log().on_write = nullptr; }
 
     void run_lines(const std::vector<Line>& lines, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
@@ -143,11 +152,9 @@ private:
 
     // A game script that addressed a missing object fails the run (it would be a broken scene).
     void report_strict() {
-        Log& log = game_->log();
-        while (seen_strict_ < log.strict_failures()) {
-            ++seen_strict_;
+        for (; seen_strict_ < strict_texts_.size(); ++seen_strict_) {
             ++failed_;
-            out_ << "line " << current_line_ << ": error: " << last_error() << "\n";
+            out_ << "line " << current_line_ << ": error: " << strict_texts_[seen_strict_] << "\n";
             out_.flush();
         }
     }
@@ -224,14 +231,10 @@ private:
         const std::string& cmd = w[0];
         if (cmd == "start") {
             expect_count(line, 1);
-            game_->scenes().load(0);
-            frames(1);
+            load_scene("0", line);
         } else if (cmd == "load") {
             expect_count(line, 2);
-            bool numeric = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
-            if (numeric) game_->scenes().load(std::stoi(w[1]));
-            else game_->scenes().load(w[1]);
-            frames(1);
+            load_scene(w[1], line);
         } else if (cmd == "set") {
             expect_count(line, 3);
             game_->settings().set_int(w[1], static_cast<std::int32_t>(number(w[2], line)));
@@ -324,6 +327,24 @@ private:
             throw ScriptError(where(line) + "unknown command \"" + cmd + "\"");
         }
         report_strict();
+    }
+
+    // A scene that cannot be loaded stops the run: every later line would test the wrong scene.
+    void load_scene(const std::string& which, const Line& line) {
+        bool numeric = !which.empty() && which.find_first_not_of("0123456789") == std::string::npos;
+        std::string name = which;
+        if (numeric) {
+            double index = number(which, line);
+            auto at = index < 1e6 ? game_->scenes().name_at(static_cast<int>(index)) : std::nullopt;
+            if (!at) throw ScriptError(where(line) + "no scene at index " + which + " in the scene table");
+            name = *at;
+            game_->scenes().load(static_cast<int>(index));
+        } else {
+            game_->scenes().load(which);
+        }
+        frames(1);
+        if (game_->scenes().current_name() != name || game_->scene().name() != name)
+            throw ScriptError(where(line) + "scene \"" + name + "\" did not load: " + last_error());
     }
 
     // Sweeps the pressed object's hit box centre over a world rectangle, row by row, zigzag.
@@ -514,7 +535,9 @@ private:
     RecordingAdService* ads_ = nullptr;
     RecordingPageOpener* pages_ = nullptr;
     int passed_ = 0, failed_ = 0;
-    int seen_strict_ = 0;
+    std::size_t seen_strict_ = 0;
+    int logged_strict_ = 0;
+    std::vector<std::string> strict_texts_;
     int current_line_ = 0;
 };
 

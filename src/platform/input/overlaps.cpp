@@ -62,6 +62,9 @@ void Overlaps::update(Scene& scene) {
         walk_.pop_back();
         SceneObject& o = *f.object;
         if (o.destroyed() || o.canvas()) continue;  // the overlay has no world hit boxes
+        // An inactive subtree holds no live boxes: leaving it unseen ends its overlaps, and its
+        // boxes are filed afresh when it becomes active again.
+        if (!f.parent_active || !o.active_self()) continue;
         Affine m = f.parent * o.local_matrix();
         Vec3 ls = o.local_scale();
         Vec3 ws{f.parent_scale.x * ls.x, f.parent_scale.y * ls.y, f.parent_scale.z * ls.z};

@@ -38,6 +38,12 @@ int run_window(Game& game, std::string* error, int max_frames) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(window_no_display, std::string("no display: ") + SDL_GetError());
     session.video = true;
+    // With no desktop SDL falls back to a headless driver and the game would run unseen; only a
+    // driver asked for by name (tests use "dummy") counts as a display.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool headless = driver == "dummy" || driver == "offscreen" || driver == "evdev" || driver == "KMSDRM";
+    if (headless && !(asked && driver == asked)) return fail(window_no_display, "no display (" + driver + ")");
 
     SDL_Window* window = SDL_CreateWindow("Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

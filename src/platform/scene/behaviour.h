@@ -33,6 +33,10 @@ struct PointerEvent {
 ///   -> start (once, at the start of the first frame after creation, if enabled)
 ///   -> update (every frame while active and enabled) -> on_disable -> on_destroy.
 /// Within a scene load: every awake (tree order, parent before children), then every on_enable.
+/// Awake runs on inactive objects too; start waits until the behaviour is first live.
+/// Deactivating sends on_disable parent before children (activating: on_enable, the same way).
+/// Destroying an object ends its children first, then the object: each behaviour gets
+/// on_disable (if it had on_enable) and then on_destroy.
 class Behaviour {
 public:
     virtual ~Behaviour() = default;

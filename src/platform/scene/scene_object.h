@@ -13,6 +13,12 @@ namespace tinsel {
 
 class Behaviour;
 class Scene;
+struct BehaviourType;
+
+/// The registered type of behaviour class T (set by TINSEL_BEHAVIOUR), so behaviours added by
+/// code know their scene-file name, handlers and how to copy themselves.
+template <class T>
+inline const BehaviourType* registered_type_of = nullptr;
 
 /// A named node of the scene tree with a transform, optional components and behaviours.
 /// Owned by its parent (or by the scene for roots); reach it from outside through a handle.
@@ -118,6 +124,7 @@ public:
     template <class T, class... Args>
     T& add_behaviour(Args&&... args) {
         auto b = std::make_unique<T>(std::forward<Args>(args)...);
+        b->bind(nullptr, registered_type_of<T>);
         T& ref = *b;
         attach_behaviour(std::move(b), true);
         return ref;

@@ -7,6 +7,14 @@ std::vector<std::string>& Probe::journal() {
 
 TINSEL_BEHAVIOUR(Probe, t) {
     t.field("target", &Probe::target);
+    t.field("targets", &Probe::targets);
+    t.field("art", &Probe::art);
     t.field("count", &Probe::count);
     t.handler("bump", &Probe::bump);
+    t.handler("add", &Probe::add);
+    t.handler("ask_missing", &Probe::ask_missing);
+    t.handler("reward", &Probe::reward);
 }
+
+TINSEL_BEHAVIOUR(Follower, t) {}
+TINSEL_BEHAVIOUR(Stamp, t) {}

@@ -4,20 +4,64 @@
 
 #include "platform/content/registry.h"
 #include "platform/scene/game.h"
+#include "platform/services/ads.h"
 
-// A behaviour for runtime tests: records its hooks and counts handler calls.
+// Behaviours for runtime tests, registered like game scripts so scene files can use them.
+
+// Records its hooks in a shared journal ("Name.hook") and counts handler calls.
 class Probe : public tinsel::Behaviour {
 public:
     tinsel::ObjectRef target;
+    std::vector<tinsel::ObjectRef> targets;
+    tinsel::AssetRef art;
     int count = 0;
     int bumps = 0;
-    std::vector<std::string> calls;
+    int updates = 0;
+    std::vector<int> amounts;
     static std::vector<std::string>& journal();
 
-    void awake() override { journal().push_back(object().name() + ".awake"); }
-    void on_enable() override { journal().push_back(object().name() + ".enable"); }
-    void start() override { journal().push_back(object().name() + ".start"); }
-    void on_disable() override { journal().push_back(object().name() + ".disable"); }
-    void on_destroy() override { journal().push_back(object().name() + ".destroy"); }
-    void bump() { ++bumps; }
+    void awake() override { note("awake"); }
+    void on_enable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override { ++updates; }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+    void on_pointer_down(const tinsel::PointerEvent&) override { note("down"); }
+    void on_pointer_drag(const tinsel::PointerEvent&) override { note("drag"); }
+    void on_pointer_up(const tinsel::PointerEvent&) override { note("up"); }
+    void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject& other) override { note("overlap:" + other.name()); }
+    // Handlers leave a trace in the tag so .play scripts can see them.
+    void bump() { object().set_tag("bumped" + std::to_string(++bumps)); }
+    void add(int amount) {
+        amounts.push_back(amount);
+        int sum = 0;
+        for (int a : amounts) sum += a;
+        object().set_tag("added" + std::to_string(sum));
+    }
+    void ask_missing() {
+        find("NoSuchObject");
+        find("NoOtherObject");
+    }
+    void reward() {
+        ads().show_rewarded([this](bool watched) { object().set_tag(watched ? "rewarded" : "abandoned"); });
+    }
+
+private:
+    void note(const std::string& hook) { journal().push_back(object().name() + "." + hook); }
+};
+
+// Keeps its object under the pointer while pressed, at the offset of the press.
+class Follower : public tinsel::Behaviour {
+public:
+    void on_pointer_down(const tinsel::PointerEvent& e) override { offset_ = object().position().xy() - e.world; }
+    void on_pointer_drag(const tinsel::PointerEvent& e) override { object().set_position(e.world + offset_); }
+
+private:
+    tinsel::Vec2 offset_;
+};
+
+// A spot that switches its hit box off when something first touches it.
+class Stamp : public tinsel::Behaviour {
+public:
+    void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject&) override { object().hitbox()->enabled = false; }
 };

@@ -1,0 +1,84 @@
+// The spa's frame cost while a tool is scrubbed over the face (1,532 spots in the scene).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "makeover/Christmas_Spa_Script.h"
+#include "platform/scene/game.h"
+
+using namespace tinsel;
+
+namespace {
+
+constexpr double spa_dt = 1.0 / 60.0;
+
+struct Spa {
+    std::unique_ptr<Game> game;
+    Christmas_Spa_Script* spa = nullptr;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game->tick(spa_dt);
+    }
+    Vec2 screen(Vec2 world) { return game->input().world_to_screen(world, game->scene()); }
+
+    /// A fresh spa with the soap in hand, as the child has it after pressing the soap button.
+    void arm_soap() {
+        GameConfig c;
+        c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "content";
+        c.fresh = c.quiet = true;
+        c.seeded = true;
+        game.reset();
+        game = std::make_unique<Game>(c);
+        game->scenes().load(3);
+        frames(1);
+        spa = game->scene().find_behaviour<Christmas_Spa_Script>();
+        spa->soap_btn();
+        frames(20);
+        SceneObject* soap = game->scene().find("Soap");
+        game->input().push(Input::Kind::Down, screen(soap->hitbox_rect().centre()));
+        frames(1);
+    }
+};
+
+// The pointer zigzags over the face in 0.05-unit steps, one move a frame; the soap takes the
+// spots its tip touches. When the treatment completes the scene is built again (not timed).
+void BM_SpaScrubFrame(benchmark::State& state) {
+    Spa s;
+    s.arm_soap();
+    std::vector<Vec2> path;
+    for (int row = 0; row <= 45; ++row)
+        for (int c = 0; c <= 50; ++c) path.push_back({-1.25 + 0.05 * (row % 2 ? 50 - c : c), 0.8 - 0.05 * row});
+    // The press point is the soap's resting centre; the tip sits 0.06 above it.
+    Vec2 grip = s.game->input().pointer_world();
+    Vec2 tip = s.game->scene().find("Soap")->hitbox_rect().centre();
+    std::size_t i = 0;
+    std::size_t rebuilt = 0;
+    for (auto _ : state) {
+        if (s.spa->soap_helper || i == path.size()) {
+            state.PauseTiming();
+            s.arm_soap();
+            grip = s.game->input().pointer_world();
+            tip = s.game->scene().find("Soap")->hitbox_rect().centre();
+            i = 0;
+            ++rebuilt;
+            state.ResumeTiming();
+        }
+        s.game->input().push(Input::Kind::Move, s.screen(grip + (path[i++] - tip)));
+        s.game->tick(spa_dt);
+    }
+    state.counters["spots_taken"] = s.spa->soap_count;
+    state.counters["rebuilt"] = static_cast<double>(rebuilt);
+}
+BENCHMARK(BM_SpaScrubFrame)->Unit(benchmark::kMicrosecond);
+
+// The same scene with the soap held still: the floor the scrubbing cost sits on.
+void BM_SpaIdleFrame(benchmark::State& state) {
+    Spa s;
+    s.arm_soap();
+    for (auto _ : state) s.game->tick(spa_dt);
+}
+BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

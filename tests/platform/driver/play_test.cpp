@@ -1,0 +1,261 @@
+// The .play driver: every command through normal input, the query formats, the operators, the
+// reports (failed expect, broken line, strict failure) with their line numbers and exit codes,
+// and interactive mode, in-process and through the real binary on standard input.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "../runtime_fixture.h"
+#include "platform/driver/play.h"
+
+using namespace tinsel;
+using namespace tinsel::testing;
+
+namespace {
+
+struct PlayRun {
+    int rc;
+    std::string out;
+};
+
+PlayRun play(const std::string& script, bool interactive = false) {
+    PlayOptions o;
+    o.config = fixture_config();
+    o.interactive = interactive;
+    std::istringstream in(script);
+    std::ostringstream out;
+    int rc = run_play(in, out, o);
+    return {rc, out.str()};
+}
+
+bool has(const PlayRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+}  // namespace
+
+TEST(PlayDriver, EveryCommandDrivesTheGameThroughNormalInput) {
+    const std::string script = R"(# a comment line, then a blank one
+
+load Play
+expect scene.name == Play
+expect scene == -1
+tap Add1                       # a control by name
+tap @add                       # the first active control bound to a handler
+expect Game.tag == added2
+tapall @add 0.5                # every control bound to it: 1 and 2
+expect Game.tag == added5
+set consent 1
+expect setting consent == 1
+expect setting never == 0
+drag Piece 1 2 12
+expect Piece.position ~ 1 2
+press Piece
+move Goal 0.5 0
+release
+expect Piece.position ~ 2.5 1
+press 2.5 1
+move 0 0
+release
+expect Piece.position ~ 0 0
+scrub Tool 0 -1.5 1 -1 0.1
+expect Field/Spot1.hitbox == false
+expect Field/#5.hitbox == false
+repeat 2
+  repeat 3
+    frames 1
+  end
+end
+expect Beeper.playing == false
+load 0
+expect scene == 0
+expect Box/#0.local ~ 0.5 0
+tap Box                        # a world button
+expect Game.tag == bumped1
+start
+expect scene.name == Basic
+)";
+    for (bool interactive : {false, true}) {
+        PlayRun r = play(script, interactive);
+        EXPECT_EQ(r.rc, 0) << r.out;
+        EXPECT_TRUE(has(r, "16 passed, 0 failed\n")) << r.out;
+    }
+}
+
+TEST(PlayDriver, TimeAdvancesSixtyFramesASecond) {
+    PlayRun r = play("load Play\nwait 0.5\nframes 3\ntapall @add 0.5\nprint time\n");
+    // 1 (load) + 30 + 3 + two taps of 2 frames, each followed by 30.
+    EXPECT_TRUE(has(r, "time = 1.633333\n")) << r.out;
+    EXPECT_EQ(r.rc, 0);
+}
+
+TEST(PlayDriver, QueriesAnswerInTheirDocumentedFormat) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Piece.position", "-2 0 0"}, {"Piece.local", "-2 0 0"},     {"Piece.rotation", "0 0 0"},
+        {"Piece.scale", "1 1 1"},     {"Piece.sprite", "Box"},        {"Piece.alpha", "0.5"},
+        {"Piece.tint", "1 0.5 0 0.5"}, {"Piece.order", "3"},          {"Piece.mirrored", "true"},
+        {"Piece.enabled", "true"},    {"Piece.hitbox", "true"},       {"Piece.active", "true"},
+        {"Piece.behaviours", "Follower"}, {"Piece.tag", ""},          {"Field.children", "6"},
+        {"Field/#0.position", "0 -1 0"}, {"Add1.fill", "0.25"},       {"Add1.sprite", ""},
+        {"Title.text", "Hello"},      {"Beeper.playing", "true"},     {"Goal.hitbox", "false"},
+        {"camera.zoom", "1"},         {"camera.position", "0 0 0"},   {"scene", "-1"},
+        {"scene.name", "Play"},       {"time", "0.016667"},           {"ads.init", "0"},
+        {"ads.banner", "0"},          {"ads.interstitial", "0"},      {"ads.rewarded", "0"},
+        {"pages", "0"},               {"pages.last", ""},             {"log.errors", "0"},
+    };
+    std::string script = "load Play\n", want;
+    for (auto& [q, v] : cases) {
+        script += std::string("print ") + q + "\n";
+        want += std::string(q) + " = " + v + "\n";
+    }
+    PlayRun r = play(script);
+    EXPECT_EQ(r.out, want + "0 passed, 0 failed\n");
+    EXPECT_EQ(r.rc, 0);
+}
+
+TEST(PlayDriver, OperatorsCompareNumbersVectorsTextsAndTruthValues) {
+    const std::pair<const char*, bool> cases[] = {
+        {"Piece.position == -2 0", true},  {"Piece.position == -2 0 0", true}, {"Piece.position == -2 0.001", false},
+        {"Piece.position != -2 0", false}, {"Piece.position != -2 1", true},   {"Piece.position ~ -2.009 0.009", true},
+        {"Piece.position ~ -2.02 0", false}, {"Piece.order < 4", true},        {"Piece.order < 3", false},
+        {"Piece.order <= 3", true},        {"Piece.order > 2", true},          {"Piece.order > 3", false},
+        {"Piece.order >= 3", true},        {"Piece.sprite == Box", true},      {"Piece.sprite != Box", false},
+        {"Piece.mirrored == true", true},  {"Piece.mirrored != true", false},  {"Title.text == Hello", true},
+        {"Piece.tag == ", true},           {"scene == -1", true},              {"setting missing == 0", true},
+    };
+    for (auto& [e, holds] : cases) {
+        PlayRun r = play(std::string("load Play\nexpect ") + e + "\n");
+        EXPECT_EQ(r.rc, holds ? 0 : 1) << e << "\n" << r.out;
+        EXPECT_TRUE(has(r, holds ? "1 passed, 0 failed" : "0 passed, 1 failed")) << e << "\n" << r.out;
+    }
+}
+
+TEST(PlayDriver, FailedExpectNamesLineQueryExpectedAndFoundAndTheRunGoesOn) {
+    PlayRun r = play("load Play\n\nexpect Piece.order == 4\nexpect Piece.tag == x\nexpect Piece.order == 3\n");
+    EXPECT_TRUE(has(r, "line 3: expect Piece.order == 4: found 3\n")) << r.out;
+    EXPECT_TRUE(has(r, "line 4: expect Piece.tag == x: found (empty)\n")) << r.out;
+    EXPECT_TRUE(has(r, "1 passed, 2 failed\n")) << r.out;
+    EXPECT_EQ(r.rc, 1);
+}
+
+TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"load Play\nfly away\n", "line 2: unknown command \"fly\""},
+        {"# note\n\nfly\n", "line 3: unknown command \"fly\""},
+        {"load Play\nexpect Nobody.active == true\n", "line 2: no object \"Nobody\" in scene \"Play\""},
+        {"load Play\ntap Nobody\n", "line 2: no object \"Nobody\""},
+        {"load Play\nexpect Piece.colour == 1\n", "line 2: unknown property \".colour\""},
+        {"load Play\nexpect weather == 1\n", "line 2: unknown query \"weather\""},
+        {"wait soon\n", "line 1: \"soon\" is not a number"},
+        {"repeat 2\nframes 1\n", "line 1: \"repeat\" without \"end\""},
+        {"end\n", "line 1: \"end\" without \"repeat\""},
+        {"load Nowhere\n", "line 1: scene \"Nowhere\" did not load: cannot load scene \"Nowhere\": no scene file"},
+        {"load 2\n", "line 1: scene \"Lost\" did not load"},
+        {"load 7\n", "line 1: no scene at index 7 in the scene table"},
+        {"load 99999999999\n", "line 1: no scene at index 99999999999"},
+        {"load Play\nexpect Piece.sprite < Box\n", "line 2: texts compare with == or != only"},
+        {"load Play\nexpect Piece.mirrored == maybe\n", "line 2: expected true or false"},
+        {"load Play\nexpect Piece.order ==\n", "line 2: \"expect\" needs a value"},
+        {"load Play\nexpect Piece.order = 3\n", "line 2: unknown operator \"=\""},
+        {"load Play\nexpect Piece.position == 1 2 3 4\n", "line 2: too many numbers"},
+        {"load Play\nexpect Piece.order\n", "line 2: \"expect\" needs a query, an operator and a value"},
+        {"load Play\nexpect state nonsense == 1\n", "line 2: unknown state field \"nonsense\""},
+        {"load Play\nscreenshot out/x.png\n", "line 2: screenshots are not available"},
+        {"load Play\ntap @nothing\n", "line 2: no active control is bound to \"nothing\""},
+        {"load Play\ntapall add\n", "line 2: \"tapall\" needs @handler"},
+        {"move 1\n", "line 1: \"move\" takes X Y or OBJECT DX DY"},
+        {"load Play\nmove Goal 0 0\n", "line 2: nothing is pressed"},
+        {"tap\n", "line 1: \"tap\" takes 1 argument(s)"},
+        {"load Play\nrewarded maybe\n", "line 2: \"rewarded\" takes watched or abandoned"},
+        {"load Play\nscrub Tool 0 0 1 1 0\n", "line 2: scrub step must be positive"},
+    };
+    for (auto& [script, message] : cases) {
+        PlayRun r = play(std::string(script) + "expect scene == 99\n");
+        EXPECT_EQ(r.rc, 2) << script << "\n" << r.out;
+        EXPECT_TRUE(has(r, message)) << script << "\n" << r.out;
+        EXPECT_TRUE(has(r, "0 passed, 1 failed\n")) << "the stop counts as the failure; nothing after it runs\n" << r.out;
+    }
+}
+
+TEST(PlayDriver, EachObjectMissingForAGameScriptIsAFailureReportedOnce) {
+    PlayRun r = play("load Play\ntap Asker\ntap Asker\nexpect Game.tag == \n");
+    EXPECT_TRUE(has(r, "line 2: error: scene \"Play\": no object \"NoSuchObject\" (asked by Probe)\n")) << r.out;
+    EXPECT_TRUE(has(r, "line 2: error: scene \"Play\": no object \"NoOtherObject\" (asked by Probe)\n")) << r.out;
+    EXPECT_FALSE(has(r, "line 3: error")) << r.out;
+    EXPECT_TRUE(has(r, "1 passed, 2 failed\n")) << r.out;
+    EXPECT_EQ(r.rc, 1);
+}
+
+TEST(PlayDriver, RewardedFinishesThePendingVideoEitherWay) {
+    for (const char* how : {"watched", "abandoned"}) {
+        std::string want = std::string(how) == "watched" ? "rewarded" : "abandoned";
+        PlayRun r = play(std::string("load Play\ntap Reward\nexpect ads.rewarded == 1\nrewarded ") + how +
+                     "\nexpect Game.tag == " + want + "\n");
+        EXPECT_EQ(r.rc, 0) << r.out;
+    }
+    PlayRun none = play("load Play\nrewarded watched\n");
+    EXPECT_TRUE(has(none, "line 2: no rewarded video is pending\n")) << none.out;
+    EXPECT_EQ(none.rc, 1);
+}
+
+TEST(PlayDriver, RealBinaryAnswersEachStdinLineAsItArrives) {
+    int to_child[2], from_child[2];
+    ASSERT_EQ(pipe(to_child), 0);
+    ASSERT_EQ(pipe(from_child), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(to_child[0], 0);
+        dup2(from_child[1], 1);
+        close(to_child[1]);
+        close(from_child[0]);
+        std::string content = fixture_dir().string();
+        execl(TINSEL_BINARY, "tinsel", "play", "-", "--fresh", "--content", content.c_str(), nullptr);
+        _exit(127);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    FILE* answers = fdopen(from_child[0], "r");
+    auto send = [&](const std::string& text) {
+        ASSERT_EQ(write(to_child[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    // Waits (up to 20 s) for one answer line while standard input is still open.
+    auto answer = [&]() -> std::string {
+        pollfd p{from_child[0], POLLIN, 0};
+        if (poll(&p, 1, 20000) <= 0) return "(no answer)";
+        char buf[512];
+        if (!fgets(buf, sizeof buf, answers)) return "(end)";
+        return buf;
+    };
+    send("load Second\nprint scene.name\n");
+    EXPECT_EQ(answer(), "scene.name = Second\n");
+    send("expect scene == 7\n");
+    EXPECT_EQ(answer(), "line 3: expect scene == 7: found 1\n");
+    send("repeat 2\nframes 1\nend\nprint time\n");
+    EXPECT_EQ(answer(), "time = 0.05\n");
+    close(to_child[1]);
+    EXPECT_EQ(answer(), "0 passed, 1 failed\n");
+    fclose(answers);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "a failed expect";
+}
+
+TEST(PlayDriver, RealBinaryExitCodesSayWhetherEverythingHeld) {
+    const std::string content = fixture_dir().string();
+    struct Case {
+        const char* script;
+        int rc;
+    };
+    const Case cases[] = {{"load Second\nexpect scene == 1\n", 0}, {"load Second\nexpect scene == 2\n", 1}, {"zap\n", 2}};
+    for (const Case& k : cases) {
+        std::string cmd = std::string("printf '") + k.script + "' | " + TINSEL_BINARY + " play - --fresh --content " +
+                          content + " > /dev/null";
+        int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), k.rc) << k.script;
+    }
+}

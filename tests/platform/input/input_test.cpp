@@ -1,0 +1,345 @@
+// Pointer routing (overlay first, topmost hit box, press/drag/release, buttons, single touch),
+// screen-to-world through the camera, and overlap-begin events with their broadphase.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "../runtime_fixture.h"
+#include "../scene/probe.h"
+
+using namespace tinsel;
+using namespace tinsel::testing;
+
+namespace {
+
+// The journal's pointer events (or, with `overlaps`, its overlap and activation events).
+std::vector<std::string> take_journal(bool overlaps = false) {
+    std::vector<std::string> out;
+    for (auto& e : Probe::journal()) {
+        auto hook = e.substr(e.find('.') + 1);
+        bool pointer = hook == "down" || hook == "drag" || hook == "up";
+        bool other = hook.rfind("overlap:", 0) == 0 || hook == "enable" || hook == "disable";
+        if (overlaps ? other : pointer) out.push_back(e);
+    }
+    Probe::journal().clear();
+    return out;
+}
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::journal().clear();
+        scene_ = &fresh_scene(game);
+        scene_->create("Main Camera").add_camera();
+    }
+    SceneObject& box(const std::string& name, Vec2 at, Vec2 size, int order = 0) {
+        SceneObject& o = scene_->create(name);
+        o.set_local_position(at);
+        o.add_hitbox().size = size;
+        o.add_sprite().order = order;
+        o.add_behaviour<Probe>();
+        return o;
+    }
+    Vec2 screen(Vec2 world) { return game.input().world_to_screen(world, *scene_); }
+    void push(Input::Kind kind, Vec2 world, int finger = 0) { game.input().push(kind, screen(world), finger); }
+    void tap(Vec2 world) {
+        push(Input::Kind::Down, world);
+        push(Input::Kind::Up, world);
+        run_frames(game, 1);
+    }
+
+    Game game{fixture_config()};
+    Scene* scene_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(InputTest, PointerIsInWorldUnitsThroughTheCamera) {
+    struct Case {
+        double zoom;
+        Vec2 camera;
+        Vec2 screen;
+        Vec2 world;
+    };
+    // 1280 x 720 pixels, half-height 3.2 world units: 112.5 pixels per unit at zoom 1.
+    const Case cases[] = {
+        {1, {0, 0}, {640, 360}, {0, 0}},
+        {1, {0, 0}, {640 + 112.5, 360 - 225}, {1, 2}},
+        {1, {0, 0}, {0, 0}, {-640 / 112.5, 3.2}},
+        {2, {0, 0}, {640 + 112.5, 360}, {0.5, 0}},
+        {0.5, {0, 0}, {640, 0}, {0, 6.4}},
+        {1, {3, -1}, {640, 360}, {3, -1}},
+        {2, {3, -1}, {640 + 225, 360 + 225}, {4, -2}},
+    };
+    SceneObject& cam = *scene_->find("Main Camera");
+    for (const Case& k : cases) {
+        cam.camera()->zoom = k.zoom;
+        cam.set_local_position(k.camera);
+        Vec2 w = game.input().screen_to_world(k.screen, *scene_);
+        EXPECT_NEAR(w.x, k.world.x, 1e-9) << k.zoom;
+        EXPECT_NEAR(w.y, k.world.y, 1e-9) << k.zoom;
+        Vec2 back = game.input().world_to_screen(w, *scene_);
+        EXPECT_NEAR(back.x, k.screen.x, 1e-9);
+        EXPECT_NEAR(back.y, k.screen.y, 1e-9);
+    }
+    game.input().push(Input::Kind::Down, {640 + 225, 360 + 225});
+    run_frames(game, 1);
+    EXPECT_NEAR(game.input().pointer_world().x, 4, 1e-9);
+    EXPECT_NEAR(game.input().pointer_world().y, -2, 1e-9);
+
+    scene_->set_base_half_height(5);  // the kitchens see more of the world
+    cam.camera()->zoom = 1;
+    cam.set_local_position({0, 0, 0});
+    EXPECT_NEAR(game.input().screen_to_world({640, 0}, *scene_).y, 5, 1e-9);
+}
+
+TEST_F(InputTest, PressGoesToTheTopmostEnabledHitBoxOfAnActiveObject) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& low, SceneObject& high, SceneObject& later)> arrange;
+        const char* want;  // "" = nothing pressed
+    };
+    const Case cases[] = {
+        {"highest order wins", [](SceneObject&, SceneObject&, SceneObject&) {}, "High"},
+        {"disabled box is skipped", [](SceneObject&, SceneObject& h, SceneObject&) { h.hitbox()->enabled = false; },
+         "Later"},
+        {"inactive object is skipped", [](SceneObject&, SceneObject& h, SceneObject&) { h.set_active(false); }, "Later"},
+        {"equal order: the later one", [](SceneObject&, SceneObject& h, SceneObject&) { h.sprite()->order = 1; }, "Later"},
+        {"inactive parent hides it",
+         [](SceneObject& l, SceneObject& h, SceneObject& lt) {
+             h.set_active(false);
+             lt.set_active(false);
+             l.parent()->set_active(false);
+         },
+         ""},
+    };
+    for (const Case& k : cases) {
+        SetUp();
+        SceneObject& holder = scene_->create("Holder");
+        SceneObject& low = scene_->create("Low", &holder);
+        low.add_hitbox().size = {2, 2};
+        low.add_behaviour<Probe>();
+        SceneObject& high = box("High", {0.5, 0}, {2, 2}, 5);
+        SceneObject& later = box("Later", {-0.5, 0}, {2, 2}, 1);
+        k.arrange(low, high, later);
+        take_journal();
+        push(Input::Kind::Down, {0, 0});
+        run_frames(game, 1);
+        SceneObject* pressed = game.input().pressed().get();
+        EXPECT_EQ(pressed ? pressed->name() : std::string(), k.want) << k.what;
+        if (*k.want) {
+            EXPECT_EQ(take_journal(), std::vector<std::string>{std::string(k.want) + ".down"}) << k.what;
+        }
+    }
+}
+
+TEST_F(InputTest, PressedObjectGetsEveryDragAndTheReleaseEvenOutsideItsBox) {
+    SceneObject& piece = box("Piece", {0, 0}, {1, 1});
+    box("Other", {3, 0}, {1, 1});
+    take_journal();
+    push(Input::Kind::Down, {0, 0});
+    push(Input::Kind::Move, {1, 0});
+    push(Input::Kind::Move, {3, 0});  // over another box: still ours
+    run_frames(game, 1);
+    push(Input::Kind::Up, {3, 0});
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"Piece.down", "Piece.drag", "Piece.drag", "Piece.up"}));
+    EXPECT_FALSE(game.input().pressed());
+    EXPECT_FALSE(game.input().pointer_down());
+
+    // A follower stays under the pointer: the drag reaches it in world units.
+    piece.add_behaviour<Follower>();
+    push(Input::Kind::Down, {0.25, 0.25});
+    push(Input::Kind::Move, {-1.75, 1.25});
+    run_frames(game, 1);
+    EXPECT_NEAR(piece.position().x, -2, 1e-9);
+    EXPECT_NEAR(piece.position().y, 1, 1e-9);
+}
+
+TEST_F(InputTest, OverlayControlsComeBeforeTheWorldAndUseOverlayUnits) {
+    box("Under", {0, 0}, {4, 4}, 100);
+    SceneObject& canvas = scene_->create("Canvas");
+    canvas.add_canvas();
+    SceneObject& panel = scene_->create("Panel", &canvas);
+    panel.add_image().size = {200, 200};
+    SceneObject& ui = scene_->create("Ui", &canvas);
+    ui.set_local_position({100, 0});
+    ui.add_image().size = {100, 100};
+    ui.add_button();
+    ui.add_behaviour<Probe>();
+    take_journal();
+
+    game.input().push(Input::Kind::Down, game.input().overlay_to_screen({100, 0}));
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(), std::vector<std::string>{"Ui.down"});
+    game.input().push(Input::Kind::Up, game.input().overlay_to_screen({100, 0}));
+    run_frames(game, 1);
+
+    // A plain picture lets presses through; a blocking one swallows them.
+    tap({-0.3, 0});  // (-34 overlay units): on Panel only
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"Ui.up", "Under.down", "Under.up"}));
+    panel.image()->blocks_pointer = true;
+    tap({-0.3, 0});
+    EXPECT_TRUE(take_journal().empty());
+    EXPECT_EQ(game.input().last_pressed_control(), ui.handle());
+
+    // Letterboxing: a wider window keeps the overlay 720 units high, centred.
+    game.input().set_viewport(2560, 1080);
+    EXPECT_NEAR(game.input().overlay_scale(), 1.5, 1e-12);
+    Vec2 o = game.input().screen_to_overlay({1280 + 150, 540 - 75});
+    EXPECT_NEAR(o.x, 100, 1e-9);
+    EXPECT_NEAR(o.y, 50, 1e-9);
+}
+
+TEST_F(InputTest, ButtonFiresOnReleaseInsideOnlyWhileEnabled) {
+    SceneObject& game_obj = scene_->create("Game");
+    Probe& probe = game_obj.add_behaviour<Probe>();
+    SceneObject& world_btn = box("WorldBtn", {0, 0}, {1, 1});
+    Button& b = world_btn.add_button();
+    b.on_click.push_back({"Game", "add", nlohmann::json::array({7}), game_obj.handle()});
+    int listened = 0;
+    b.listeners.push_back([&] { ++listened; });
+
+    struct Case {
+        const char* what;
+        bool enabled;
+        Vec2 release_at;
+        int fires;
+    };
+    const Case cases[] = {
+        {"inside, enabled", true, {0.2, 0.2}, 1},
+        {"released outside", true, {2, 0}, 0},
+        {"disabled", false, {0, 0}, 0},
+    };
+    for (const Case& k : cases) {
+        probe.amounts.clear();
+        listened = 0;
+        b.enabled = k.enabled;
+        push(Input::Kind::Down, {0, 0});
+        run_frames(game, 1);
+        EXPECT_TRUE(b.held) << k.what;
+        push(Input::Kind::Up, k.release_at);
+        EXPECT_TRUE(probe.amounts.empty()) << "not before the pointer phase";
+        run_frames(game, 1);
+        EXPECT_FALSE(b.held);
+        EXPECT_EQ(probe.amounts.size(), static_cast<std::size_t>(k.fires)) << k.what;
+        if (k.fires) {
+            EXPECT_EQ(probe.amounts[0], 7) << "arguments come from the binding";
+        }
+        EXPECT_EQ(listened, k.fires) << k.what;
+        EXPECT_EQ(game.input().last_pressed_control(), world_btn.handle());
+    }
+}
+
+TEST_F(InputTest, OnlyTheFirstFingerCountsWhileItIsDown) {
+    box("A", {-2, 0}, {1, 1});
+    box("B", {2, 0}, {1, 1});
+    take_journal();
+    push(Input::Kind::Down, {-2, 0}, 0);
+    push(Input::Kind::Down, {2, 0}, 1);  // second finger: ignored
+    push(Input::Kind::Move, {2, 1}, 1);
+    push(Input::Kind::Up, {2, 0}, 1);
+    push(Input::Kind::Move, {-2, 0.1}, 0);
+    push(Input::Kind::Up, {-2, 0}, 0);
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"A.down", "A.drag", "A.up"}));
+    push(Input::Kind::Down, {2, 0}, 1);  // free again: any finger may start a press
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(), std::vector<std::string>{"B.down"});
+}
+
+TEST_F(InputTest, SceneChangeDropsAPressInProgress) {
+    box("A", {0, 0}, {1, 1});
+    push(Input::Kind::Down, {0, 0});
+    run_frames(game, 1);
+    game.scenes().load("Second");
+    run_frames(game, 1);
+    EXPECT_FALSE(game.input().pressed());
+    EXPECT_FALSE(game.input().pointer_down());
+}
+
+// ---- overlaps ----
+
+TEST_F(InputTest, OverlapBeginsOnceForBothObjectsAndAgainOnlyAfterItEnded) {
+    SceneObject& tool = box("Tool", {-3, 0}, {1, 1});
+    box("Spot", {0, 0}, {1, 1});
+    run_frames(game, 1);
+    take_journal();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> want;
+    };
+    const Step steps[] = {
+        {"moves in", [&] { tool.set_local_position({-0.5, 0, 0}); }, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"moves within", [&] { tool.set_local_position({0.2, 0, 0}); }, {}},
+        {"stays", [] {}, {}},
+        {"edge to edge is not an overlap", [&] { tool.set_local_position({1, 0, 0}); }, {}},
+        {"back in", [&] { tool.set_local_position({0.9, 0, 0}); }, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"box disabled ends it", [&] { tool.hitbox()->enabled = false; }, {}},
+        {"enabled again: begins again", [&] { tool.hitbox()->enabled = true; }, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"object deactivated ends it", [&] { tool.set_active(false); }, {"Tool.disable"}},
+        {"activated again", [&] { tool.set_active(true); }, {"Tool.enable", "Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"shrunk apart", [&] { tool.hitbox()->size = {0.1, 0.1}; }, {}},
+        {"grown back: re-tested", [&] { tool.hitbox()->size = {1, 1}; }, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"moved away", [&] { tool.set_local_position({3, 0, 0}); }, {}},
+        {"scaled up to reach it", [&] { tool.set_local_scale({7, 1, 1}); }, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        run_frames(game, 1);
+        EXPECT_EQ(take_journal(true), s.want) << s.what;
+    }
+}
+
+TEST_F(InputTest, RemovedOrDestroyedBoxEndsItsOverlaps) {
+    SceneObject& tool = box("Tool", {0, 0}, {1, 1});
+    SceneObject& spot = box("Spot", {0, 0}, {1, 1});
+    run_frames(game, 1);
+    EXPECT_EQ(scene_->overlaps().pair_count(), 1u);
+    spot.remove_hitbox();
+    run_frames(game, 1);
+    EXPECT_EQ(scene_->overlaps().pair_count(), 0u);
+    SceneObject& other = box("Other", {0, 0}, {1, 1});
+    run_frames(game, 1);
+    EXPECT_EQ(scene_->overlaps().pair_count(), 1u);
+    scene_->destroy(other);
+    run_frames(game, 2);
+    EXPECT_EQ(scene_->overlaps().pair_count(), 0u);
+    EXPECT_EQ(scene_->overlaps().tracked_count(), 1u);
+    (void)tool;
+}
+
+TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {
+    // 1,500 small spots on a grid; the tool sweeps a zigzag over part of it.
+    std::vector<SceneObject*> spots;
+    for (int i = 0; i < 1500; ++i) {
+        SceneObject& s = scene_->create("Spot" + std::to_string(i));
+        s.set_local_position({-5 + 0.2 * (i % 50), 2.9 - 0.2 * (i / 50)});
+        s.add_hitbox().size = {0.1, 0.1};
+        s.add_behaviour<Stamp>();
+    }
+    SceneObject& tool = scene_->create("Tool");
+    tool.add_hitbox().size = {0.3, 0.3};
+    tool.set_local_position({-8, 0});
+    run_frames(game, 1);
+
+    std::set<std::string> expected;
+    std::vector<Vec2> path;
+    for (int row = 0; row < 12; ++row)
+        for (int c = 0; c <= 40; ++c) path.push_back({-4.5 + (row % 2 ? 40 - c : c) * 0.17, 2.5 - row * 0.31});
+    for (Vec2 p : path) {
+        tool.set_local_position(p);
+        Rect r = tool.hitbox_rect();
+        for (auto& root : scene_->roots())
+            if (root->name().rfind("Spot", 0) == 0 && root->hitbox_rect().overlaps(r)) expected.insert(root->name());
+        run_frames(game, 1);
+        EXPECT_LE(scene_->overlaps().last_tested(), 5u) << "only changed boxes are tested: the tool and the spots it just switched off";
+    }
+    std::set<std::string> touched;
+    for (auto& root : scene_->roots())
+        if (root->hitbox() && !root->hitbox()->enabled) touched.insert(root->name());
+    EXPECT_GT(expected.size(), 100u);
+    EXPECT_EQ(touched, expected);
+}
