@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/content/registry.h"
+#include "platform/overlay/scroll.h"
 
 namespace tinsel {
 
@@ -176,7 +177,7 @@ private:
     // Where a tap lands: the centre of the control (overlay) or of the hit box (world).
     Vec2 screen_point(SceneObject& o) {
         Input& in = game_->input();
-        if (o.on_canvas()) return in.overlay_to_screen(o.overlay_rect().centre());
+        if (o.on_canvas()) return in.overlay_to_screen(drawn_overlay_rect(o).centre());
         Vec2 world = o.hitbox() ? o.hitbox_rect().centre() : o.position().xy();
         return in.world_to_screen(world, scene());
     }
@@ -364,7 +365,11 @@ private:
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 SceneObject* held = h.get();
-                if (!held || !game_->input().pointer_down()) break;
+                // The tool may be taken away mid-sweep (its treatment done): stop there.
+                if (!held || !held->hitbox() || !game_->input().pointer_down()) {
+                    r = rows;
+                    break;
+                }
                 int cc = r % 2 == 0 ? c : cols - 1 - c;
                 Vec2 want{x0 + cc * step, y0 + r * step};
                 Vec2 centre = held->hitbox() ? held->hitbox_rect().centre() : held->position().xy();
@@ -493,8 +498,9 @@ private:
     bool compare(const Value& found, const std::string& op, const std::vector<std::string>& rest,
                  const std::string& expected, const Line& line) {
         if (auto s = std::get_if<std::string>(&found.v)) {
-            if (op == "==") return *s == expected;
-            if (op == "!=") return *s != expected;
+            const std::string want = expected == "\"\"" ? std::string() : expected;  // "" is the empty text
+            if (op == "==") return *s == want;
+            if (op == "!=") return *s != want;
             throw ScriptError(where(line) + "texts compare with == or != only");
         }
         if (auto b = std::get_if<bool>(&found.v)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/registry.h"
+#include "platform/overlay/scroll.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
@@ -102,7 +103,7 @@ SceneObject* overlay_hit(Scene& scene, Vec2 p) {
     scene.for_each([&](SceneObject& o) {
         if (!o.on_canvas() || !o.active_in_hierarchy()) return;
         bool control = o.button() || o.scroll_view() || (o.image() && o.image()->blocks_pointer);
-        if (control && o.overlay_rect().contains(p)) hit = &o;
+        if (control && drawn_overlay_rect(o).contains(p) && inside_scroll_clips(o, p)) hit = &o;
     });
     return hit;
 }
@@ -184,7 +185,7 @@ void Input::release(Scene& scene, Vec2 screen) {
     send(*target, ev, Kind::Up);
     if (Button* b = target->button()) {
         b->held = false;
-        bool inside = pressed_overlay_ ? target->overlay_rect().contains(overlay)
+        bool inside = pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
                                        : (target->hitbox() && target->hitbox_rect().contains(pointer_world_));
         if (inside && b->enabled && target->active_in_hierarchy()) fire(*b);
     }

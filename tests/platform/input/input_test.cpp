@@ -343,3 +343,31 @@ TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {
     EXPECT_GT(expected.size(), 100u);
     EXPECT_EQ(touched, expected);
 }
+
+TEST_F(InputTest, ScrolledButtonsAreHitWhereTheyAreDrawnAndOnlyInsideTheirView) {
+    SceneObject& canvas = scene_->create("Canvas");
+    canvas.add_canvas();
+    SceneObject& view = scene_->create("List", &canvas);
+    ScrollView& sv = view.add_scroll_view();
+    sv.size = {200, 200};
+    sv.content_height = 600;  // 400 units of travel
+    SceneObject& item = scene_->create("Item", &view);
+    item.set_local_position({0, -350});  // below the view until scrolled
+    item.add_image().size = {100, 100};
+    item.add_button();
+    item.add_behaviour<Probe>();
+    take_journal();
+    auto press_at = [&](Vec2 overlay) {
+        game.input().push(Input::Kind::Down, game.input().overlay_to_screen(overlay));
+        game.input().push(Input::Kind::Up, game.input().overlay_to_screen(overlay));
+        run_frames(game, 1);
+        return take_journal();
+    };
+
+    // At the top the item lies outside the view: cut off, so not pressable.
+    EXPECT_TRUE(press_at({0, -350}).empty());
+    // Scrolled to the bottom it is drawn 400 units higher, inside the view.
+    sv.position = 0;
+    EXPECT_EQ(press_at({0, 50}), (std::vector<std::string>{"Item.down", "Item.up"}));
+    EXPECT_TRUE(press_at({0, -350}).empty());
+}
