@@ -39,19 +39,17 @@ void Overlaps::remove_cells(std::uint32_t id) {
 }
 
 void Overlaps::unlink(std::uint32_t id) {
-    auto it = partners_.find(id);
-    if (it == partners_.end()) return;
-    for (auto other : it->second) {
+    for (auto other : boxes_[id].partners) {
         pairs_.erase(pair_key(id, other));
-        auto& o = partners_[other];
+        auto& o = boxes_[other].partners;
         o.erase(std::remove(o.begin(), o.end(), id), o.end());
     }
-    it->second.clear();
+    boxes_[id].partners.clear();
 }
 
 void Overlaps::update(Scene& scene) {
     dirty_.clear();
-    for (auto& [id, b] : boxes_) b.seen = false;
+    for (auto id : tracked_) boxes_[id].seen = false;
     // One walk down the tree carrying each parent's world matrix, scale and activation, so a
     // box costs one matrix product instead of a walk up its parents (1,500 spots every frame).
     walk_.clear();
@@ -73,8 +71,13 @@ void Overlaps::update(Scene& scene) {
             walk_.push_back({it->get(), m, ws, active});
         if (!o.hitbox()) continue;
         std::uint32_t id = o.handle().index();
-        auto [it, fresh] = boxes_.try_emplace(id);
-        Box& b = it->second;
+        if (id >= boxes_.size()) boxes_.resize(id + 1);
+        Box& b = boxes_[id];
+        bool fresh = !b.used;
+        if (fresh) {
+            b.used = true;
+            tracked_.push_back(id);
+        }
         if (!fresh && b.handle != o.handle()) {  // slot reused by a new object
             remove_cells(id);
             unlink(id);
@@ -90,17 +93,15 @@ void Overlaps::update(Scene& scene) {
             dirty_.push_back(id);
         }
     }
-    // Boxes that vanished (object destroyed, hit box removed) end their overlaps.
-    for (auto it = boxes_.begin(); it != boxes_.end();) {
-        if (!it->second.seen) {
-            remove_cells(it->first);
-            unlink(it->first);
-            partners_.erase(it->first);
-            it = boxes_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Boxes that vanished (object destroyed or inactive, hit box removed) end their overlaps.
+    std::erase_if(tracked_, [&](std::uint32_t id) {
+        Box& b = boxes_[id];
+        if (b.seen) return false;
+        remove_cells(id);
+        unlink(id);
+        b = Box{};
+        return true;
+    });
     last_tested_ = dirty_.size();
     events_.clear();
     for (auto id : dirty_) {
@@ -121,13 +122,13 @@ void Overlaps::update(Scene& scene) {
         std::sort(scratch_.begin(), scratch_.end());
         scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
         // Pairs that stopped overlapping end; new ones begin.
-        auto& mine = partners_[id];
+        auto& mine = boxes_[id].partners;
         for (std::size_t i = 0; i < mine.size();) {
             std::uint32_t other = mine[i];
             const Box& ob = boxes_[other];
             if (!ob.live || !b.rect.overlaps(ob.rect)) {
                 pairs_.erase(pair_key(id, other));
-                auto& theirs = partners_[other];
+                auto& theirs = boxes_[other].partners;
                 theirs.erase(std::remove(theirs.begin(), theirs.end(), id), theirs.end());
                 mine[i] = mine.back();
                 mine.pop_back();
@@ -139,8 +140,8 @@ void Overlaps::update(Scene& scene) {
             const Box& ob = boxes_[other];
             if (!ob.live || !b.rect.overlaps(ob.rect)) continue;
             if (pairs_.insert(pair_key(id, other)).second) {
-                partners_[id].push_back(other);
-                partners_[other].push_back(id);
+                boxes_[id].partners.push_back(other);
+                boxes_[other].partners.push_back(id);
                 events_.emplace_back(id, other);
             }
         }

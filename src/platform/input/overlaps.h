@@ -21,7 +21,7 @@ public:
     explicit Overlaps(double cell_size = 0.5) : cell_(cell_size) {}
     void update(Scene& scene);
     std::size_t pair_count() const { return pairs_.size(); }
-    std::size_t tracked_count() const { return boxes_.size(); }
+    std::size_t tracked_count() const { return tracked_.size(); }
     /// Boxes tested in the last update (changed boxes): a measure of the work done.
     std::size_t last_tested() const { return last_tested_; }
 
@@ -31,7 +31,9 @@ private:
         Rect rect;
         bool live = false;
         bool seen = false;
+        bool used = false;
         std::vector<std::int64_t> cells;
+        std::vector<std::uint32_t> partners;  ///< boxes it overlaps now
     };
     void unlink(std::uint32_t id);
     void insert_cells(std::uint32_t id);
@@ -42,10 +44,10 @@ private:
     }
 
     double cell_;
-    std::unordered_map<std::uint32_t, Box> boxes_;  // by handle index
+    std::vector<Box> boxes_;  // by handle index (dense, small)
+    std::vector<std::uint32_t> tracked_;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
     std::unordered_set<std::uint64_t> pairs_;
-    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> partners_;
     std::vector<std::uint32_t> dirty_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
     std::vector<std::uint32_t> scratch_;
