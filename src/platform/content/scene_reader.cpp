@@ -1,6 +1,7 @@
 #include "platform/content/scene_reader.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "platform/content/content.h"
 #include "platform/content/registry.h"
@@ -48,7 +49,7 @@ struct Reader {
         if (!list.is_array()) throw std::runtime_error("\"objects\"/\"children\" must be a list");
         for (const json& entry : list) {
             if (entry.contains("repeat")) read_repeat(entry, parent);
-            else read_object(entry, parent, -1);
+            else read_object(entry, parent, nullptr, nullptr);
         }
     }
 
@@ -79,21 +80,20 @@ struct Reader {
         }
         std::string pattern = r.value("name", tmpl.value("name", std::string("Item")) + "{i}");
         for (std::size_t i = 0; i < points.size(); ++i) {
-            json copy = tmpl;
-            copy["name"] = expand(pattern, static_cast<int>(i));
-            copy["position"] = json::array({points[i].x, points[i].y});
-            read_object(copy, parent, static_cast<int>(i));
+            std::string name = expand(pattern, static_cast<int>(i));
+            read_object(tmpl, parent, &name, &points[i]);
         }
     }
 
-    void read_object(const json& j, SceneObject* parent, int) {
+    // `name_at` / `at` override the entry's name and position (copies made by a repeat).
+    void read_object(const json& j, SceneObject* parent, const std::string* name_at, const Vec2* at) {
         if (!j.is_object()) throw std::runtime_error("an object entry must be a JSON object");
-        std::string name = j.value("name", std::string("Object"));
-        SceneObject& o = scene.create(name, parent);
+        SceneObject& o = scene.create(name_at ? *name_at : j.value("name", std::string("Object")), parent);
         o.set_tag(j.value("tag", std::string()));
         o.set_active(j.value("active", true));
         o.set_survives(j.value("survive", false));
-        if (j.contains("position")) o.set_local_position(vec3(j["position"], {}));
+        if (at) o.set_local_position(Vec3{at->x, at->y, 0});
+        else if (j.contains("position")) o.set_local_position(vec3(j["position"], {}));
         if (j.contains("rotation")) {
             const json& r = j["rotation"];
             o.set_local_rotation(r.is_number() ? Vec3{0, 0, r.get<double>()} : vec3(r, {}));
@@ -268,15 +268,25 @@ struct Reader {
         if (kind == FieldInfo::Kind::Assets && value.is_array()) for (auto& v : value) one(v);
     }
 
+    // Plain names are looked up in one index (first in file order, as Scene::find does), so a
+    // scene of thousands of objects resolves its references in one pass; paths go to find.
+    std::unordered_map<std::string, SceneObject*> first_;
+    SceneObject* lookup(const std::string& path) {
+        if (path.find('/') != std::string::npos) return scene.find(path);
+        auto it = first_.find(path);
+        return it == first_.end() ? nullptr : it->second;
+    }
+
     void resolve() {
+        scene.for_each([&](SceneObject& o) { first_.try_emplace(o.name(), &o); });
         for (auto& [ref, owner] : refs) {
             if (ref->path.empty()) continue;
-            SceneObject* target = scene.find(ref->path);
+            SceneObject* target = lookup(ref->path);
             if (!target) problem(owner, "field names object \"" + ref->path + "\" that does not exist");
             else ref->handle = target->handle();
         }
         for (auto& [bind, owner] : bindings) {
-            SceneObject* target = scene.find(bind->target_path);
+            SceneObject* target = lookup(bind->target_path);
             if (!target) {
                 problem(owner, "onClick names object \"" + bind->target_path + "\" that does not exist");
                 continue;
@@ -290,7 +300,7 @@ struct Reader {
         }
         for (auto& [b, owner] : made) {
             for (auto& needed : b->type()->needed_objects)
-                if (!scene.find(needed))
+                if (!lookup(needed))
                     problem(owner, b->type()->name + " addresses object \"" + needed + "\" that does not exist");
         }
     }

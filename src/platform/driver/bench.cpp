@@ -27,6 +27,7 @@ int run_bench(const GameConfig& base, std::ostream& out) {
     config.quiet = true;
     Game game(config);
     out << std::left << std::setw(22) << "scene" << std::right << std::setw(12) << "load us"
+        << std::setw(12) << "reload us"
         << std::setw(14) << "frame med us" << std::setw(14) << "frame max us" << "\n";
     const auto& table = game.scenes().table();
     for (std::size_t i = 0; i < table.size(); ++i) {
@@ -35,6 +36,11 @@ int run_bench(const GameConfig& base, std::ostream& out) {
         auto t0 = Clock::now();
         game.tick(1.0 / 60);  // applies the load, starts the scene
         double load = micros(Clock::now() - t0);
+        // Again, with the art sizes known: what a scene costs once its assets have been seen.
+        game.scenes().load(static_cast<int>(i));
+        t0 = Clock::now();
+        game.tick(1.0 / 60);
+        double reload = micros(Clock::now() - t0);
         std::vector<double> frames;
         frames.reserve(300);
         for (int f = 0; f < 300; ++f) {
@@ -46,7 +52,7 @@ int run_bench(const GameConfig& base, std::ostream& out) {
         }
         std::sort(frames.begin(), frames.end());
         out << std::left << std::setw(22) << table[i] << std::right << std::fixed << std::setprecision(1)
-            << std::setw(12) << load << std::setw(14) << frames[frames.size() / 2] << std::setw(14)
+            << std::setw(12) << load << std::setw(12) << reload << std::setw(14) << frames[frames.size() / 2] << std::setw(14)
             << frames.back() << "\n";
     }
     out << "peak memory: " << peak_rss_kib() << " KiB\n";
