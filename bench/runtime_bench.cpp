@@ -43,17 +43,25 @@ void BM_TweensPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TweensPerFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// One tool hit box dragged over 1,500 spot hit boxes: the overlap pass of one frame.
-void BM_OverlapDragOverSpots(benchmark::State& state) {
-    Game game(quiet_config());
+// 1,500 small spot hit boxes in a 60 x 25 grid, and a tool box to drag over them.
+SceneObject& spot_field(Game& game, bool with_sprites) {
     Scene& s = game.install_scene(std::make_unique<Scene>(game, "Bench", -1));
     for (int i = 0; i < 1500; ++i) {
         SceneObject& spot = s.create("Spot" + std::to_string(i));
         spot.set_local_position({-3 + 0.1 * (i % 60), 1.5 - 0.1 * (i / 60)});
         spot.add_hitbox().size = {0.08, 0.08};
+        if (with_sprites) spot.add_sprite();
     }
     SceneObject& tool = s.create("Tool");
     tool.add_hitbox().size = {0.4, 0.4};
+    return tool;
+}
+
+// One tool hit box dragged over 1,500 spot hit boxes: the overlap pass of one frame.
+void BM_OverlapDragOverSpots(benchmark::State& state) {
+    Game game(quiet_config());
+    SceneObject& tool = spot_field(game, false);
+    Scene& s = game.scene();
     s.overlaps().update(s);
     std::vector<Vec2> path;
     for (int row = 0; row < 25; ++row)
@@ -73,15 +81,7 @@ BENCHMARK(BM_OverlapDragOverSpots)->Unit(benchmark::kMicrosecond);
 // A whole headless frame of the same scene (every phase, the overlap pass included).
 void BM_FrameWithToolOverSpots(benchmark::State& state) {
     Game game(quiet_config());
-    Scene& s = game.install_scene(std::make_unique<Scene>(game, "Bench", -1));
-    for (int i = 0; i < 1500; ++i) {
-        SceneObject& spot = s.create("Spot" + std::to_string(i));
-        spot.set_local_position({-3 + 0.1 * (i % 60), 1.5 - 0.1 * (i / 60)});
-        spot.add_hitbox().size = {0.08, 0.08};
-        spot.add_sprite();
-    }
-    SceneObject& tool = s.create("Tool");
-    tool.add_hitbox().size = {0.4, 0.4};
+    SceneObject& tool = spot_field(game, true);
     game.tick(frame_dt);
     double x = -3;
     for (auto _ : state) {
