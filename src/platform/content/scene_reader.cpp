@@ -53,6 +53,18 @@ struct Reader {
         }
     }
 
+    static bool mentions(const json& j, const char* key) {
+        if (j.is_object()) {
+            if (j.contains(key)) return true;
+            for (auto& [k, v] : j.items())
+                if (mentions(v, key)) return true;
+        } else if (j.is_array()) {
+            for (auto& v : j)
+                if (mentions(v, key)) return true;
+        }
+        return false;
+    }
+
     static std::string expand(std::string pattern, int i) {
         auto put = [&](const std::string& key, int value) {
             for (auto p = pattern.find(key); p != std::string::npos; p = pattern.find(key))
@@ -79,14 +91,24 @@ struct Reader {
                 points.push_back({origin.x + step.x * (i % columns), origin.y + step.y * (i / columns)});
         }
         std::string pattern = r.value("name", tmpl.value("name", std::string("Item")) + "{i}");
+        // A template with no behaviours or buttons is read once and copied: the spa's 1,500
+        // spots would otherwise parse the same JSON 1,500 times.
+        const bool plain = !mentions(tmpl, "behaviours") && !mentions(tmpl, "button") && !mentions(tmpl, "repeat");
+        SceneObject* first = nullptr;
         for (std::size_t i = 0; i < points.size(); ++i) {
             std::string name = expand(pattern, static_cast<int>(i));
-            read_object(tmpl, parent, &name, &points[i]);
+            if (plain && first) {
+                SceneObject& copy = scene.instantiate(*first, parent);
+                copy.set_name(name);
+                copy.set_local_position(Vec3{points[i].x, points[i].y, 0});
+            } else {
+                first = &read_object(tmpl, parent, &name, &points[i]);
+            }
         }
     }
 
     // `name_at` / `at` override the entry's name and position (copies made by a repeat).
-    void read_object(const json& j, SceneObject* parent, const std::string* name_at, const Vec2* at) {
+    SceneObject& read_object(const json& j, SceneObject* parent, const std::string* name_at, const Vec2* at) {
         if (!j.is_object()) throw std::runtime_error("an object entry must be a JSON object");
         SceneObject& o = scene.create(name_at ? *name_at : j.value("name", std::string("Object")), parent);
         o.set_tag(j.value("tag", std::string()));
@@ -117,6 +139,7 @@ struct Reader {
         }
         if (j.contains("behaviours")) read_behaviours(o, j["behaviours"]);
         if (j.contains("children")) read_list(j["children"], &o);
+        return o;
     }
 
     void read_sprite(SceneObject& o, const json& j) {
