@@ -376,7 +376,7 @@ void Renderer::draw_particles(SceneObject& o, const View& view, bool overlay) {
     if (it == particles_.end() || it->second.broken) return;
     const ParticleSim& sim = it->second.sim;
     if (sim.particles().empty()) return;
-    // On the canvas a world unit of the description is 100 overlay units (as 100 SVG px are).
+    // On the canvas a world unit of the emitter description is 100 overlay units (as 100 SVG px are).
     const double units = overlay ? 100.0 : 1.0;
     const Affine& to_px = overlay ? view.overlay : view.world;
     const double px_per_unit = (overlay ? view.k : view.ppu) * units;
