@@ -1,6 +1,7 @@
 // The command line: window play, headless play scripts, content check, frame shots, benchmarks.
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -104,6 +105,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const char* no_display_line =
+        "no display here: play headless with `tinsel play FILE.play` or take frames with "
+        "`tinsel shot SCENE SECONDS OUT.png`\n";
+    // No desktop to talk to: say so before SDL goes looking and prints its own complaints.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << no_display_line;
+        return 1;
+    }
+
     // The window build: house adverts drawn by the game, pages through the desktop's opener.
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
                       std::make_unique<tinsel::SdlPageOpener>());
@@ -111,8 +121,7 @@ int main(int argc, char** argv) {
     std::string error;
     int rc = tinsel::run_window(game, &error);
     if (rc == tinsel::window_no_display) {
-        std::cerr << "no display here: play headless with `tinsel play FILE.play` or take frames with "
-                     "`tinsel shot SCENE SECONDS OUT.png`\n";
+        std::cerr << no_display_line;
         return 1;
     }
     if (rc != 0) std::cerr << "tinsel: " << error << "\n";
