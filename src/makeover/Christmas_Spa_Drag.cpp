@@ -4,6 +4,7 @@
 #include <string>
 
 #include "makeover/Christmas_Spa_Script.h"
+#include "platform/scene/playback.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
 #include "shell/Animation_Script.h"
@@ -48,10 +49,6 @@ constexpr Resting resting[] = {
     {"Purple_Stick", {0, 0}, {0.92, 1.28}, "Mask_Sound"},
     {"Yellow_Stick", {0, 0}, {0.71, 1.23}, "Mask_Sound"},
 };
-
-void play_sound(SceneObject& o) {
-    if (Sound* s = o.sound()) s->play();
-}
 }  // namespace
 
 void Christmas_Spa_Drag::awake() {
@@ -97,7 +94,7 @@ void Christmas_Spa_Drag::on_pointer_down(const PointerEvent& e) {
         set_box({-5.45, 0.01}, {0.15, 0.15});
         play_sound(named("Shower_Sound"));
         for (const char* p : {"Shower_Particle1", "Shower_Particle2"})
-            if (ParticleEffect* fx = named(p).particles()) fx->play();
+            play_particles(named(p));
     } else if (n == "Cloth") {
         set_box({0.03, 0.16}, {0.15, 0.15});
     } else if (n == "Purple_Stick") {
@@ -144,11 +141,9 @@ void Christmas_Spa_Drag::on_pointer_drag(const PointerEvent& e) {
     }
     for (const FaceRect& r : face_rects) {
         if (n != r.tool) continue;
-        Sound* snd = named(r.sound).sound();
-        if (!snd) return;
         bool over_face = -r.left < p.x && p.x < r.right && -r.bottom < p.y && p.y < r.top;
-        if (!over_face) snd->stop();
-        else if (!snd->is_playing()) snd->play();
+        if (over_face) play_sound_if_silent(named(r.sound));
+        else stop_sound(named(r.sound));
         return;
     }
 }
@@ -175,10 +170,9 @@ void Christmas_Spa_Drag::on_pointer_up(const PointerEvent&) {
     for (const Resting& r : resting) {
         if (n != r.tool) continue;
         set_box(r.centre, r.size);
-        if (Sound* snd = named(r.sound).sound()) snd->stop();
+        stop_sound(named(r.sound));
         if (n == "Shower")
-            for (const char* p : {"Shower_Particle1", "Shower_Particle2"})
-                if (ParticleEffect* fx = named(p).particles()) fx->stop();
+            for (const char* p : {"Shower_Particle1", "Shower_Particle2"}) stop_particles(named(p));
     }
     if (n == "Cucumber1" || n == "Cucumber2")
         if (Sprite* sp = named(n + "_Ind").sprite()) sp->enabled = false;

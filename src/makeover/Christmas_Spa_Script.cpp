@@ -4,9 +4,11 @@
 #include <string>
 
 #include "makeover/Christmas_Spa_Drag.h"
+#include "platform/scene/playback.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
 #include "shell/Christmas_GameManager.h"
+#include "shell/sound_variants.h"
 
 using namespace tinsel;
 
@@ -42,18 +44,6 @@ TINSEL_BEHAVIOUR(Christmas_Spa_Script, t) {
 }
 
 namespace {
-void play_sound(SceneObject& o) {
-    if (Sound* s = o.sound()) s->play();
-}
-void stop_sound(SceneObject& o) {
-    if (Sound* s = o.sound()) s->stop();
-}
-void play_particles(SceneObject& o) {
-    if (ParticleEffect* p = o.particles()) p->play();
-}
-void stop_particles(SceneObject& o) {
-    if (ParticleEffect* p = o.particles()) p->stop();
-}
 std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 }  // namespace
 
@@ -68,9 +58,9 @@ SceneObject& Christmas_Spa_Script::named(std::string_view name) {
 
 // ---- shared routines ------------------------------------------------------------------------
 
-void Christmas_Spa_Script::button_sound_play() { play_sound(named(numbered("Button", random().range(1, 6)))); }
+void Christmas_Spa_Script::button_sound_play() { play_sound_variant(*this, "Button"); }
 
-void Christmas_Spa_Script::win_sound_play() { play_sound(named(numbered("Win_Sound", random().range(1, 6)))); }
+void Christmas_Spa_Script::win_sound_play() { play_sound_variant(*this, "Win_Sound"); }
 
 StepScript Christmas_Spa_Script::enter_sound() {
     co_await wait(0.1);
@@ -147,7 +137,7 @@ void Christmas_Spa_Script::clear_group(int index) {
 
 void Christmas_Spa_Script::start() {
     SceneObject& music = named("Bg_Sound");
-    if (music.sound() && !music.sound()->is_playing()) music.sound()->play();
+    play_sound_if_silent(music);
     // The hand bobs under the curtain button until the child presses it.
     SceneObject& hand = named("Hand_Indication");
     tweens().move_local_y(hand, hand.local_position().y + 18, 0.45)

@@ -1,6 +1,8 @@
 #include "making/HM_Makeup_Market_Script.h"
 
 #include "making/GetName1.h"
+#include "platform/scene/playback.h"
+#include "shell/sound_variants.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tweens.h"
@@ -52,7 +54,7 @@ void Self::start() { start_script(scene_start()); }
 
 StepScript Self::scene_start() {
     const Kit* kit = kit_named(Christmas_GameManager::Instance().making_name);
-    if (tinsel::Sound* bg = find("Bg_Sound").sound(); bg && !bg->is_playing()) bg->play();
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
     if (kit) {
         if (SceneObject* shelf = (this->*kit->shelf).get()) {
             shelf->set_active(true);
@@ -115,7 +117,7 @@ StepScript Self::buying(const Kit& kit, ObjectHandle item_handle) {
         tweens().move_local(*item, {x, -1.64, 0}, 0.3);
         if (SceneObject* e = entry_handle.get(); e && e->child_count() > 0) e->child(0)->set_active(true);
         win_sound_play();
-        if (tinsel::ParticleEffect* p = find("Complete_Particle").particles()) p->play();
+        tinsel::play_particles(find("Complete_Particle"));
     }
 }
 
@@ -124,14 +126,13 @@ void Self::update() {
         if (this->*kit.counter < kit.needed || this->*kit.flag) continue;
         this->*kit.flag = true;
         for (const char* name : {"pp3", "pp1", "pp2"})
-            if (tinsel::ParticleEffect* p = find(name).particles()) p->play();
+            tinsel::play_particles(find(name));
         tweens().move_local(find("Next_Button"), {-4.01, 1.32, 0}, 0.3);
     }
 }
 
 void Self::win_sound_play() {
-    int n = random().range(1, 6);
-    if (tinsel::Sound* s = find("Win_Sound" + std::to_string(n)).sound()) s->play();
+    play_sound_variant(*this, "Win_Sound");
 }
 
 void Self::next_btn() { start_script(leaving()); }

@@ -4,6 +4,8 @@
 
 #include "making/IngredientDrag.h"
 #include "making/making_ops.h"
+#include "platform/scene/playback.h"
+#include "shell/sound_variants.h"
 #include "platform/scene/game.h"
 #include "platform/scene/sprite_assets.h"
 #include "shell/Christmas_GameManager.h"
@@ -114,8 +116,7 @@ SceneObject& Nail_Polish_Script::spoon() {
 }
 
 void Nail_Polish_Script::win_sound_play() {
-    int n = random().range(1, 6);
-    play_sound(find("Win_Sound" + std::to_string(n)));
+    play_sound_variant(*this, "Win_Sound");
 }
 
 StepScript Nail_Polish_Script::entry() {

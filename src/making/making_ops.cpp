@@ -5,13 +5,6 @@
 using tinsel::Game;
 using tinsel::SceneObject;
 
-namespace {
-void missing(const SceneObject& object, const char* what) {
-    if (!Game::has_current()) return;
-    Game::current().log().error_once(std::string("making|") + what + "|" + object.name(),
-                                     "\"" + object.name() + "\" has no " + what);
-}
-}  // namespace
 
 void show_sprite(SceneObject& object, bool shown) {
     if (object.sprite()) object.sprite()->enabled = shown;
@@ -21,32 +14,6 @@ void show_sprite(SceneObject& object, bool shown) {
 void show_with_children(SceneObject& object, int children, bool shown) {
     show_sprite(object, shown);
     for (int i = 0; i < children; ++i) show_sprite(child_or_stand_in(object, static_cast<std::size_t>(i)), shown);
-}
-
-void play_sound(SceneObject& object) {
-    if (object.sound()) object.sound()->play();
-    else missing(object, "sound");
-}
-
-void stop_sound(SceneObject& object) {
-    if (object.sound()) object.sound()->stop();
-    else missing(object, "sound");
-}
-
-bool sound_playing(SceneObject& object) {
-    if (object.sound()) return object.sound()->is_playing();
-    missing(object, "sound");
-    return false;
-}
-
-void play_particles(SceneObject& object) {
-    if (object.particles()) object.particles()->play();
-    else missing(object, "particle effect");
-}
-
-void stop_particles(SceneObject& object) {
-    if (object.particles()) object.particles()->stop();
-    else missing(object, "particle effect");
 }
 
 SceneObject& child_or_stand_in(SceneObject& object, std::size_t index) {

@@ -1,5 +1,6 @@
 #include "shell/Christmas_Loading.h"
 
+#include "platform/scene/playback.h"
 #include "platform/content/registry.h"
 #include "platform/scene/game.h"
 #include "shell/Christmas_GameManager.h"
@@ -20,7 +21,7 @@ void Christmas_Loading::start() { start_script(loading()); }
 
 tinsel::StepScript Christmas_Loading::loading() {
     // The makeover games bring their own mood: silence the menu tune first.
-    if (auto* music = find("Bg_Sound").sound(); music && music->is_playing()) music->stop();
+    tinsel::stop_sound(find("Bg_Sound"));
     co_await tinsel::wait(0.5);
     tweens().move_local_x(find("DepthMask"), 0.73, 0.5).ease(Ease::Linear);
     co_await tinsel::wait(1.5);

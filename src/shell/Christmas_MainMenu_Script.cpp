@@ -1,5 +1,6 @@
 #include "shell/Christmas_MainMenu_Script.h"
 
+#include "platform/scene/playback.h"
 #include "platform/content/registry.h"
 #include "platform/scene/game.h"
 #include "shell/Christmas_GameManager.h"
@@ -18,7 +19,7 @@ void Christmas_MainMenu_Script::start() { start_script(intro()); }
 
 tinsel::StepScript Christmas_MainMenu_Script::intro() {
     ads().show_banner(true, true);
-    if (auto* music = find("Bg_Sound").sound(); music && !music->is_playing()) music->play();
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
     co_await tinsel::wait(0.5);
     tweens().move_local(find("Title"), {-0.21, 1.28, 0}, 0.3).ease(Ease::OutBack);
     co_await tinsel::wait(0.3);

@@ -1,5 +1,6 @@
 #include "shell/Christmas_Selection.h"
 
+#include "platform/scene/playback.h"
 #include "platform/content/registry.h"
 #include "platform/scene/game.h"
 #include "shell/Christmas_GameManager.h"
@@ -14,11 +15,11 @@ TINSEL_BEHAVIOUR(Christmas_Selection, t) {
 }
 
 void Christmas_Selection::start() {
-    if (auto* music = find("Bg_Sound").sound(); music && !music->is_playing()) music->play();
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
 }
 
 void Christmas_Selection::stop_music() {
-    if (auto* music = find("Bg_Sound").sound()) music->stop();
+    tinsel::stop_sound(find("Bg_Sound"));
 }
 
 // The makeover chain begins at the nail salon.

@@ -1,5 +1,6 @@
 #include "shell/FinalScene.h"
 
+#include "platform/scene/playback.h"
 #include "platform/content/registry.h"
 #include "platform/scene/game.h"
 
@@ -10,7 +11,7 @@ TINSEL_BEHAVIOUR(FinalScene, t) {
 
 void FinalScene::AddMask(double x, double y) {
     log().debug("Rect Start");
-    if (auto* s = find("eatingsound").sound()) s->play();
+    tinsel::play_sound(find("eatingsound"));
     tinsel::SceneObject* mask = try_find("DepthMask");
     if (!mask) {
         find("DepthMask");  // logs the missing object

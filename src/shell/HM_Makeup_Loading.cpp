@@ -1,5 +1,6 @@
 #include "shell/HM_Makeup_Loading.h"
 
+#include "platform/scene/playback.h"
 #include "platform/content/registry.h"
 #include "platform/scene/game.h"
 #include "shell/Christmas_GameManager.h"
@@ -18,7 +19,7 @@ int HM_Makeup_Loading::scene_for(const std::string& key) {
 void HM_Makeup_Loading::start() { start_script(loading()); }
 
 tinsel::StepScript HM_Makeup_Loading::loading() {
-    if (auto* music = find("Bg_Sound").sound(); music && !music->is_playing()) music->play();
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
     co_await tinsel::wait(0.5);
     tweens().move_local_x(find("DepthMask"), 0.59, 0.5).ease(Ease::Linear);
     co_await tinsel::wait(1);

@@ -1,0 +1,46 @@
+#include "platform/scene/playback.h"
+
+#include "platform/scene/game.h"
+
+namespace tinsel {
+
+namespace {
+void missing(const SceneObject& object, const char* what) {
+    if (!Game::has_current()) return;
+    Game::current().log().error_once(std::string("playback|") + what + "|" + object.name(),
+                                     "\"" + object.name() + "\" has no " + what);
+}
+}  // namespace
+
+void play_sound(SceneObject& object) {
+    if (object.sound()) object.sound()->play();
+    else missing(object, "sound");
+}
+
+void play_sound_if_silent(SceneObject& object) {
+    if (!object.sound()) missing(object, "sound");
+    else if (!object.sound()->is_playing()) object.sound()->play();
+}
+
+void stop_sound(SceneObject& object) {
+    if (object.sound()) object.sound()->stop();
+    else missing(object, "sound");
+}
+
+bool sound_playing(SceneObject& object) {
+    if (object.sound()) return object.sound()->is_playing();
+    missing(object, "sound");
+    return false;
+}
+
+void play_particles(SceneObject& object) {
+    if (object.particles()) object.particles()->play();
+    else missing(object, "particle effect");
+}
+
+void stop_particles(SceneObject& object) {
+    if (object.particles()) object.particles()->stop();
+    else missing(object, "particle effect");
+}
+
+}  // namespace tinsel
