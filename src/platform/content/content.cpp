@@ -102,17 +102,20 @@ double Content::sound_duration(const std::string& name) const {
 bool Content::has_material(const std::string& name) const { return material_color(name).has_value(); }
 
 std::optional<Color> Content::material_color(const std::string& name) const {
-    if (!safe_relative(name)) return std::nullopt;
-    auto j = read_json(root_ / "materials" / (name + ".json"), nullptr);
-    if (!j || !j->contains("color")) return std::nullopt;
-    auto& c = (*j)["color"];
-    if (!c.is_array() || c.size() < 3) return std::nullopt;
-    try {
-        return Color{c[0].get<double>(), c[1].get<double>(), c[2].get<double>(),
-                     c.size() > 3 ? c[3].get<double>() : 1.0};
-    } catch (const std::exception&) {
-        return std::nullopt;
+    auto it = materials_.find(name);
+    if (it != materials_.end()) return it->second;
+    std::optional<Color> colour;
+    auto j = safe_relative(name) ? read_json(root_ / "materials" / (name + ".json"), nullptr) : std::nullopt;
+    if (j && j->contains("color") && (*j)["color"].is_array() && (*j)["color"].size() >= 3) {
+        auto& c = (*j)["color"];
+        try {
+            colour = Color{c[0].get<double>(), c[1].get<double>(), c[2].get<double>(),
+                           c.size() > 3 ? c[3].get<double>() : 1.0};
+        } catch (const std::exception&) {
+        }
     }
+    materials_.emplace(name, colour);
+    return colour;
 }
 
 std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, int index,

@@ -44,6 +44,7 @@ public:
     double sound_duration(const std::string& name) const;
 
     bool has_material(const std::string& name) const;
+    /// Material colour; nullopt when missing or unreadable. Cached.
     std::optional<Color> material_color(const std::string& name) const;
 
     /// Reads and builds a scene (not yet begun). On a missing or malformed file returns
@@ -55,6 +56,7 @@ private:
     std::filesystem::path root_;
     mutable std::map<std::string, std::optional<Vec2>> sizes_;
     mutable std::map<std::string, std::optional<nlohmann::json>> sounds_;
+    mutable std::map<std::string, std::optional<Color>> materials_;
 };
 
 }  // namespace tinsel

@@ -336,7 +336,7 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const jso
                                    std::vector<std::string>* problems) {
     auto scene = std::make_unique<Scene>(game, name, index);
     std::vector<std::string> local;
-    Reader reader{game, content, *scene, problems ? *problems : local, {}, {}, {}};
+    Reader reader{game, content, *scene, problems ? *problems : local, {}, {}, {}, {}};
     try {
         if (!file.is_object()) throw std::runtime_error("a scene file is a JSON object");
         scene->set_base_half_height(file.value("half_height", 3.2));

@@ -177,9 +177,7 @@ SDL_Texture* Renderer::dot_texture() {
 
 std::optional<Color> Renderer::material(const std::string& name) {
     if (name.empty()) return std::nullopt;
-    auto it = materials_.find(name);
-    if (it == materials_.end()) it = materials_.emplace(name, content_.material_color(name)).first;
-    return it->second;
+    return content_.material_color(name);
 }
 
 void Renderer::update_effects(Game& game) {
@@ -189,7 +187,6 @@ void Renderer::update_effects(Game& game) {
     if (fresh) {
         particles_.clear();
         jelly_.clear();
-        materials_.clear();
         last_scene_ = &scene;
     }
     double dt = last_time_ < 0 || fresh ? 0 : std::clamp(now - last_time_, 0.0, 0.25);

@@ -104,7 +104,6 @@ private:
     };
     std::map<std::string, std::unique_ptr<SvgDocument>, std::less<>> documents_;  // null: failed
     std::map<std::pair<std::string, int>, Texture, KeyLess> textures_;
-    std::map<std::string, std::optional<Color>, std::less<>> materials_;
     std::map<std::uint32_t, ParticleState> particles_;                // by object handle index
     std::map<std::uint32_t, JellyState> jelly_;
     std::vector<DrawItem> items_;
