@@ -252,15 +252,20 @@ void Scene::run_starts() {
 }
 
 void Scene::run_updates() {
-    collect_behaviours(update_list_);
+    // One walk serves the frame: the behaviours to update now and the sounds to advance later.
+    update_list_.clear();
+    sound_list_.clear();
+    for_each([&](SceneObject& o) {
+        for (auto& b : o.behaviours()) update_list_.push_back(b.get());
+        if (o.sound()) sound_list_.push_back(o.handle());
+    });
     for (Behaviour* b : update_list_)
         if (!b->removed() && b->started() && b->live()) b->update();
 }
 
 void Scene::advance_sounds(double dt) {
-    for_each([&](SceneObject& o) {
-        if (o.sound()) o.sound()->advance(dt);
-    });
+    for (ObjectHandle h : sound_list_)
+        if (SceneObject* o = h.get(); o && o->sound()) o->sound()->advance(dt);
 }
 
 void Scene::note_removed(SceneObject&) { needs_flush_ = true; }

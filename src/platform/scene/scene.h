@@ -101,6 +101,7 @@ private:
     bool needs_flush_ = false;
     std::vector<Behaviour*> pending_start_;
     std::vector<Behaviour*> update_list_;
+    std::vector<ObjectHandle> sound_list_;  ///< gathered by run_updates, advanced after the tweens
 };
 
 }  // namespace tinsel
