@@ -71,26 +71,10 @@ SceneObject& SceneObject::add_child(std::unique_ptr<SceneObject> child) {
     return *children_.back();
 }
 
-std::unique_ptr<SceneObject> SceneObject::take_child(SceneObject* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [&](auto& c) { return c.get() == child; });
-    if (it == children_.end()) return nullptr;
-    auto owned = std::move(*it);
-    children_.erase(it);
-    owned->parent_ = nullptr;
-    return owned;
-}
-
 SceneObject* SceneObject::child_named(std::string_view name) const {
     for (auto& c : children_)
         if (c->name_ == name && !c->destroyed_) return c.get();
     return nullptr;
-}
-
-bool SceneObject::is_descendant_of(const SceneObject& ancestor) const {
-    for (const SceneObject* o = this; o; o = o->parent_)
-        if (o == &ancestor) return true;
-    return false;
 }
 
 bool SceneObject::on_canvas() const {

@@ -48,11 +48,8 @@ public:
     SceneObject* child(std::size_t index) const;
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     SceneObject& add_child(std::unique_ptr<SceneObject> child);
-    /// Detaches a child and hands it to the caller (its world transform is not kept).
-    std::unique_ptr<SceneObject> take_child(SceneObject* child);
     /// Child by name (direct children only), or nullptr.
     SceneObject* child_named(std::string_view name) const;
-    bool is_descendant_of(const SceneObject& ancestor) const;
     /// True when some ancestor (or this object) carries the overlay Canvas.
     bool on_canvas() const;
 
