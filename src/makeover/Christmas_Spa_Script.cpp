@@ -77,6 +77,10 @@ void Christmas_Spa_Script::light(std::string_view button) {
     if (Button* bt = b.button()) bt->enabled = true;
 }
 
+void Christmas_Spa_Script::disable(std::string_view button) {
+    if (Button* bt = named(button).button()) bt->enabled = false;
+}
+
 void Christmas_Spa_Script::spend(std::string_view button) {
     if (Image* im = named(button).image()) im->tint = {0, 0, 0, 160.0 / 255.0};
 }
@@ -153,7 +157,7 @@ void Christmas_Spa_Script::curtain_up_btn() {
     button_sound_play();
     if (Image* im = named("Hand_Indication").image()) im->enabled = false;
     tweens().pause("h_ind");
-    if (Button* b = named("Up").button()) b->enabled = false;
+    disable("Up");
     start_script(curtain());
 }
 
@@ -171,7 +175,7 @@ StepScript Christmas_Spa_Script::curtain() {
 
 void Christmas_Spa_Script::soap_btn() {
     button_sound_play();
-    if (Button* b = named("Soap_Button").button()) b->enabled = false;
+    disable("Soap_Button");
     slide("Soap", -4.14, -1.16);
     start_script(enter_sound());
     set_layers("Soap", 6, true);
@@ -181,7 +185,7 @@ void Christmas_Spa_Script::soap_btn() {
 
 void Christmas_Spa_Script::shower_btn() {
     button_sound_play();
-    if (Button* b = named("Shower_Button").button()) b->enabled = false;
+    disable("Shower_Button");
     slide("Shower", 8.01, 0.22);
     start_script(enter_sound());
     if (s == 0) arm_for_touching(0);
@@ -195,7 +199,7 @@ void Christmas_Spa_Script::shower_btn() {
 
 void Christmas_Spa_Script::cloth_btn() {
     button_sound_play();
-    if (Button* b = named("Cloth_Button").button()) b->enabled = false;
+    disable("Cloth_Button");
     slide("Cloth", 3.97, -0.34);
     group(1).set_active(true);
     start_script(enter_sound());
@@ -205,14 +209,19 @@ void Christmas_Spa_Script::cloth_btn() {
     attach_drag("Cloth");
 }
 
-StepScript Christmas_Spa_Script::next_btn1() {
+// Both next buttons introduce a mask: the button leaves, its title comes down, its tool lights.
+StepScript Christmas_Spa_Script::mask_intro(const char* next_button, const char* title, const char* mask_button) {
     co_await wait(0.2);
-    tweens().move_local(named("Next_Button1"), {20.71, -0.63}, 0.2);
+    tweens().move_local(named(next_button), {20.71, -0.63}, 0.2);
     co_await wait(0.2);
     co_await wait(1);
-    tweens().move_local(named("Purple_Text"), {0.530075, -7}, 0.3);
-    light("Purple_Button");
+    tweens().move_local(named(title), {0.530075, -7}, 0.3);
+    light(mask_button);
 }
+
+StepScript Christmas_Spa_Script::next_btn1() { return mask_intro("Next_Button1", "Purple_Text", "Purple_Button"); }
+
+StepScript Christmas_Spa_Script::next_btn2() { return mask_intro("Next_Button2", "Golden_Text", "Yellow_Button"); }
 
 void Christmas_Spa_Script::next_btn1_click() {
     button_sound_play();
@@ -222,7 +231,7 @@ void Christmas_Spa_Script::next_btn1_click() {
 void Christmas_Spa_Script::purple_btn() {
     button_sound_play();
     tweens().move_local(named("Purple_Text"), {0.530075, 800}, 0.3);
-    if (Button* b = named("Purple_Button").button()) b->enabled = false;
+    disable("Purple_Button");
     slide("Purple_Stick", 4.25, -0.45);
     arm_for_taking(2);
     start_script(enter_sound());
@@ -232,7 +241,7 @@ void Christmas_Spa_Script::purple_btn() {
 
 void Christmas_Spa_Script::pimple_btn() {
     button_sound_play();
-    if (Button* b = named("Pimple_Button").button()) b->enabled = false;
+    disable("Pimple_Button");
     slide("Pimple_Remover", -4.54, 0.03);
     attach_drag("Pimple_Remover");
     start_script(enter_sound());
@@ -240,19 +249,10 @@ void Christmas_Spa_Script::pimple_btn() {
 
 void Christmas_Spa_Script::pimple_cleaner() {
     button_sound_play();
-    if (Button* b = named("Cotton_Button").button()) b->enabled = false;
+    disable("Cotton_Button");
     slide("Cotton", -4.17, -0.71);
     attach_drag("Cotton");
     start_script(enter_sound());
-}
-
-StepScript Christmas_Spa_Script::next_btn2() {
-    co_await wait(0.2);
-    tweens().move_local(named("Next_Button2"), {20.71, -0.63}, 0.2);
-    co_await wait(0.2);
-    co_await wait(1);
-    tweens().move_local(named("Golden_Text"), {0.530075, -7}, 0.3);
-    light("Yellow_Button");
 }
 
 void Christmas_Spa_Script::next_btn2_click() {
@@ -263,7 +263,7 @@ void Christmas_Spa_Script::next_btn2_click() {
 void Christmas_Spa_Script::yellow_btn() {
     button_sound_play();
     tweens().move_local(named("Golden_Text"), {0.530075, 800}, 0.3);
-    if (Button* b = named("Yellow_Button").button()) b->enabled = false;
+    disable("Yellow_Button");
     slide("Yellow_Stick", 4.17, -0.26);
     arm_for_taking(2);
     set_layers("Yellow_Mask", 6, true);
@@ -273,7 +273,7 @@ void Christmas_Spa_Script::yellow_btn() {
 
 void Christmas_Spa_Script::cucumber_btn() {
     button_sound_play();
-    if (Button* b = named("Cucumber_Button").button()) b->enabled = false;
+    disable("Cucumber_Button");
     slide("Cucumber1", -4.27, -0.64);
     slide("Cucumber2", -4.27, -1.01);
     attach_drag("Cucumber1");

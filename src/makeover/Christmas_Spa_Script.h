@@ -60,6 +60,7 @@ private:
     tinsel::StepScript enter_sound();
     tinsel::StepScript next_btn1();
     tinsel::StepScript next_btn2();
+    tinsel::StepScript mask_intro(const char* next_button, const char* title, const char* mask_button);
     tinsel::StepScript cucumber_wait();
 
     // Spot groups under "Colliders" (0 soap, 1 towel, 2 mask).
@@ -71,6 +72,8 @@ private:
     void slide(std::string_view name, double x, double y);
     void light(std::string_view button);
     void spend(std::string_view button);
+    /// Disabled, look unchanged: a tool button once pressed.
+    void disable(std::string_view button);
     void set_layers(std::string_view prefix, int count, bool active);
     void attach_drag(std::string_view tool);
     /// The routine that ends soap, shower, towel and mask treatments.
