@@ -232,6 +232,8 @@ struct Reader {
     void read_button(SceneObject& o, const json& j) {
         Button& b = o.add_button();
         b.enabled = j.value("enabled", true);
+        b.once = j.value("once", false);
+        b.locked = j.value("locked", false);
         if (j.contains("size")) b.size = vec2(j["size"], {});
         if (!j.contains("onClick")) return;
         const json& list = j["onClick"];

@@ -187,7 +187,10 @@ void Input::release(Scene& scene, Vec2 screen) {
         b->held = false;
         bool inside = pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
                                        : (target->hitbox() && target->hitbox_rect().contains(pointer_world_));
-        if (inside && b->enabled && target->active_in_hierarchy()) fire(*b);
+        if (inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
+            if (b->once) b->enabled = false;
+            fire(*b);
+        }
     }
 }
 

@@ -46,6 +46,11 @@ struct HandlerBinding {
 /// area is its Image (or `size`); in the world it is its object's HitBox.
 struct Button {
     bool enabled = true;
+    /// A step button: firing disables it, so a second tap does nothing until its step
+    /// enables it again.
+    bool once = false;
+    /// Locked: a press never fires it; it answers with a shake and a soft "no" instead.
+    bool locked = false;
     Vec2 size{0, 0};          ///< overlay area when it has no Image; 0 = use the Image
     std::vector<HandlerBinding> on_click;
     std::vector<std::function<void()>> listeners;  ///< added by code
