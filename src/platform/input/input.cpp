@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/registry.h"
+#include "platform/input/locked.h"
 #include "platform/overlay/scroll.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game.h"
@@ -22,6 +23,7 @@ void Input::push(Kind kind, Vec2 screen, int finger) {
 }
 
 void Input::reset() {
+    if (SceneObject* o = pressed_.get(); o && o->button()) o->button()->held = false;
     queue_.clear();
     finger_ = -1;
     down_ = false;
@@ -83,10 +85,14 @@ void Input::dispatch(Scene& scene) {
 }
 
 namespace {
-void send(SceneObject& o, const PointerEvent& ev, Input::Kind kind) {
+// Down goes to every live behaviour and marks it with the press; drags and the release go
+// only to the behaviours so marked, so one attached (or enabled) mid-press sees none of it.
+void send(SceneObject& o, const PointerEvent& ev, Input::Kind kind, std::uint64_t press) {
     for (std::size_t i = 0; i < o.behaviours().size(); ++i) {
         Behaviour& b = *o.behaviours()[i];
         if (b.removed() || !b.live()) continue;
+        if (kind == Input::Kind::Down) b.set_press(press);
+        else if (b.press() != press) continue;
         switch (kind) {
             case Input::Kind::Down: b.on_pointer_down(ev); break;
             case Input::Kind::Move: b.on_pointer_drag(ev); break;
@@ -148,12 +154,16 @@ void Input::press(Scene& scene, Vec2 screen) {
     if (!target) target = world_hit(scene, pointer_world_);
     pressed_ = target ? target->handle() : ObjectHandle{};
     if (!target) return;
-    if (target->button()) {
-        target->button()->held = true;
+    ++press_serial_;
+    if (Button* b = target->button()) {
         last_control_ = target->handle();
+        // Only a live button goes down (and may fire); a disabled one shows nothing, a
+        // locked one says no.
+        b->held = b->enabled && !b->locked;
+        if (b->locked) answer_locked(scene, *target);
     }
     PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
-    send(*target, ev, Kind::Down);
+    send(*target, ev, Kind::Down, press_serial_);
 }
 
 void Input::move(Scene& scene, Vec2 screen) {
@@ -170,7 +180,7 @@ void Input::move(Scene& scene, Vec2 screen) {
         sv.position = std::clamp(sv.position - (overlay.y - before.y) / travel, 0.0, 1.0);
     }
     PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
-    send(*target, ev, Kind::Move);
+    send(*target, ev, Kind::Move, press_serial_);
 }
 
 void Input::release(Scene& scene, Vec2 screen) {
@@ -182,12 +192,16 @@ void Input::release(Scene& scene, Vec2 screen) {
     if (!target) return;
     Vec2 overlay = screen_to_overlay(screen);
     PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
-    send(*target, ev, Kind::Up);
+    send(*target, ev, Kind::Up, press_serial_);
     if (Button* b = target->button()) {
+        // A press that began on a disabled button never fires it, even if its step lights it
+        // before the finger lifts: only code enabling it re-arms it for the next press.
+        const bool armed = b->held;
         b->held = false;
         bool inside = pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
                                        : (target->hitbox() && target->hitbox_rect().contains(pointer_world_));
-        if (inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
+        if (armed && inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
+            // Before the handlers: a second tap queued in this same frame finds it spent.
             if (b->once) b->enabled = false;
             fire(*b);
         }

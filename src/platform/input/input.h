@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/scene/handle.h"
@@ -12,7 +13,10 @@ class Scene;
 /// in the frame's pointer phase: a press goes to the topmost overlay control under the pointer,
 /// else to the topmost enabled hit box of an active object (highest draw order, then latest in
 /// the scene); that object's behaviours get down, drag for every move and up at release, even
-/// if the pointer left it. A Button fires on release inside it while enabled.
+/// if the pointer left it, but only the behaviours that were live when it went down: one added
+/// or enabled mid-press waits for the next press. A Button fires on release inside it when it
+/// was enabled both at the press and at the release; a `once` button disables itself as it
+/// fires; a `locked` one never fires and answers with a wobble and "No_Sound" (locked.h).
 class Input {
 public:
     enum class Kind { Down, Move, Up };
@@ -63,6 +67,7 @@ private:
     bool down_ = false;
     bool blocked_ = false;
     bool pressed_overlay_ = false;
+    std::uint64_t press_serial_ = 0;  ///< counts presses; behaviours remember the one they saw
     ObjectHandle pressed_;
     ObjectHandle last_control_;
     Vec2 pointer_world_, pointer_screen_;

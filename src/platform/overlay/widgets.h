@@ -54,7 +54,9 @@ struct Button {
     Vec2 size{0, 0};          ///< overlay area when it has no Image; 0 = use the Image
     std::vector<HandlerBinding> on_click;
     std::vector<std::function<void()>> listeners;  ///< added by code
-    bool held = false;        ///< pressed and not yet released (drawn pressed)
+    bool held = false;        ///< pressed while live and not yet released
+    /// Squished and shaded under the finger: only a live button looks pressable.
+    bool drawn_pressed() const { return held && enabled && !locked; }
 };
 
 /// A clipped vertical list. `position` 1 = top, 0 = bottom; the content is the object's children.

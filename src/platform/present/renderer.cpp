@@ -309,7 +309,7 @@ void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
     const Affine m = view.world * o.world_matrix();
     Rect local = Rect::from_centre({0, 0}, s.size);
     Color colour = s.tint;
-    if (const Button* b = o.button(); b && b->held) {
+    if (const Button* b = o.button(); b && b->drawn_pressed()) {
         local = Rect::from_centre({0, 0}, s.size * pressed_scale);
         colour = shaded(colour, pressed_shade);
     }
@@ -432,7 +432,7 @@ void Renderer::draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset,
 void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double /*time*/) {
     const Affine m = translate(view.overlay * o.world_matrix(), offset);
     const Button* button = o.button();
-    const bool held = button && button->held;
+    const bool held = button && button->drawn_pressed();
     if (const Image* img = o.image(); img && img->enabled) {
         Rect local = Rect::from_centre({0, 0}, img->size * (held ? pressed_scale : 1.0));
         Color colour = held ? shaded(img->tint, pressed_shade) : img->tint;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -100,7 +101,14 @@ public:
     bool enable_sent() const { return enable_sent_; }
     void set_enable_sent(bool sent) { enable_sent_ = sent; }
     /// A copied behaviour starts its life afresh.
-    void reset_lifecycle() { started_ = removed_ = awoken_ = enable_sent_ = false; }
+    void reset_lifecycle() {
+        started_ = removed_ = awoken_ = enable_sent_ = false;
+        press_ = 0;
+    }
+    /// The press (Input's serial) whose down this behaviour received; only that press's drags
+    /// and release reach it, so one attached mid-press never sees half a press.
+    std::uint64_t press() const { return press_; }
+    void set_press(std::uint64_t serial) { press_ = serial; }
 
 private:
     SceneObject* object_ = nullptr;
@@ -110,6 +118,7 @@ private:
     bool removed_ = false;
     bool awoken_ = false;
     bool enable_sent_ = false;
+    std::uint64_t press_ = 0;
 };
 
 }  // namespace tinsel

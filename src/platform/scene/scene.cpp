@@ -148,6 +148,7 @@ std::unique_ptr<SceneObject> copy_tree(const SceneObject& from) {
     if (src.image()) o->add_image() = *src.image();
     if (src.label()) o->add_label() = *src.label();
     if (src.button()) o->add_button() = *src.button();
+    if (o->button()) o->button()->held = false;  // the press belongs to the original
     if (src.scroll_view()) o->add_scroll_view() = *src.scroll_view();
     for (auto& b : from.behaviours()) {
         if (b->removed() || !b->type() || !b->type()->clone) continue;

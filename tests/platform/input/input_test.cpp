@@ -217,7 +217,7 @@ TEST_F(InputTest, ButtonFiresOnReleaseInsideOnlyWhileEnabled) {
         b.enabled = k.enabled;
         push(Input::Kind::Down, {0, 0});
         run_frames(game, 1);
-        EXPECT_TRUE(b.held) << k.what;
+        EXPECT_EQ(b.held, k.enabled) << k.what << ": only a live button goes down";
         push(Input::Kind::Up, k.release_at);
         EXPECT_TRUE(probe.amounts.empty()) << "not before the pointer phase";
         run_frames(game, 1);
@@ -229,6 +229,127 @@ TEST_F(InputTest, ButtonFiresOnReleaseInsideOnlyWhileEnabled) {
         EXPECT_EQ(listened, k.fires) << k.what;
         EXPECT_EQ(game.input().last_pressed_control(), world_btn.handle());
     }
+}
+
+TEST_F(InputTest, OnceButtonFiresOnceForADoubleTapUntilCodeEnablesIt) {
+    SceneObject& game_obj = scene_->create("Game");
+    Probe& probe = game_obj.add_behaviour<Probe>();
+    SceneObject& btn = box("Step", {0, 0}, {1, 1});
+    Button& b = btn.add_button();
+    b.once = true;
+    b.on_click.push_back({"Game", "add", nlohmann::json::array({1}), game_obj.handle()});
+    auto fires = [&] { return probe.amounts.size(); };
+
+    // Two taps queued in one frame, then two more a frame apart: one step.
+    for (int i = 0; i < 2; ++i) {
+        push(Input::Kind::Down, {0, 0});
+        push(Input::Kind::Up, {0, 0});
+    }
+    run_frames(game, 1);
+    tap({0, 0});
+    tap({0.1, 0});
+    EXPECT_EQ(fires(), 1u);
+    EXPECT_FALSE(b.enabled);
+    EXPECT_FALSE(b.held);
+
+    // Lit again while a finger that went down on it spent is still on it: that press stays dead.
+    push(Input::Kind::Down, {0, 0});
+    run_frames(game, 1);
+    b.enabled = true;
+    push(Input::Kind::Up, {0, 0});
+    run_frames(game, 1);
+    EXPECT_EQ(fires(), 1u);
+    EXPECT_TRUE(b.enabled);
+
+    // The step's own enabling re-arms it for exactly one more.
+    tap({0, 0});
+    tap({0, 0});
+    EXPECT_EQ(fires(), 2u);
+    EXPECT_FALSE(b.enabled);
+}
+
+TEST_F(InputTest, BehaviourAttachedDuringAPressSeesNothingOfThatPress) {
+    SceneObject& piece = box("Piece", {1, 1}, {1, 1});
+    Probe::journal().clear();
+    push(Input::Kind::Down, {1.25, 1});
+    run_frames(game, 1);
+    // Attached (and another enabled) while the finger is down.
+    Follower& late = piece.add_behaviour<Follower>();
+    piece.get<Probe>()->set_enabled(false);
+    run_frames(game, 1);
+    piece.get<Probe>()->set_enabled(true);
+    push(Input::Kind::Move, {-2, -2});
+    push(Input::Kind::Up, {-2, -2});
+    run_frames(game, 1);
+    EXPECT_NEAR(piece.position().x, 1, 1e-9) << "the late follower must not snap to the finger";
+    EXPECT_NEAR(piece.position().y, 1, 1e-9);
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"Piece.down", "Piece.drag", "Piece.up"}))
+        << "the probe was live at the press: it keeps its whole press";
+
+    // Attached while the probe held a press and then removed: the next press is normal for both.
+    push(Input::Kind::Down, {1.25, 1});
+    push(Input::Kind::Move, {2.25, 0});
+    run_frames(game, 1);
+    EXPECT_NEAR(piece.position().x, 2, 1e-9);
+    EXPECT_NEAR(piece.position().y, 0, 1e-9);
+    piece.remove_behaviour(late);
+    push(Input::Kind::Up, {2.25, 0});
+    run_frames(game, 1);
+
+    // A piece copied mid-press does not carry the press either.
+    push(Input::Kind::Down, {2, 0});
+    run_frames(game, 1);
+    SceneObject& copy = scene_->instantiate(piece);
+    copy.set_name("Copy");
+    Probe::journal().clear();
+    push(Input::Kind::Up, {2, 0});
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(), std::vector<std::string>{"Piece.up"});
+}
+
+TEST_F(InputTest, LockedButtonNeverFiresAndWobblesBackExactlyToRest) {
+    SceneObject& game_obj = scene_->create("Game");
+    Probe& probe = game_obj.add_behaviour<Probe>();
+    SceneObject& kit = box("Kit", {0, 0}, {1, 1});
+    kit.set_local_rotation({0, 0, 12.5});
+    Button& b = kit.add_button();
+    b.locked = true;
+    b.on_click.push_back({"Game", "add", nlohmann::json::array({1}), game_obj.handle()});
+
+    // A quick run of taps, some landing mid-wobble.
+    double widest = 0;
+    int sounds = 0;
+    std::uint32_t last_serial = 0;
+    for (int i = 0; i < 5; ++i) {
+        push(Input::Kind::Down, {0, 0});
+        run_frames(game, 1);
+        EXPECT_FALSE(b.held) << "a locked button never goes down (never squishes)";
+        SceneObject* no = scene_->find("No_Sound");
+        ASSERT_TRUE(no && no->sound());
+        EXPECT_TRUE(no->sound()->is_playing());
+        if (no->sound()->serial != last_serial) ++sounds;
+        last_serial = no->sound()->serial;
+        push(Input::Kind::Up, {0, 0});
+        for (int f = 0; f < 4 + i; ++f) {
+            run_frames(game, 1);
+            widest = std::max(widest, std::abs(kit.local_rotation().z - 12.5));
+        }
+    }
+    run_frames(game, 60);
+    EXPECT_TRUE(probe.amounts.empty());
+    EXPECT_EQ(sounds, 5) << "every press answers";
+    EXPECT_GT(widest, 3) << "it visibly wobbles";
+    EXPECT_LT(widest, 10);
+    EXPECT_EQ(kit.local_rotation(), (Vec3{0, 0, 12.5})) << "exactly back at rest";
+    EXPECT_FALSE(scene_->tweens().is_tweening(kit));
+
+    // Unlocked by code, it is an ordinary button; the runtime made one "no" sound object only.
+    b.locked = false;
+    tap({0, 0});
+    EXPECT_EQ(probe.amounts.size(), 1u);
+    int no_sounds = 0;
+    scene_->for_each([&](SceneObject& o) { no_sounds += o.name() == "No_Sound"; });
+    EXPECT_EQ(no_sounds, 1);
 }
 
 TEST_F(InputTest, OnlyTheFirstFingerCountsWhileItIsDown) {

@@ -173,6 +173,44 @@ TEST(Renderer, OverlayFillsPressesLabelsAndClipsScrollViews) {
     EXPECT_TRUE(colour_at(s, 640, 480, background));  // moved up 200, but outside the view
 }
 
+TEST(Renderer, OnlyALiveButtonLooksPressedUnderTheFinger) {
+    auto game = shot_scene();
+    Target t(*game);
+    // An overlay button and a world one (a sprite with a hit box), pressed through real input.
+    SceneObject& world = *game->scene().find("Tinted");
+    world.add_hitbox().size = {1, 1};
+    world.add_button();
+    struct Case {
+        const char* what;
+        bool enabled, locked, pressed_look;
+    };
+    const Case cases[] = {
+        {"live", true, false, true},
+        {"disabled", false, false, false},
+        {"locked", true, true, false},
+    };
+    for (const Case& k : cases) {
+        for (Button* b : {game->scene().find("Big_Button")->button(), world.button()}) {
+            b->enabled = k.enabled;
+            b->locked = k.locked;
+        }
+        for (SDL_Point at : {SDL_Point{240, 110}, SDL_Point{px(3), py(0)}}) {
+            game->input().push(Input::Kind::Down, {double(at.x), double(at.y)});
+            game->tick(1.0 / 60);
+            SDL_Surface* s = t.draw(*game);
+            const bool overlay = at.x == 240;
+            const Rgb plain = overlay ? white : blue;
+            const Rgb shaded = overlay ? Rgb{209, 209, 209} : Rgb{0, 0, 209};
+            EXPECT_TRUE(colour_at(s, at.x, at.y, k.pressed_look ? shaded : plain, 4)) << k.what;
+            // Squished: the edge of the picture falls back to the background.
+            const int edge = overlay ? at.x + 48 : px(3.47);
+            EXPECT_TRUE(colour_at(s, edge, at.y, k.pressed_look ? background : plain)) << k.what;
+            game->input().push(Input::Kind::Up, {double(at.x), double(at.y)});
+            game->tick(1.0);
+        }
+    }
+}
+
 TEST(Renderer, OverlayIsLetterboxedWhileTheWorldFillsAWideWindow) {
     auto game = shot_scene();
     Target t(*game, 1920, 720);
