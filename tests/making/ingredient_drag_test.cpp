@@ -295,6 +295,42 @@ TEST(IngredientDrag, EveryObjectMissesBackAndCountsOnce) {
     }
 }
 
+TEST(IngredientDrag, ControllerAttachedWhileTheObjectIsHeldWaitsForTheNextPress) {
+    // The games attach the controller after a wait; a child may already be holding the object.
+    for (const char* object : {"Water_Bottle", "Base", "Red_Bottle", "Bowl"}) {
+        SCOPED_TRACE(object);
+        DragRig rig(nail_polish_drag_table());
+        SceneObject& obj = rig.o(object);
+        const Vec2 rest{-4.5, 2.5};  // outside every box
+        obj.set_position(rest);
+        obj.remove<IngredientDrag>();  // laid out with its hit box, not yet draggable
+        rig.tick();
+        ASSERT_NE(obj.hitbox(), nullptr);
+        std::uint32_t downs = rig.o("Down_Sound").sound()->serial;
+
+        rig.press(rest + Vec2{0.1, 0.1});
+        IngredientDrag::attach(obj, *Making_Fixture_Script::table());
+        rig.tick();
+        rig.move(rest + Vec2{1.5, -1});
+        rig.move(rest + Vec2{2, -2});
+        rig.release();
+        EXPECT_DOUBLE_EQ(obj.position().x, rest.x) << "no snap to the finger, no fall to (0, 0)";
+        EXPECT_DOUBLE_EQ(obj.position().y, rest.y);
+        EXPECT_EQ(rig.o("Down_Sound").sound()->serial, downs) << "the half press reached nothing";
+        EXPECT_TRUE(rig.calls().empty());
+
+        // The next press is an ordinary one: held at its offset, and a miss returns it.
+        rig.press(rest + Vec2{0.1, 0.1});
+        rig.move(rest + Vec2{0.7, -0.3});
+        EXPECT_NEAR(obj.position().x, rest.x + 0.6, 1e-9);
+        EXPECT_NEAR(obj.position().y, rest.y - 0.4, 1e-9);
+        rig.release();
+        EXPECT_DOUBLE_EQ(obj.position().x, rest.x);
+        EXPECT_DOUBLE_EQ(obj.position().y, rest.y);
+        EXPECT_EQ(rig.o("Down_Sound").sound()->serial, downs + 1);
+    }
+}
+
 TEST(IngredientDrag, SpoonIsPinnedToItsRectangleAndNeverDropped) {
     for (const GameCase& g : games()) {
         std::vector<std::pair<std::string, std::string>> spoons{{"Spoon", "Spoon_Sound"}};
