@@ -71,6 +71,11 @@ void Christmas_Spa_Script::slide(std::string_view name, double x, double y) {
     tweens().move_local(named(name), {x, y}, 0.3);
 }
 
+void Christmas_Spa_Script::bring_in(std::string_view button, double x, double y) {
+    slide(button, x, y);
+    if (Button* bt = named(button).button()) bt->enabled = true;
+}
+
 void Christmas_Spa_Script::light(std::string_view button) {
     SceneObject& b = named(button);
     if (Image* im = b.image()) im->tint = {1, 1, 1, 1};
@@ -372,13 +377,13 @@ void Christmas_Spa_Script::complete_cloth(int phase) {
     named("Drops").set_active(false);
     if (phase == 0) {
         s = 1;
-        slide("Next_Button1", 4.28, -0.63);
+        bring_in("Next_Button1", 4.28, -0.63);
     } else if (phase == 1) {
         s = 2;
         light("Pimple_Button");
     } else {
-        slide("Home_Button", 4.28, 0.48);
-        slide("Next_Button", 4.28, -0.63);
+        bring_in("Home_Button", 4.28, 0.48);
+        bring_in("Next_Button", 4.28, -0.63);
     }
     win_sound_play();
     if (phase == 2) {
@@ -414,7 +419,7 @@ void Christmas_Spa_Script::complete_cotton() {
     slide("Cotton", -20.04, -0.71);
     start_script(enter_sound());
     spend("Cotton_Button");
-    slide("Next_Button2", 4.28, -0.63);
+    bring_in("Next_Button2", 4.28, -0.63);
     win_sound_play();
 }
 

@@ -70,6 +70,9 @@ private:
     void clear_group(int index);
 
     void slide(std::string_view name, double x, double y);
+    /// Slides a world button on stage and enables it: it waits off stage disabled, so a tap
+    /// there can never spend it early.
+    void bring_in(std::string_view button, double x, double y);
     void light(std::string_view button);
     void spend(std::string_view button);
     /// Disabled, look unchanged: a tool button once pressed.
