@@ -423,8 +423,11 @@ StepScript Nail_Polish_Script::bowl_wait() {
     play_particles(find("pp2"));
     play_particles(find("pp1"));
     play_particles(find("pp3"));
+    // They wait off stage disabled, so a tap there cannot spend them before they arrive.
     slide(find("Next_Button"), {4.16, 1.32});
     slide(find("Home_Button"), {4.16, 0.17});
+    if (auto* b = find("Next_Button").button()) b->enabled = true;
+    if (auto* b = find("Home_Button").button()) b->enabled = true;
 }
 
 // ---- leaving -------------------------------------------------------------------------------
