@@ -1,5 +1,7 @@
 #include "making/HM_Makeup_Market_Script.h"
 
+#include <set>
+
 #include "making/GetName1.h"
 #include "platform/scene/playback.h"
 #include "shell/sound_variants.h"
@@ -58,8 +60,19 @@ StepScript Self::scene_start() {
     if (kit) {
         if (SceneObject* shelf = (this->*kit->shelf).get()) {
             shelf->set_active(true);
-            for (std::size_t i = 0; i < shelf->child_count(); ++i)
-                if (tinsel::Button* b = shelf->child(i)->button()) b->enabled = true;
+            // Every item is enabled; a decoy (on no list entry) is also locked, so a tap on it
+            // buys nothing and answers with a shake and a soft "no".
+            std::set<std::string> wanted;
+            SceneObject& list = find(kit->list);
+            for (std::size_t i = 0; i < list.child_count(); ++i)
+                if (const auto* sp = list.child(i)->sprite()) wanted.insert(sp->sprite_name());
+            for (std::size_t i = 0; i < shelf->child_count(); ++i) {
+                SceneObject& item = *shelf->child(i);
+                tinsel::Button* b = item.button();
+                if (!b) continue;
+                b->enabled = true;
+                b->locked = !item.sprite() || !wanted.count(item.sprite()->sprite_name() + "_1");
+            }
         }
     }
     co_await wait(0.5);
@@ -93,8 +106,8 @@ void Self::buy(const std::string& making_name) {
 StepScript Self::buying(const Kit& kit, ObjectHandle item_handle) {
     co_await wait(0.1);
     SceneObject* item = item_handle.get();
-    // A second tap on the same item inside the wait finds it already bought.
-    if (!item || !item->sprite() || !item->button() || !item->button()->enabled) co_return;
+    // Shelf items are once buttons: a second tap on this one inside the wait never got here.
+    if (!item || !item->sprite() || !item->button()) co_return;
     const std::string wanted = item->sprite()->sprite_name() + "_1";
 
     ObjectHandle list = find(kit.list).handle();
@@ -128,6 +141,8 @@ void Self::update() {
         for (const char* name : {"pp3", "pp1", "pp2"})
             tinsel::play_particles(find(name));
         tweens().move_local(find("Next_Button"), {-4.01, 1.32, 0}, 0.3);
+        // It waits off stage disabled, so a tap there cannot spend it before it arrives.
+        if (tinsel::Button* b = find("Next_Button").button()) b->enabled = true;
     }
 }
 

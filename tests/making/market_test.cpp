@@ -132,12 +132,23 @@ TEST_F(Market, ListedItemFliesIntoCartAndTicksItsEntryWhileDecoyStays) {
     wait(4);
     SceneObject& sock = obj("Nails_Rack/Sock");
     Vec3 sock_at = sock.local_position();
+    const Vec3 sock_turn = sock.local_rotation();
+    // A decoy says no: a shake (tapped again mid-shake) and the soft sound, then exactly as it was.
+    tap("Nails_Rack/Sock");
+    EXPECT_TRUE(sock.button()->locked);
+    ASSERT_NE(game->scene().find("No_Sound"), nullptr);
+    EXPECT_TRUE(obj("No_Sound").sound()->is_playing());
+    frames(3);
+    EXPECT_NE(sock.local_rotation(), sock_turn);
     tap("Nails_Rack/Sock");
     wait(0.8);
+    EXPECT_EQ(sock.local_rotation(), sock_turn);
+    EXPECT_EQ(obj("No_Sound").sound()->serial, 2u);
     EXPECT_EQ(script->nails, 0);
     EXPECT_EQ(sock.local_position().x, sock_at.x);
     EXPECT_TRUE(sock.button()->enabled);
     EXPECT_EQ(particle_starts("Complete_Particle"), 0u);
+    EXPECT_FALSE(obj("Nails_Rack/Water_Bottle").button()->locked) << "listed items are never locked";
 
     SceneObject& water = obj("Nails_Rack/Water_Bottle");
     tap("Nails_Rack/Water_Bottle");
