@@ -27,12 +27,16 @@ constexpr Lock locks[] = {{"Maskara_Button", "mascara1", 2},
                           {"EyeLash_Button", "eyelash1", 4}};
 }  // namespace
 
-// The scene lays every lockable kit out locked: lock shown, button disabled.
+// The scene lays every lockable kit out locked: lock shown, button disabled and locked (a
+// press shakes it and says no).
 void HM_Makeup_Selection_Script::start() {
     for (const Lock& lock : locks) {
         if (settings().get_int(lock.key) != 1) continue;
         find(std::string(lock.button) + "/#" + std::to_string(lock.lock_child)).set_active(false);
-        if (auto* button = find(lock.button).button()) button->enabled = true;
+        if (auto* button = find(lock.button).button()) {
+            button->locked = false;
+            button->enabled = true;
+        }
     }
 }
 
