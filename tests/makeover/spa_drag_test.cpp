@@ -187,8 +187,21 @@ TEST(SpaDrag, HomeButtonAfterTheLastTowelGoesHomeThroughTheLoadingScreen) {
     EXPECT_EQ(f.obj("Cloth").hitbox(), nullptr);
     EXPECT_EQ(f.spa->s, 2);
     EXPECT_TRUE(f.obj("pp2").particles()->is_playing());
-    f.press(centre_of(f.obj("Home_Button")));
-    f.release();
+    // Two taps inside one frame: one button sound, one trip.
+    auto button_sounds = [&f] {
+        std::uint32_t n = 0;
+        for (int i = 1; i <= 5; ++i) n += f.obj("Button" + std::to_string(i)).sound()->serial;
+        return n;
+    };
+    const std::uint32_t before = button_sounds();
+    const Vec2 at = f.screen(centre_of(f.obj("Home_Button")));
+    for (int i = 0; i < 2; ++i) {
+        f.game.input().push(Input::Kind::Down, at);
+        f.game.input().push(Input::Kind::Up, at);
+    }
+    f.frames(1);
+    EXPECT_EQ(button_sounds(), before + 1);
+    EXPECT_FALSE(f.obj("Home_Button").button()->enabled);
     EXPECT_EQ(Christmas_GameManager::Instance().scene_name, "home");
     f.frames(1);
     EXPECT_EQ(f.game.scenes().current_index(), 2);
