@@ -153,10 +153,10 @@ void Nail_Polish_Script::pink_btn() { choose_colour(4); }
 
 void Nail_Polish_Script::choose_colour(int colour) {
     if (colour_poured_) return;
-    start_script(color_wait(colour));
+    start_script(color_wait(colour, ++colour_choice_));
 }
 
-StepScript Nail_Polish_Script::color_wait(int chosen) {
+StepScript Nail_Polish_Script::color_wait(int chosen, int choice) {
     for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
         if (c == chosen) continue;
         slide(find(bottle_of(c)), {-6.16, -1.23}, Ease::Linear);
@@ -166,12 +166,13 @@ StepScript Nail_Polish_Script::color_wait(int chosen) {
         ind.set_local_position({0, 0, 0});
     }
     co_await wait(0.3);
-    // A bottle dropped meanwhile ends the choice: nothing more may come in.
-    if (colour_poured_) co_return;
+    // A bottle dropped meanwhile ends the choice, and a quicker second tap replaces it: only
+    // the last tapped bottle comes in.
+    if (colour_poured_ || choice != colour_choice_) co_return;
     slide(find(bottle_of(chosen)), {-3.31, -1.23}, Ease::Linear);
     play_entry();
     co_await wait(0.3);
-    if (colour_poured_) co_return;
+    if (colour_poured_ || choice != colour_choice_) co_return;
     SceneObject& ind = find(indicator_of(chosen));
     show_with_children(ind, sparkles_of(chosen), true);
     // Tapped again: restart the bounce rather than stack a second one on it.

@@ -46,7 +46,8 @@ public:
 
 private:
     tinsel::StepScript intro();
-    tinsel::StepScript color_wait(int colour);
+    /// `choice` numbers the taps: a later tap supersedes this one's remaining steps.
+    tinsel::StepScript color_wait(int colour, int choice);
     tinsel::StepScript color_pour(tinsel::ObjectHandle bottle);
     tinsel::StepScript ingredient_pour(const Pour& pour);
     tinsel::StepScript mixture_wobble();
@@ -68,6 +69,7 @@ private:
 
     // Guards against a child's quick double taps (each would start the step again).
     bool colour_poured_ = false;
+    int colour_choice_ = 0;
     bool cap_opened_ = false;
     bool leaving_ = false;
     bool wobbling_ = false;
