@@ -13,8 +13,11 @@ constexpr double wobble_degrees = 7;
 constexpr double wobble_half = 0.06;  // seconds out (and as long back), each side once
 
 void play_locked_sound(Scene& scene) {
-    SceneObject* o = scene.find(locked_sound);
-    if (!o || !o->sound()) {
+    SceneObject* o = nullptr;
+    scene.for_each([&](SceneObject& x) {
+        if (!o && x.sound() && x.name() == locked_sound) o = &x;
+    });
+    if (!o) {
         o = &scene.create(locked_sound);
         Sound& s = o->add_sound();
         s.clip = locked_sound;

@@ -350,6 +350,21 @@ TEST_F(InputTest, LockedButtonNeverFiresAndWobblesBackExactlyToRest) {
     int no_sounds = 0;
     scene_->for_each([&](SceneObject& o) { no_sounds += o.name() == "No_Sound"; });
     EXPECT_EQ(no_sounds, 1);
+
+    // A scene's own "No_Sound" (say, quieter) is the one used; a soundless namesake is not.
+    scene_ = &fresh_scene(game);
+    scene_->create("Main Camera").add_camera();
+    scene_->create("No_Sound");
+    SceneObject& own = scene_->create("No_Sound");
+    own.add_sound().clip = "No_Sound";
+    SceneObject& other = box("Other", {0, 0}, {1, 1});
+    other.add_button().locked = true;
+    tap({0, 0});
+    tap({0, 0});
+    EXPECT_EQ(own.sound()->serial, 2u);
+    no_sounds = 0;
+    scene_->for_each([&](SceneObject& o) { no_sounds += o.name() == "No_Sound"; });
+    EXPECT_EQ(no_sounds, 2);
 }
 
 TEST_F(InputTest, OnlyTheFirstFingerCountsWhileItIsDown) {
