@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     app.add_flag("--fresh", fresh, "keep settings in memory only");
     app.add_option("--seed", seed, "seed every random draw");
     app.add_option("--content", content_dir, "content folder");
+    tinsel::WindowOptions window_options;
+    app.add_flag("--fullscreen", window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
 
     auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
     std::string play_file;
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
                       std::make_unique<tinsel::SdlPageOpener>());
     game.scenes().load(0);
     std::string error;
-    int rc = tinsel::run_window(game, &error);
+    int rc = tinsel::run_window(game, &error, window_options);
     if (rc == tinsel::window_no_display) {
         std::cerr << no_display_line;
         return 1;

@@ -86,7 +86,7 @@ TEST(Window, RunsTheGameFrameByFrameOnAnOffscreenDisplay) {
     Game game(fixture());
     game.scenes().load("Shot");
     std::string error;
-    EXPECT_EQ(run_window(game, &error, 12), 0) << error;
+    EXPECT_EQ(run_window(game, &error, {.max_frames = 12}), 0) << error;
     EXPECT_EQ(game.frame(), 12u);
     EXPECT_EQ(game.scene().name(), "Shot");
     EXPECT_GT(game.time(), 0);
