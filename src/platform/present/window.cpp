@@ -75,23 +75,35 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         "Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stored.width, stored.height,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window, min_window_width, min_window_height);
-    set_icon(window, game.content(), game.log());
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         SDL_DestroyWindow(window);
         return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
     }
+    // After the renderer: an OpenGL one re-creates the X11 window and drops its size hints.
+    SDL_SetWindowMinimumSize(window, min_window_width, min_window_height);
+    set_icon(window, game.content(), game.log());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
-    // `stored` follows what the player does: the windowed size as it settles, and fullscreen
-    // when toggled (a one-off --fullscreen is not remembered).
+    // `stored` follows what the player does: the plain window's size once it has settled, and
+    // fullscreen when toggled (a one-off --fullscreen is not remembered). Sizes are read from
+    // the window, not from resize events, which lag behind a fullscreen switch.
     bool geometry_dirty = false;
     Uint32 resized_at = 0;
+    auto note_windowed_size = [&] {
+        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+        SDL_GetWindowSize(window, &stored.width, &stored.height);
+    };
+    auto store_geometry = [&] {
+        note_windowed_size();
+        store_window_geometry(game.settings(), stored);
+        geometry_dirty = false;
+    };
     auto toggle_fullscreen = [&] {
+        note_windowed_size();  // what to come back to
         if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
             game.log().warn(std::string("cannot change fullscreen: ") + SDL_GetError());
             return;
@@ -99,7 +111,6 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         fullscreen = !fullscreen;
         stored.fullscreen = fullscreen;
         store_window_geometry(game.settings(), stored);
-        geometry_dirty = false;
     };
 
     int result = 0;
@@ -140,15 +151,8 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                         break;
                     case SDL_WINDOWEVENT:
                         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            // Only a plain window's size is worth restoring; fullscreen and
-                            // maximised sizes come from the screen.
-                            const Uint32 f = SDL_GetWindowFlags(window);
-                            if (!(f & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
-                                stored.width = e.window.data1;
-                                stored.height = e.window.data2;
-                                geometry_dirty = true;
-                                resized_at = SDL_GetTicks();
-                            }
+                            geometry_dirty = true;
+                            resized_at = SDL_GetTicks();
                         }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
@@ -188,10 +192,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                 handle(e);
                 pending = SDL_PollEvent(&e) != 0;
             }
-            if (geometry_dirty && SDL_GetTicks() - resized_at >= store_after_ms) {
-                store_window_geometry(game.settings(), stored);
-                geometry_dirty = false;
-            }
+            if (geometry_dirty && SDL_GetTicks() - resized_at >= store_after_ms) store_geometry();
             if (!running) break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -216,7 +217,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         }
         audio.stop_all();
     }
-    if (geometry_dirty) store_window_geometry(game.settings(), stored);
+    if (geometry_dirty) store_geometry();
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     return result;
