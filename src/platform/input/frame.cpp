@@ -23,8 +23,9 @@ Frame::Pixels Frame::pixels() const {
 }
 
 bool Frame::contains_screen(Vec2 s) const {
-    // Half-open, like pixels: a press on the first bar pixel past the edge reaches nothing.
-    return s.x >= rect_.min.x && s.x < rect_.max.x && s.y >= rect_.min.y && s.y < rect_.max.y;
+    // Exactly the pixels drawn: what shows can be pressed, and a bar pixel cannot.
+    const Pixels p = pixels();
+    return s.x >= p.x && s.x < p.x + p.w && s.y >= p.y && s.y < p.y + p.h;
 }
 
 Rect Frame::overlay_rect() { return Rect::from_centre({0, 0}, {overlay_width, overlay_height}); }

@@ -29,7 +29,7 @@ public:
     Rect screen_rect() const { return rect_; }
     /// The frame rounded to whole pixels: the clip rectangle the renderer draws through.
     Pixels pixels() const;
-    /// Inside the visible frame (a point in a bar is not).
+    /// Inside the visible frame, as drawn (`pixels()`); a point in a bar is not.
     bool contains_screen(Vec2 screen) const;
 
     /// Pixels per overlay unit.

@@ -39,6 +39,15 @@ TEST(Frame, IsTheLargestCentred16By9RectangleInEveryWindow) {
         EXPECT_LE(p.x + p.w, k.w);
         EXPECT_LE(p.y + p.h, k.h);
         EXPECT_NEAR(f.overlay_scale(), r.size().x / 1280, 1e-12);
+        // Presses follow the drawn pixels, also where the frame's edge falls inside a pixel.
+        const Vec2 mid{p.x + p.w / 2.0, p.y + p.h / 2.0};
+        EXPECT_TRUE(f.contains_screen({double(p.x), mid.y})) << k.what;
+        EXPECT_TRUE(f.contains_screen({p.x + p.w - 0.5, mid.y})) << k.what;
+        EXPECT_FALSE(f.contains_screen({p.x - 0.5, mid.y})) << k.what;
+        EXPECT_FALSE(f.contains_screen({double(p.x + p.w), mid.y})) << k.what;
+        EXPECT_TRUE(f.contains_screen({mid.x, double(p.y)})) << k.what;
+        EXPECT_FALSE(f.contains_screen({mid.x, p.y - 0.5})) << k.what;
+        EXPECT_FALSE(f.contains_screen({mid.x, double(p.y + p.h)})) << k.what;
     }
     // 4:3 gets bars above and below, 19.5:9 beside.
     const Frame tablet(960, 720), phone(1560, 720);
