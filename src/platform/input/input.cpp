@@ -154,8 +154,10 @@ void Input::release(Scene& scene, Vec2 screen) {
     send(*target, ev, Kind::Up);
     if (Button* b = target->button()) {
         b->held = false;
-        bool inside = pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
-                                       : (target->hitbox() && target->hitbox_rect().contains(pointer_world_));
+        // Let go in a bar is let go off the button, even over the part the bar hides.
+        bool inside = frame_.contains_screen(screen) &&
+                      (pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
+                                        : (target->hitbox() && target->hitbox_rect().contains(pointer_world_)));
         if (inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
             if (b->once) b->enabled = false;
             fire(*b);

@@ -204,3 +204,22 @@ TEST_F(FrameInputTest, AParkedObjectJustOutsideTheFrameCannotBeTappedOnAnyWindow
     tap_screen(game.input().world_to_screen({4.28, -0.63}, *scene_));
     EXPECT_EQ(parked_clicks_, 1);
 }
+
+TEST_F(FrameInputTest, AButtonLetGoOfInABarDoesNotFireEvenOverItsHiddenPart) {
+    // Half on stage, half under the right-hand bar of a 21:9 window.
+    game.input().set_viewport(2520, 1080);
+    SceneObject& edge = box("Edge", {5.69, 0}, {1.1, 1.1}, 80);
+    int clicks = 0;
+    edge.add_button().listeners.push_back([&] { ++clicks; });
+    auto press_then_release = [&](Vec2 from, Vec2 to) {
+        game.input().push(Input::Kind::Down, game.input().world_to_screen(from, *scene_));
+        game.input().push(Input::Kind::Move, game.input().world_to_screen(to, *scene_));
+        game.input().push(Input::Kind::Up, game.input().world_to_screen(to, *scene_));
+        run_frames(game, 1);
+    };
+    ASSERT_FALSE(game.input().frame().contains_screen(game.input().world_to_screen({6.0, 0}, *scene_)));
+    press_then_release({5.4, 0}, {6.0, 0});
+    EXPECT_EQ(clicks, 0);
+    press_then_release({5.4, 0}, {5.5, 0});
+    EXPECT_EQ(clicks, 1);
+}
