@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     app.add_flag("--fresh", fresh, "keep settings in memory only");
     app.add_option("--seed", seed, "seed every random draw");
     app.add_option("--content", content_dir, "content folder");
+    tinsel::WindowOptions window_options;
+    app.add_flag("--fullscreen", window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
 
     auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
     std::string play_file;
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
     shot->add_option("scene", shot_scene, "scene index or name")->required();
     shot->add_option("seconds", shot_seconds, "game time to let pass")->required();
     shot->add_option("out", shot_out, "PNG file")->required();
+    std::string shot_size = "1280x720";
+    shot->add_option("--size", shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
+        ->capture_default_str();
     auto* bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
     for (auto* sub : {play, check, shot, bench}) {
         sub->add_option("--data-dir", data_dir, "where settings.db lives");
@@ -86,6 +91,11 @@ int main(int argc, char** argv) {
     }
 
     if (*shot) {
+        const auto size = tinsel::parse_frame_size(shot_size);
+        if (!size) {
+            std::cerr << "shot: bad --size \"" << shot_size << "\" (want WIDTHxHEIGHT, e.g. 960x720)\n";
+            return 2;
+        }
         config.quiet = true;
         tinsel::Game game(config);
         bool numeric = !shot_scene.empty() && shot_scene.find_first_not_of("0123456789") == std::string::npos;
@@ -98,7 +108,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string error;
-        if (!tinsel::write_frame_png(game, shot_out, 1280, 720, &error)) {
+        game.input().set_viewport(size->first, size->second);
+        if (!tinsel::write_frame_png(game, shot_out, size->first, size->second, &error)) {
             std::cerr << "shot failed: " << error << "\n";
             return 1;
         }
@@ -119,7 +130,7 @@ int main(int argc, char** argv) {
                       std::make_unique<tinsel::SdlPageOpener>());
     game.scenes().load(0);
     std::string error;
-    int rc = tinsel::run_window(game, &error);
+    int rc = tinsel::run_window(game, &error, window_options);
     if (rc == tinsel::window_no_display) {
         std::cerr << no_display_line;
         return 1;

@@ -31,42 +31,6 @@ void Input::reset() {
     pressed_overlay_ = false;
 }
 
-namespace {
-double half_height(const Scene& scene) {
-    SceneObject* cam = scene.camera_object();
-    double zoom = cam && cam->camera() && cam->camera()->zoom > 0 ? cam->camera()->zoom : 1;
-    return scene.base_half_height() / zoom;
-}
-Vec2 camera_centre(const Scene& scene) {
-    SceneObject* cam = scene.camera_object();
-    return cam ? cam->position().xy() : Vec2{};
-}
-}  // namespace
-
-Vec2 Input::screen_to_world(Vec2 s, const Scene& scene) const {
-    double ppu = height_ / (2 * half_height(scene));
-    Vec2 c = camera_centre(scene);
-    return {c.x + (s.x - width_ / 2.0) / ppu, c.y + (height_ / 2.0 - s.y) / ppu};
-}
-
-Vec2 Input::world_to_screen(Vec2 w, const Scene& scene) const {
-    double ppu = height_ / (2 * half_height(scene));
-    Vec2 c = camera_centre(scene);
-    return {width_ / 2.0 + (w.x - c.x) * ppu, height_ / 2.0 - (w.y - c.y) * ppu};
-}
-
-double Input::overlay_scale() const { return std::min(width_ / 1280.0, height_ / 720.0); }
-
-Vec2 Input::screen_to_overlay(Vec2 s) const {
-    double k = overlay_scale();
-    return {(s.x - width_ / 2.0) / k, (height_ / 2.0 - s.y) / k};
-}
-
-Vec2 Input::overlay_to_screen(Vec2 o) const {
-    double k = overlay_scale();
-    return {width_ / 2.0 + o.x * k, height_ / 2.0 - o.y * k};
-}
-
 void Input::dispatch(Scene& scene) {
     if (blocked_) {
         queue_.clear();
@@ -148,6 +112,11 @@ void Input::press(Scene& scene, Vec2 screen) {
     down_ = true;
     pointer_screen_ = screen;
     pointer_world_ = screen_to_world(screen, scene);
+    if (!frame_.contains_screen(screen)) {  // a bar: nothing parked off-stage can be pressed
+        pressed_ = {};
+        pressed_overlay_ = false;
+        return;
+    }
     Vec2 overlay = screen_to_overlay(screen);
     SceneObject* target = overlay_hit(scene, overlay);
     pressed_overlay_ = target != nullptr;
@@ -198,8 +167,10 @@ void Input::release(Scene& scene, Vec2 screen) {
         // before the finger lifts: only code enabling it re-arms it for the next press.
         const bool armed = b->held;
         b->held = false;
-        bool inside = pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
-                                       : (target->hitbox() && target->hitbox_rect().contains(pointer_world_));
+        // Let go in a bar is let go off the button, even over the part the bar hides.
+        bool inside = frame_.contains_screen(screen) &&
+                      (pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
+                                        : (target->hitbox() && target->hitbox_rect().contains(pointer_world_)));
         if (armed && inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
             // Before the handlers: a second tap queued in this same frame finds it spent.
             if (b->once) b->enabled = false;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/input/frame.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/types.h"
 
@@ -21,10 +22,13 @@ class Input {
 public:
     enum class Kind { Down, Move, Up };
 
-    /// Window size in pixels (the world and the overlay are fitted to it).
-    void set_viewport(int width, int height) { width_ = width; height_ = height; }
-    int width() const { return width_; }
-    int height() const { return height_; }
+    /// Window size in pixels; the 16:9 frame (world and overlay) is fitted into it.
+    void set_viewport(int width, int height) { frame_ = Frame(width, height); }
+    int width() const { return frame_.window_width(); }
+    int height() const { return frame_.window_height(); }
+    /// Where the frame sits in the window: what is visible, and so what can be pressed. A
+    /// press outside it (in a bar) reaches nothing.
+    const Frame& frame() const { return frame_; }
 
     /// Queues a pointer event; only the first finger counts while one is down.
     void push(Kind kind, Vec2 screen, int finger = 0);
@@ -33,12 +37,12 @@ public:
     void reset();
     void set_blocked(bool blocked) { blocked_ = blocked; }
 
-    Vec2 screen_to_world(Vec2 screen, const Scene& scene) const;
-    Vec2 world_to_screen(Vec2 world, const Scene& scene) const;
-    Vec2 screen_to_overlay(Vec2 screen) const;
-    Vec2 overlay_to_screen(Vec2 overlay) const;
-    /// Pixels per overlay unit with the letterboxed canvas.
-    double overlay_scale() const;
+    Vec2 screen_to_world(Vec2 screen, const Scene& scene) const { return frame_.screen_to_world(screen, scene); }
+    Vec2 world_to_screen(Vec2 world, const Scene& scene) const { return frame_.world_to_screen(world, scene); }
+    Vec2 screen_to_overlay(Vec2 screen) const { return frame_.screen_to_overlay(screen); }
+    Vec2 overlay_to_screen(Vec2 overlay) const { return frame_.overlay_to_screen(overlay); }
+    /// Pixels per overlay unit.
+    double overlay_scale() const { return frame_.overlay_scale(); }
 
     /// Last pointer position in world units (as of the last dispatched event).
     Vec2 pointer_world() const { return pointer_world_; }
@@ -61,7 +65,7 @@ private:
     void move(Scene& scene, Vec2 screen);
     void release(Scene& scene, Vec2 screen);
 
-    int width_ = 1280, height_ = 720;
+    Frame frame_;
     std::vector<Event> queue_;
     int finger_ = -1;
     bool down_ = false;

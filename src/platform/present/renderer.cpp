@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/content/content.h"
+#include "platform/input/frame.h"
 #include "platform/present/draw.h"
 #include "platform/present/house_ads.h"
 #include "platform/scene/game.h"
@@ -24,6 +25,8 @@ constexpr double pressed_scale = 0.94;
 constexpr double pressed_shade = 0.82;
 
 constexpr Color clear_colour{0.07, 0.07, 0.11, 1};
+// A winter night behind the stage: dark enough to sit back, blue enough to feel festive.
+constexpr Color bar_colour{0.09, 0.13, 0.24, 1};
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -250,26 +253,30 @@ void Renderer::update_effects(Game& game) {
 void Renderer::draw(Game& game, int width, int height) {
     ++frame_;
     Scene& scene = game.scene();
+    const Frame frame(width, height);
     View view;
     view.w = width;
     view.h = height;
-    SceneObject* cam = scene.camera_object();
-    const double zoom = cam && cam->camera() && cam->camera()->zoom > 0 ? cam->camera()->zoom : 1;
-    const double half = scene.base_half_height() / zoom;
-    const Vec2 centre = cam ? cam->position().xy() : Vec2{};
-    view.ppu = height / (2 * half);
-    view.world = {view.ppu, 0, 0, -view.ppu, width / 2.0 - centre.x * view.ppu, height / 2.0 + centre.y * view.ppu};
-    view.k = std::min(width / 1280.0, height / 720.0);
-    view.overlay = {view.k, 0, 0, -view.k, width / 2.0, height / 2.0};
+    view.ppu = frame.world_scale(scene);
+    view.world = frame.world_to_screen_matrix(scene);
+    view.k = frame.overlay_scale();
+    view.overlay = frame.overlay_to_screen_matrix();
 
+    // The bars round the frame are a calm plain colour; the stage is cleared to its own.
+    const Frame::Pixels stage = frame.pixels();
+    const SDL_Rect clip{stage.x, stage.y, stage.w, stage.h};
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawColor(r_, byte(clear_colour.r), byte(clear_colour.g), byte(clear_colour.b), 255);
+    SDL_SetRenderDrawColor(r_, byte(bar_colour.r), byte(bar_colour.g), byte(bar_colour.b), 255);
     SDL_RenderClear(r_);
+    SDL_SetRenderDrawColor(r_, byte(clear_colour.r), byte(clear_colour.g), byte(clear_colour.b), 255);
+    SDL_RenderFillRect(r_, &clip);
+    // Nothing parked off-stage shows: the world and the overlay draw through the frame only.
+    SDL_RenderSetClipRect(r_, &clip);
 
     update_effects(game);
     const double time = game.time();
     draw_world(scene, view, time);
-    for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, nullptr, time);
+    for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, &clip, time);
     SDL_RenderSetClipRect(r_, nullptr);
 
     if (auto* house = dynamic_cast<HouseAdService*>(&game.ads())) house->draw(r_, text_, width, height);

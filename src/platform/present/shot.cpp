@@ -3,17 +3,31 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+
 #include "platform/present/renderer.h"
 #include "platform/scene/game.h"
 
 namespace tinsel {
+
+constexpr int max_frame_side = 8192;
+
+std::optional<std::pair<int, int>> parse_frame_size(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0;
+    std::size_t used = 0;
+    if (text.find_first_not_of("0123456789xX") != std::string::npos) return std::nullopt;
+    if (std::sscanf(text.c_str(), "%d%c%d%zn", &w, &x, &h, &used) != 3 || used != text.size()) return std::nullopt;
+    if ((x != 'x' && x != 'X') || w <= 0 || h <= 0 || w > max_frame_side || h > max_frame_side) return std::nullopt;
+    return std::pair{w, h};
+}
 
 bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h, std::string* error) {
     auto fail = [&](std::string text) {
         if (error) *error = std::move(text);
         return false;
     };
-    if (w <= 0 || h <= 0 || w > 8192 || h > 8192)
+    if (w <= 0 || h <= 0 || w > max_frame_side || h > max_frame_side)
         return fail("bad frame size " + std::to_string(w) + "x" + std::to_string(h));
     if (out.has_parent_path()) {
         std::error_code ec;

@@ -1,10 +1,15 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace tinsel {
 
 class Game;
+
+/// Reads a frame size "WIDTHxHEIGHT" ("960x720"); nothing for a malformed or out-of-range size.
+std::optional<std::pair<int, int>> parse_frame_size(const std::string& text);
 
 /// Draws the game's current frame with SDL's software renderer (no display needed) through the
 /// same drawing code as the window, and writes it as a w x h PNG. False (and `*error`) when

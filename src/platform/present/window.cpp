@@ -8,6 +8,8 @@
 #include "platform/present/audio.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/renderer.h"
+#include "platform/present/svg.h"
+#include "platform/present/window_state.h"
 #include "platform/scene/game.h"
 
 namespace tinsel {
@@ -16,6 +18,11 @@ namespace {
 // A stall (a dragged window, a slow load) must not fling the game forward in one step.
 constexpr double max_frame_seconds = 1.0 / 20;
 constexpr Uint32 min_frame_ms = 1000 / 60;
+// Asleep (minimised or hidden): wake at least this often to notice being shown again.
+constexpr int asleep_wait_ms = 250;
+// A resize drag sends many sizes; store the last once it has settled.
+constexpr Uint32 store_after_ms = 1000;
+constexpr int icon_pixels = 128;
 
 struct SdlSession {
     bool video = false;
@@ -24,9 +31,24 @@ struct SdlSession {
     }
 };
 
+void set_icon(SDL_Window* window, const Content& content, Log& log) {
+    std::string error;
+    PixelImage image = rasterise_svg(content.root() / "icon" / "tinsel.svg", icon_pixels, icon_pixels, &error);
+    if (image.empty()) {
+        log.warn("no window icon: " + error);
+        return;
+    }
+    unpremultiply(image);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                              image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
-int run_window(Game& game, std::string* error, int max_frames) {
+int run_window(Game& game, std::string* error, const WindowOptions& options) {
     auto fail = [&](int code, std::string text) {
         if (error) *error = std::move(text);
         return code;
@@ -45,19 +67,51 @@ int run_window(Game& game, std::string* error, int max_frames) {
     bool headless = driver == "dummy" || driver == "offscreen" || driver == "evdev" || driver == "KMSDRM";
     if (headless && !(asked && driver == asked)) return fail(window_no_display, "no display (" + driver + ")");
 
-    SDL_Window* window = SDL_CreateWindow("Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    WindowGeometry stored = restore_window_geometry(game.settings(), usable.w, usable.h);
+    bool fullscreen = stored.fullscreen || options.fullscreen;
+    SDL_Window* window = SDL_CreateWindow(
+        "Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stored.width, stored.height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window, 320, 180);
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl) {
         SDL_DestroyWindow(window);
         return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
     }
+    // After the renderer: an OpenGL one re-creates the X11 window and drops its size hints.
+    SDL_SetWindowMinimumSize(window, min_window_width, min_window_height);
+    set_icon(window, game.content(), game.log());
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdl, &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+    // `stored` follows what the player does: the plain window's size once it has settled, and
+    // fullscreen when toggled (a one-off --fullscreen is not remembered). Sizes are read from
+    // the window, not from resize events, which lag behind a fullscreen switch.
+    bool geometry_dirty = false;
+    Uint32 resized_at = 0;
+    auto note_windowed_size = [&] {
+        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+        SDL_GetWindowSize(window, &stored.width, &stored.height);
+    };
+    auto store_geometry = [&] {
+        note_windowed_size();
+        store_window_geometry(game.settings(), stored);
+        geometry_dirty = false;
+    };
+    auto toggle_fullscreen = [&] {
+        note_windowed_size();  // what to come back to
+        if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            game.log().warn(std::string("cannot change fullscreen: ") + SDL_GetError());
+            return;
+        }
+        fullscreen = !fullscreen;
+        stored.fullscreen = fullscreen;
+        store_window_geometry(game.settings(), stored);
+    };
 
     int result = 0;
     {
@@ -72,7 +126,8 @@ int run_window(Game& game, std::string* error, int max_frames) {
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
-        for (int frame = 0; running && (max_frames <= 0 || frame < max_frames); ++frame) {
+        for (int frame = 0; running && (options.max_frames <= 0 || frame < options.max_frames); ++frame) {
+            const bool asleep = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             int w = 0, h = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &w, &h);
             SDL_GetWindowSize(window, &ww, &wh);
@@ -88,11 +143,18 @@ int run_window(Game& game, std::string* error, int max_frames) {
                 if (kind == Input::Kind::Up) taken_by_advert.erase(id);
                 if (!taken) input.push(kind, {x, y}, id);
             };
-
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
+            auto handle = [&](const SDL_Event& e) {
                 switch (e.type) {
                     case SDL_QUIT: running = false; break;
+                    case SDL_KEYDOWN:
+                        if (window_command(e.key) == WindowCommand::ToggleFullscreen) toggle_fullscreen();
+                        break;
+                    case SDL_WINDOWEVENT:
+                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                            geometry_dirty = true;
+                            resized_at = SDL_GetTicks();
+                        }
+                        break;
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
                         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -121,12 +183,22 @@ int run_window(Game& game, std::string* error, int max_frames) {
                     }
                     default: break;
                 }
+            };
+
+            SDL_Event e;
+            // Asleep, the game waits for the window to come back: no ticks, no drawing, no CPU.
+            bool pending = asleep ? SDL_WaitEventTimeout(&e, asleep_wait_ms) != 0 : SDL_PollEvent(&e) != 0;
+            while (pending) {
+                handle(e);
+                pending = SDL_PollEvent(&e) != 0;
             }
+            if (geometry_dirty && SDL_GetTicks() - resized_at >= store_after_ms) store_geometry();
             if (!running) break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
+            if (asleep) continue;  // and the time away does not count
             const double dt = std::clamp(elapsed, 0.0, max_frame_seconds);
 
             if (house) house->update(dt);
@@ -145,6 +217,7 @@ int run_window(Game& game, std::string* error, int max_frames) {
         }
         audio.stop_all();
     }
+    if (geometry_dirty) store_geometry();
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     return result;

@@ -86,11 +86,39 @@ TEST(Window, RunsTheGameFrameByFrameOnAnOffscreenDisplay) {
     Game game(fixture());
     game.scenes().load("Shot");
     std::string error;
-    EXPECT_EQ(run_window(game, &error, 12), 0) << error;
+    EXPECT_EQ(run_window(game, &error, {.max_frames = 12}), 0) << error;
     EXPECT_EQ(game.frame(), 12u);
     EXPECT_EQ(game.scene().name(), "Shot");
     EXPECT_GT(game.time(), 0);
     EXPECT_LE(game.time(), 12 / 20.0 + 1e-9);  // real time, each frame clamped
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+TEST(Window, AHiddenWindowNeitherTicksNorDraws) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Hide the window as soon as it is shown, from an event watch: run_window's own SDL session
+    // shares this one (SDL counts its users).
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    static bool hidden = false;
+    hidden = false;
+    auto hide = [](void*, SDL_Event* e) -> int {
+        if (!hidden && e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN) {
+            hidden = true;
+            SDL_HideWindow(SDL_GetWindowFromID(e->window.windowID));
+        }
+        return 1;
+    };
+    SDL_AddEventWatch(hide, nullptr);
+    Game game(fixture());
+    game.scenes().load("Shot");
+    std::string error;
+    EXPECT_EQ(run_window(game, &error, {.max_frames = 3}), 0) << error;
+    SDL_DelEventWatch(hide, nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(game.frame(), 0u);  // asleep the whole time: not one tick
+    EXPECT_EQ(game.time(), 0);
     unsetenv("SDL_VIDEODRIVER");
 }
 

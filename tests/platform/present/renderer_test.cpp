@@ -111,6 +111,14 @@ TEST(Shot, WritesAPngWithSpritesInPlaceTheOverlayOnTopAndTintsApplied) {
     EXPECT_FALSE(write_frame_png(*game, "/proc/no/such/dir/x.png", 64, 64, &error));
 }
 
+TEST(Shot, SizeIsWidthByHeightInPixels) {
+    EXPECT_EQ(parse_frame_size("960x720"), (std::pair{960, 720}));
+    EXPECT_EQ(parse_frame_size("1560X720"), (std::pair{1560, 720}));
+    for (const char* bad : {"", "960", "960x", "x720", "960x720x2", "-960x720", "0x720", "960 x 720", "9999x720",
+                            "960*720", "1e3x720"})
+        EXPECT_FALSE(parse_frame_size(bad)) << bad;
+}
+
 TEST(Renderer, MirrorRotationAndFlipsTurnTheSprite) {
     auto game = shot_scene();
     Target t(*game);
@@ -211,15 +219,58 @@ TEST(Renderer, OnlyALiveButtonLooksPressedUnderTheFinger) {
     }
 }
 
-TEST(Renderer, OverlayIsLetterboxedWhileTheWorldFillsAWideWindow) {
+TEST(Renderer, WorldAndOverlayShareOneFrameOnEveryWindowShape) {
     auto game = shot_scene();
     Target t(*game, 1920, 720);
     SDL_Surface* s = t.draw(*game);
     EXPECT_TRUE(colour_at(s, 960 - 300 + 20, 360, blue));      // overlay centred, same scale
     EXPECT_TRUE(colour_at(s, 960 - 337 - 40, 360, red));       // world centred, same height
-    Target tall(*game, 640, 720);                               // narrow: overlay shrinks to fit
+    Target tall(*game, 640, 720);                               // narrow: both shrink to fit
     s = tall.draw(*game);
     EXPECT_TRUE(colour_at(s, 320 - 150, 360, blue));
+    EXPECT_TRUE(colour_at(s, 320 - 169 - 20, 360, red));       // 56.25 px per unit
+    EXPECT_TRUE(colour_at(s, 320 - 169 - 36, 360, background));
+}
+
+TEST(Renderer, NothingIsDrawnInTheBarsRoundTheFrame) {
+    auto game = shot_scene();
+    const Rgb bars{23, 33, 61};
+    // Every pixel of a bar is the plain bar colour.
+    auto plain = [&](SDL_Surface* s, int x0, int y0, int x1, int y1) {
+        int other = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) other += !near(pixel(s, x, y), bars, 2);
+        return other;
+    };
+    {
+        // 4:3: a frame of 960 x 540 at y = 90, 84.375 px per unit, the world origin at (480, 360).
+        // A world sprite and an overlay button straddle its top edge.
+        game->scene().find("Top")->set_local_position({0, 3.2});
+        game->scene().find("Big_Button")->set_local_position({-400, 360});
+        Target t(*game, 960, 720);
+        SDL_Surface* s = t.draw(*game);
+        EXPECT_TRUE(colour_at(s, 480, 100, green));
+        EXPECT_TRUE(colour_at(s, 480, 80, bars, 2));
+        EXPECT_TRUE(colour_at(s, 180, 100, white));
+        EXPECT_TRUE(colour_at(s, 180, 80, bars, 2));
+        EXPECT_EQ(plain(s, 0, 0, 960, 90), 0);
+        EXPECT_EQ(plain(s, 0, 630, 960, 720), 0);
+        EXPECT_TRUE(colour_at(s, 480, 625, background));  // the stage itself keeps its colour
+    }
+    {
+        // 19.5:9: a frame of 1280 x 720 at x = 140; the red sprite and the button straddle its
+        // right edge, as objects parked just off-stage do.
+        game->scene().find("Red")->set_local_position({5.69, 0});
+        game->scene().find("Big_Button")->set_local_position({640, -200});
+        Target t(*game, 1560, 720);
+        SDL_Surface* s = t.draw(*game);
+        EXPECT_TRUE(colour_at(s, 1400, 360, red));
+        EXPECT_TRUE(colour_at(s, 1440, 360, bars, 2));
+        EXPECT_TRUE(colour_at(s, 1400, 560, white));
+        EXPECT_TRUE(colour_at(s, 1440, 560, bars, 2));
+        EXPECT_EQ(plain(s, 0, 0, 140, 720), 0);
+        EXPECT_EQ(plain(s, 1420, 0, 1560, 720), 0);
+    }
 }
 
 TEST(Renderer, ParticlesDrawInTheirMaterialColour) {
