@@ -143,11 +143,13 @@ StepScript MakingGame::ingredient_pour(const MakingPour& p) {
 
 void MakingGame::choose_colour(int colour) {
     if (colour_poured_) return;
-    start_script(color_wait(colour));
+    start_script(color_wait(colour, ++choice_));
 }
 
-StepScript MakingGame::color_wait(int chosen) {
+StepScript MakingGame::color_wait(int chosen, int choice) {
     const auto& colours = kit_.colours;
+    // A later tap, or a bottle dropped meanwhile, ends this choice: nothing more may come in.
+    auto superseded = [this, choice] { return colour_poured_ || choice != choice_; };
     for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
         if (c == chosen) continue;
         slide(find(bottle_of(colours[c])), {-6.16, -1.23}, Ease::Linear);
@@ -157,13 +159,12 @@ StepScript MakingGame::color_wait(int chosen) {
         ind.set_local_position({0, 0, 0});
     }
     co_await wait(0.3);
-    // A bottle dropped meanwhile ends the choice: nothing more may come in.
-    if (colour_poured_) co_return;
+    if (superseded()) co_return;
     const MakingColour& mine = colours[chosen];
     slide(find(bottle_of(mine)), {-3.31, -1.23}, Ease::Linear);
     play_entry();
     co_await wait(0.3);
-    if (colour_poured_) co_return;
+    if (superseded()) co_return;
     SceneObject& ind = find(indicator_of(mine));
     show_with_children(ind, sparkles_of(mine), true);
     // Tapped again: restart the bounce rather than stack a second one on it.

@@ -145,7 +145,7 @@ protected:
 
 private:
     tinsel::StepScript ingredient_pour(const MakingPour& pour);
-    tinsel::StepScript color_wait(int chosen);
+    tinsel::StepScript color_wait(int chosen, int choice);
     tinsel::StepScript color_pour(tinsel::ObjectHandle bottle);
     tinsel::StepScript wobble(const bool& done, std::vector<std::string> mirrored, std::vector<std::string> unmirrored);
     tinsel::StepScript jar_fill(const MakingJarFill& fill);
@@ -153,4 +153,5 @@ private:
 
     const MakingKit& kit_;
     bool leaving_ = false;
+    int choice_ = 0;  ///< the latest colour tap; an earlier one still sliding in gives way
 };
