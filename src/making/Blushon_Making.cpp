@@ -139,15 +139,24 @@ StepScript Blushon_Making::wax_pour() {
     slide(find("Oven"), {2.51, -0.61}, Ease::OutBack);
     play_entry();
     co_await wait(0.3);
-    door_calls("oven_door_btn1");
+    door_calls(1);
     point("Hand1", "hand_ind1");
 }
 
-void Blushon_Making::door_calls(const char* handler) {
+void Blushon_Making::door_calls(int step) {
+    static const char* const handlers[] = {"oven_door_btn1", "oven_door_btn2", "oven_door_btn3"};
+    door_step_ = step;
     if (auto* b = find("Oven_Door").button()) {
-        for (auto& binding : b->on_click) binding.handler = handler;
+        for (auto& binding : b->on_click) binding.handler = handlers[step - 1];
         b->enabled = true;
     }
+}
+
+bool Blushon_Making::door_expects(int step) {
+    // Each press is taken once, and only in its own phase.
+    if (door_step_ != step) return false;
+    door_step_ = 0;
+    return true;
 }
 
 void Blushon_Making::point(const char* hand, const char* id) {
@@ -164,6 +173,7 @@ void Blushon_Making::door_pressed(const char* hand, const char* id) {
 }
 
 void Blushon_Making::oven_door_btn1() {
+    if (!door_expects(1)) return;
     tweens().rotate(find("Oven_Door"), {140, 0, 0}, 0.5).ease(Ease::Linear);
     door_pressed("Hand1", "hand_ind1");
     tweens().rotate(find("Hand1"), hand_resting, 0.1);
@@ -187,11 +197,12 @@ void Blushon_Making::bowl_drag() {
 
 StepScript Blushon_Making::bowl_in_oven() {
     co_await wait(0.4);
-    door_calls("oven_door_btn2");
+    door_calls(2);
     point("Hand2", "hand_ind2");
 }
 
 void Blushon_Making::oven_door_btn2() {
+    if (!door_expects(2)) return;
     tweens().rotate(find("Oven_Door"), {0, 0, 0}, 0.5).ease(Ease::Linear);
     door_pressed("Hand2", "hand_ind2");
     tweens().rotate(find("Hand2"), hand_resting, 0.1);
@@ -210,12 +221,13 @@ StepScript Blushon_Making::bake() {
     tinsel::stop_sound(find("Oven_Sound"));
     // The light keeps the frame it shows.
     find("Oven_Light").remove<BlinkAnimation>();
-    door_calls("oven_door_btn3");
+    door_calls(3);
     tweens().play("hand_ind1");
     show_sprite(find("Hand1"), true);
 }
 
 void Blushon_Making::oven_door_btn3() {
+    if (!door_expects(3)) return;
     tweens().rotate(find("Oven_Door"), {140, 0, 0}, 0.5).ease(Ease::Linear);
     door_pressed("Hand1", "hand_ind1");
     start_script(take_out());

@@ -54,13 +54,16 @@ private:
     void colour_poured() override;
     void arrived(const std::string& object) override;
     void count_stroke_milestone();
-    /// The door button calls `handler` from now on, and is lit again.
-    void door_calls(const char* handler);
+    /// The door button calls the handler of `step` (1 open, 2 close and bake, 3 open and
+    /// take out) from now on, and is lit again.
+    void door_calls(int step);
+    bool door_expects(int step);
     void point(const char* hand, const char* id);
     void door_pressed(const char* hand, const char* id);
 
     tinsel::HitBox bowl_box_;  ///< the bowl's hit box as laid out; the oven drop takes it away
     bool has_bowl_box_ = false;
+    int door_step_ = 0;  ///< the door press expected now; 0 while none is
     bool cap_opened_ = false;
     bool wobbling_ = false;
 };
