@@ -179,6 +179,10 @@ StepScript MakingGame::color_wait(int chosen, int choice) {
 // ---- colour pour ---------------------------------------------------------------------------
 
 void MakingGame::red_bottle_drag(std::string bottle) {
+    if (!kit_.colour_pour.layer_sprite) {
+        log().error_once(type_name() + "|colour", type_name() + " has no colour bottles");
+        return;
+    }
     SceneObject& b = find(bottle);
     colour_poured_ = true;
     // The colour poured is the bottle's own, even if another tap was still on its way in.

@@ -106,8 +106,6 @@ public:
     static bool count_stroke(const tinsel::SceneObject& spoon, tinsel::Vec3& lastPos, double threshold, int& count);
 
 protected:
-    const MakingKit& kit() const { return kit_; }
-
     // Small steps.
     void slide(tinsel::SceneObject& object, tinsel::Vec2 to, tinsel::Ease ease = tinsel::default_ease);
     void pour_pose(tinsel::SceneObject& object, tinsel::Vec2 to, double angle);
