@@ -102,9 +102,7 @@ StepScript Blushon_Making::intro() {
     co_await wait(0.2);
     tweens().scale(find("Bowl"), 1, 0.2);
     co_await wait(0.3);
-    enter({"Wax", {3.7, -0.84}, Ease::OutBack});
-    co_await wait(0.3);
-    offer({"Wax", {}, {}, "Wax_Ind", {0, 0.8}, false, "wax_ind"});
+    start_script(bring_in({"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}));
 }
 
 // ---- wax and oven --------------------------------------------------------------------------
@@ -246,9 +244,7 @@ StepScript Blushon_Making::take_out() {
     co_await wait(0.3);
     slide(find("Bowl"), {0, -1.23}, Ease::InOutBack);
     co_await wait(0.3);
-    enter({"Coconut_Oil", {3.55, -0.77}, tinsel::default_ease});
-    co_await wait(0.3);
-    offer({"Coconut_Oil", {}, {}, "Coconut_Oil_Ind", {0, 0.69}, false, "coco_ind"});
+    start_script(bring_in({"Coconut_Oil", {3.55, -0.77}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.69}, false, "coco_ind"}));
 }
 
 // ---- oils, colour, spoon -------------------------------------------------------------------

@@ -72,9 +72,7 @@ StepScript EyeShade_Making::intro() {
     slide(find("Bowl"), {0, -1.09}, Ease::OutBack);
     play_entry();
     co_await wait(0.3);
-    enter({"Powder", {3.63, -0.91}, tinsel::default_ease});
-    co_await wait(0.3);
-    offer({"Powder", {}, {}, "Powder_Ind", {0, 0.72}, false, "powder_ind"});
+    start_script(bring_in({"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}));
 }
 
 void EyeShade_Making::powder_drag() { pour(powder); }

@@ -90,9 +90,7 @@ StepScript Lipstick_Making_Script::intro() {
     co_await wait(0.2);
     tweens().scale(find("Bowl"), 1, 0.2);
     co_await wait(0.2);
-    enter({"Glycerine", {3.59, -0.74}, Ease::OutBounce});
-    co_await wait(0.3);
-    offer({"Glycerine", {}, {}, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"});
+    start_script(bring_in({"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}));
 }
 
 void Lipstick_Making_Script::glycerine_drag() { pour(glycerine_pour); }

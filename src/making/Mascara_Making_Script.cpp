@@ -97,9 +97,7 @@ StepScript Mascara_Making_Script::intro() {
     co_await wait(0.2);
     tweens().scale(find("Bowl"), 1, 0.2);
     co_await wait(0.3);
-    enter({"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease});
-    co_await wait(0.3);
-    offer({"Coconut_Oil", {}, {}, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"});
+    start_script(bring_in({"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}));
 }
 
 void Mascara_Making_Script::coconut_oil_drag() { pour(coconut_pour); }
