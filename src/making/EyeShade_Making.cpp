@@ -1,0 +1,167 @@
+#include "making/EyeShade_Making.h"
+
+#include "making/IngredientDrag.h"
+#include "making/making_ops.h"
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/sprite_assets.h"
+
+using tinsel::Ease;
+using tinsel::SceneObject;
+using tinsel::StepScript;
+using tinsel::wait;
+
+namespace {
+
+const MakingKit eyeshade_kit{
+    eyeshade_drag_table(),
+    {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"}, {"Green", "green_ind2"}, {"Yellow", "yellow_ind"}},
+    {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
+    // Back through the makeover loading screen, which routes these keys.
+    {false, false, nullptr, nullptr, "selection", 2},
+    {false, false, nullptr, nullptr, "home", 2},
+};
+
+MakingPour powder_pour() {
+    MakingPour p{"Powder", {1.86, 1.39}, 120, "Powder_Particle", "Powder_Sound", {"Powder_in_Bowl"},
+                 {"Bar", {4.24, -0.61}, Ease::OutBack}};
+    p.out = {6.46, -0.84};
+    p.out_ease = tinsel::default_ease;
+    return p;
+}
+const MakingPour powder = powder_pour();
+
+const MakingJarFill case_fill{{1, 0.27}, -50, true, "Mixture", "Jar_Mixture", 1, 0.5,
+                              nullptr, {}, "EyeShade_Jar", {0, -1.61}};
+
+}  // namespace
+
+EyeShade_Making::EyeShade_Making() : MakingGame(eyeshade_kit) {}
+
+TINSEL_BEHAVIOUR(EyeShade_Making, t) {
+    using S = EyeShade_Making;
+    t.field("color_name", static_cast<std::string S::*>(&S::color_name));
+    t.field("obj", &S::obj);
+    t.field("threshold", &S::threshold);
+    t.handler("red_btn", &S::red_btn);
+    t.handler("pink_btn", &S::pink_btn);
+    t.handler("blue_btn", &S::blue_btn);
+    t.handler("green_btn", &S::green_btn);
+    t.handler("yellow_btn", &S::yellow_btn);
+    t.handler("jar_cap_btn", &S::jar_cap_btn);
+    t.handler("next_btn", &S::next_btn);
+    t.handler("home_btn", &S::home_btn);
+    t.handler("powder_drag", &S::powder_drag);
+    t.handler("red_bottle_drag", static_cast<void (S::*)(std::string)>(&S::red_bottle_drag));
+    t.handler("bowl_drag", &S::bowl_drag);
+    t.needs({"Powder", "Powder_Ind", "Red_Bottle", "Pink_Bottle", "Blue_Bottle", "Green_Bottle", "Yellow_Bottle",
+             "Red_Bottle_Ind", "Pink_Bottle_Ind", "Blue_Bottle_Ind", "Green_Bottle_Ind", "Yellow_Bottle_Ind",
+             "Bowl", "Bowl_Ind", "Powder_in_Bowl", "Glitter_in_Bowl", "Mixture", "Spoon", "Spoon_Ind", "Bar",
+             "EyeShade_Jar", "Jar_Cap", "Jar_Mixture", "Next_Button", "Home_Button", "Powder_Particle",
+             "Bowl_Particle", "Complete_Particle", "pp1", "pp2", "pp3", "Bg_Sound", "Powder_Sound",
+             "Bottle_Sound", "Bowl_Sound", "Spoon_Sound", "Entry", "Win_Sound1", "Win_Sound2", "Win_Sound3",
+             "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
+}
+
+void EyeShade_Making::start() { start_script(intro()); }
+
+StepScript EyeShade_Making::intro() {
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
+    co_await wait(0.5);
+    slide(find("Bowl"), {0, -1.09}, Ease::OutBack);
+    play_entry();
+    co_await wait(0.3);
+    start_script(bring_in({"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}));
+}
+
+void EyeShade_Making::powder_drag() { pour(powder); }
+
+void EyeShade_Making::red_btn() { choose_colour(0); }
+void EyeShade_Making::pink_btn() { choose_colour(1); }
+void EyeShade_Making::blue_btn() { choose_colour(2); }
+void EyeShade_Making::green_btn() { choose_colour(3); }
+void EyeShade_Making::yellow_btn() { choose_colour(4); }
+
+void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.81}, Ease::OutBounce})); }
+
+void EyeShade_Making::arrived(const std::string& object) {
+    if (object != "Spoon") return;  // the colour bar: its buttons take over
+    show_sprite(find("Spoon_Ind"), true);
+    tweens().play("spoon_id1");
+    attach(find("Spoon"));
+    tinsel::set_sprite_asset(find("Mixture"), "EyeShade/" + color_name + "_Jar");
+    spoon_helper = true;
+}
+
+void EyeShade_Making::update() {
+    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
+}
+
+void EyeShade_Making::count_stroke_milestone() {
+    switch (a) {
+        case 20:
+            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0.6);
+            fade_all({"Mixture"}, 0.3);
+            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
+            break;
+        case 40:
+            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0.3);
+            fade_all({"Mixture"}, 0.6);
+            break;
+        case 80:
+            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0);
+            fade_all({"Mixture"}, 1);
+            break;
+        case 100:
+            spoon_helper = false;
+            mix_helper = true;
+            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
+            win_sound_play();
+            tinsel::stop_sound(find("Spoon_Sound"));
+            tinsel::play_particles(find("Complete_Particle"));
+            start_script(after_stirring());
+            break;
+        default: break;
+    }
+}
+
+StepScript EyeShade_Making::after_stirring() {
+    co_await wait(0.3);
+    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
+    co_await wait(0.3);
+    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
+    co_await wait(0.3);
+    slide(find("EyeShade_Jar"), {3.06, -1.44});
+    play_entry();
+    co_await wait(0.3);
+    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
+}
+
+void EyeShade_Making::jar_cap_btn() {
+    if (cap_opened_) return;
+    cap_opened_ = true;
+    start_script(jar_cap_wait());
+}
+
+StepScript EyeShade_Making::jar_cap_wait() {
+    co_await wait(0.2);
+    if (auto* b = find("Jar_Cap").button()) b->enabled = false;
+    SceneObject& ind = find("Bowl_Ind");
+    ind.set_local_position({0, 0, ind.local_position().z});
+    co_await wait(0.2);
+    tweens().rotate(find("Jar_Cap"), {200, 0, 0}, 0.3);
+    co_await wait(0.3);
+    attach(find("Bowl"));
+    show_with_children(ind, 1, true);
+    bounce(ind, {0, 0.6}, "bowl_ind1");
+}
+
+void EyeShade_Making::bowl_drag() {
+    tinsel::set_sprite_asset(find("Jar_Mixture"), "EyeShade/" + color_name + "_Jar");
+    set_bowl_material();
+    fill_jar(case_fill);
+}
+
+void EyeShade_Making::next_btn() { leave(eyeshade_kit.next); }
+void EyeShade_Making::home_btn() { leave(eyeshade_kit.home); }

@@ -1,0 +1,307 @@
+#include "making/MakingGame.h"
+
+#include "making/IngredientDrag.h"
+#include "making/making_ops.h"
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
+#include "platform/scene/sprite_assets.h"
+#include "shell/Christmas_GameManager.h"
+#include "shell/sound_variants.h"
+
+using tinsel::Ease;
+using tinsel::Loop;
+using tinsel::ObjectHandle;
+using tinsel::SceneObject;
+using tinsel::StepScript;
+using tinsel::Vec2;
+using tinsel::Vec3;
+using tinsel::wait;
+
+namespace {
+std::string bottle_of(const MakingColour& c) { return std::string(c.name) + "_Bottle"; }
+std::string indicator_of(const MakingColour& c) { return bottle_of(c) + "_Ind"; }
+// The red bottle's indicator has two sparkles, the others three.
+int sparkles_of(const MakingColour& c) { return std::string(c.name) == "Red" ? 2 : 3; }
+}  // namespace
+
+// ---- small steps ---------------------------------------------------------------------------
+
+void MakingGame::slide(SceneObject& o, Vec2 to, Ease ease) {
+    tweens().move_local(o, {to.x, to.y, o.local_position().z}, 0.3).ease(ease);
+}
+
+void MakingGame::pour_pose(SceneObject& o, Vec2 to, double angle) {
+    slide(o, to);
+    tweens().rotate(o, {0, 0, angle}, 0.3);
+}
+
+void MakingGame::bounce(SceneObject& indicator, Vec2 to, const std::string& id) {
+    show_sprite(indicator, true);
+    tweens().move_local(indicator, {to.x, to.y, indicator.local_position().z}, 0.3).loops(-1, Loop::Yoyo).id(id);
+}
+
+void MakingGame::bounce_y(SceneObject& indicator, double y, const std::string& id) {
+    show_sprite(indicator, true);
+    tweens().move_local_y(indicator, y, 0.3).loops(-1, Loop::Yoyo).id(id);
+}
+
+void MakingGame::attach(SceneObject& o) { IngredientDrag::attach(o, kit_.drag); }
+
+void MakingGame::play_entry() { start_script(entry()); }
+
+void MakingGame::fade_all(std::initializer_list<const char*> layers, double alpha) {
+    for (const char* layer : layers) tweens().fade(find(layer), alpha, 0.3);
+}
+
+SceneObject& MakingGame::configured(const tinsel::ObjectRef& ref, const char* field, const char* name) {
+    if (SceneObject* s = ref.get()) return *s;
+    log().error_once(type_name() + "|" + field, type_name() + ": \"" + field + "\" is not set");
+    return find(name);
+}
+
+void MakingGame::set_bowl_material() {
+    std::string material = color_name + "_Material";
+    if (!game().content().has_material(material))
+        log().error_once("material|" + material, "no material \"" + material + "\"");
+    if (auto* p = find("Bowl_Particle").particles()) p->material = material;
+}
+
+void MakingGame::win_sound_play() { play_sound_variant(*this, "Win_Sound"); }
+
+StepScript MakingGame::entry() {
+    co_await wait(0.15);
+    tinsel::play_sound(find("Entry"));
+}
+
+bool MakingGame::count_stroke(const SceneObject& spoon, Vec3& lastPos, double threshold, int& count) {
+    Vec3 at = spoon.position();
+    double d = at.x - lastPos.x;
+    if (d > threshold || d < -threshold) {
+        lastPos = at;
+        ++count;
+        return true;
+    }
+    return false;
+}
+
+// ---- bringing the next object in -----------------------------------------------------------
+
+void MakingGame::enter(const MakingNext& next) {
+    slide(find(next.object), next.to, next.ease);
+    play_entry();
+}
+
+void MakingGame::offer(const MakingNext& next) {
+    if (!next.indicator) {
+        arrived(next.object);
+        return;
+    }
+    SceneObject& ind = find(next.indicator);
+    if (next.indicator_y_only) bounce_y(ind, next.indicator_to.y, next.indicator_id);
+    else bounce(ind, next.indicator_to, next.indicator_id);
+    attach(find(next.object));
+}
+
+StepScript MakingGame::bring_in(MakingNext next) {
+    enter(next);
+    co_await wait(0.3);
+    offer(next);
+}
+
+// ---- ingredient pours ----------------------------------------------------------------------
+
+void MakingGame::pour(const MakingPour& p) {
+    pour_pose(find(p.object), p.pose, p.angle);
+    start_script(ingredient_pour(p));
+}
+
+StepScript MakingGame::ingredient_pour(const MakingPour& p) {
+    if (p.first_wait) co_await wait(0.1);
+    tweens().scale(find(p.object), p.pulse, 0.2);
+    co_await wait(0.2);
+    tweens().scale(find(p.object), p.settle, 0.1);
+    tinsel::play_particles(find(p.particle));
+    if (p.sound) tinsel::play_sound(find(p.sound));
+    for (const char* layer : p.layers) tweens().scale(find(layer), 1, 2.5).ease(p.layer_ease);
+    for (const char* gone : p.shrinks) tweens().scale(find(gone), 0, 2.5);
+    co_await wait(2.5);
+    tinsel::stop_particles(find(p.particle));
+    if (p.sound) tinsel::stop_sound(find(p.sound));
+    win_sound_play();
+    tinsel::play_particles(find("Complete_Particle"));
+    co_await wait(p.linger);
+    tweens().rotate(find(p.object), {0, 0, 0}, 0.1).ease(p.upright_ease);
+    co_await wait(p.upright_wait);
+    slide(find(p.object), p.out, p.out_ease);
+    co_await wait(0.3);
+    enter(p.next);
+    co_await wait(0.3);
+    offer(p.next);
+}
+
+// ---- colour choice -------------------------------------------------------------------------
+
+void MakingGame::choose_colour(int colour) {
+    if (colour_poured_) return;
+    start_script(color_wait(colour, ++choice_));
+}
+
+StepScript MakingGame::color_wait(int chosen, int choice) {
+    const auto& colours = kit_.colours;
+    // A later tap, or a bottle dropped meanwhile, ends this choice: nothing more may come in.
+    auto superseded = [this, choice] { return colour_poured_ || choice != choice_; };
+    for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
+        if (c == chosen) continue;
+        slide(find(bottle_of(colours[c])), {-6.16, -1.23}, Ease::Linear);
+        SceneObject& ind = find(indicator_of(colours[c]));
+        show_with_children(ind, sparkles_of(colours[c]), false);
+        if (tweens().is_tweening(colours[c].tween_id)) tweens().kill(colours[c].tween_id);
+        ind.set_local_position({0, 0, 0});
+    }
+    co_await wait(0.3);
+    if (superseded()) co_return;
+    const MakingColour& mine = colours[chosen];
+    slide(find(bottle_of(mine)), {-3.31, -1.23}, Ease::Linear);
+    play_entry();
+    co_await wait(0.3);
+    if (superseded()) co_return;
+    SceneObject& ind = find(indicator_of(mine));
+    show_with_children(ind, sparkles_of(mine), true);
+    // Tapped again: restart the bounce rather than stack a second one on it.
+    tweens().kill(mine.tween_id);
+    ind.set_local_position({0, 0, 0});
+    bounce_y(ind, 0.47, mine.tween_id);
+    SceneObject& bottle = find(bottle_of(mine));
+    if (!IngredientDrag::on(bottle)) attach(bottle);
+    color_name = mine.name;
+}
+
+// ---- colour pour ---------------------------------------------------------------------------
+
+void MakingGame::red_bottle_drag(std::string bottle) {
+    if (!kit_.colour_pour.layer_sprite) {
+        log().error_once(type_name() + "|colour", type_name() + " has no colour bottles");
+        return;
+    }
+    SceneObject& b = find(bottle);
+    colour_poured_ = true;
+    // The colour poured is the bottle's own, even if another tap was still on its way in.
+    for (const MakingColour& c : kit_.colours)
+        if (bottle == bottle_of(c)) color_name = c.name;
+    tinsel::set_sprite_asset(find(kit_.colour_pour.layer), kit_.colour_pour.layer_sprite(color_name));
+    pour_pose(b, {-1.55, 0.81}, -110);
+    start_script(color_pour(b.handle()));
+}
+
+StepScript MakingGame::color_pour(ObjectHandle handle) {
+    const MakingColourPour& cp = kit_.colour_pour;
+    co_await wait(0.1);
+    SceneObject* bottle = handle.get();
+    if (!bottle) co_return;
+    tweens().scale(*bottle, 1.2, 0.2);
+    co_await wait(0.2);
+    if (!(bottle = handle.get())) co_return;
+    tweens().scale(*bottle, 1, 0.1);
+    tinsel::play_particles(child_or_stand_in(*bottle, 3));
+    tinsel::play_sound(find("Bottle_Sound"));
+    tweens().scale(find(cp.layer), cp.layer_scale(color_name), 2.5);
+    if (cp.drains(color_name)) tweens().scale_y(child_or_stand_in(*bottle, 2), 0, 2.5);
+    co_await wait(2.5);
+    if (!(bottle = handle.get())) co_return;
+    tinsel::stop_particles(child_or_stand_in(*bottle, 3));
+    tinsel::stop_sound(find("Bottle_Sound"));
+    win_sound_play();
+    tinsel::play_particles(find("Complete_Particle"));
+    co_await wait(0.3);
+    if (!(bottle = handle.get())) co_return;
+    tweens().rotate(*bottle, {0, 0, 0}, 0.1);
+    co_await wait(0.2);
+    if (!(bottle = handle.get())) co_return;
+    slide(*bottle, {-6.18, -1.23}, Ease::Linear);
+    co_await wait(0.5);
+    colour_poured();
+}
+
+// ---- mixture wobble ------------------------------------------------------------------------
+
+void MakingGame::start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
+                              std::vector<std::string> unmirrored) {
+    if (started) return;
+    started = true;
+    start_script(wobble(done, std::move(mirrored), std::move(unmirrored)));
+}
+
+StepScript MakingGame::wobble(const bool& done, std::vector<std::string> mirrored, std::vector<std::string> unmirrored) {
+    do {
+        co_await wait(0.2);
+        for (const auto& name : mirrored)
+            if (auto* s = find(name).sprite()) s->mirror_x = true;
+        co_await wait(0.2);
+        for (const auto& name : unmirrored)
+            if (auto* s = find(name).sprite()) s->mirror_x = false;
+    } while (!done);
+}
+
+// ---- the jar or case -----------------------------------------------------------------------
+
+void MakingGame::fill_jar(const MakingJarFill& fill) {
+    pour_pose(find("Bowl"), fill.pose, fill.angle);
+    start_script(jar_fill(fill));
+}
+
+StepScript MakingGame::jar_fill(const MakingJarFill& f) {
+    if (f.first_wait) co_await wait(0.1);
+    tweens().scale(find("Bowl"), 1.1, 0.2);
+    co_await wait(0.2);
+    tweens().scale(find("Bowl"), 0.8, 0.2);
+    co_await wait(0.2);
+    tinsel::play_particles(find("Bowl_Particle"));
+    tinsel::play_sound(find("Bowl_Sound"));
+    tweens().scale(find(f.drained), 0, 2.5);
+    if (f.filling) tweens().scale(find(f.filling), f.filling_scale, 2.5);
+    co_await wait(2.5);
+    tinsel::stop_particles(find("Bowl_Particle"));
+    tinsel::stop_sound(find("Bowl_Sound"));
+    win_sound_play();
+    tinsel::play_particles(find("Complete_Particle"));
+    co_await wait(0.2);
+    tweens().rotate(find("Bowl"), {0, 0, 0}, 0.1);
+    co_await wait(0.2);
+    slide(find("Bowl"), {7.6, 0.55});
+    co_await wait(f.out_wait);
+    if (f.cap) {
+        slide(find(f.cap), f.cap_to);
+        co_await wait(0.3);
+    }
+    slide(find(f.jar), f.jar_to, Ease::InOutBack);
+    co_await wait(0.5);
+    tinsel::play_particles(find("pp2"));
+    tinsel::play_particles(find("pp1"));
+    tinsel::play_particles(find("pp3"));
+    // They may wait off stage disabled, so a tap there cannot spend them before they arrive.
+    for (const char* name : {"Next_Button", "Home_Button"}) {
+        SceneObject& b = find(name);
+        slide(b, {4.16, name[0] == 'N' ? 1.32 : 0.17});
+        if (tinsel::Button* button = b.button()) button->enabled = true;
+    }
+}
+
+// ---- leaving -------------------------------------------------------------------------------
+
+void MakingGame::leave(const MakingWay& way) {
+    // Both buttons lead away: whichever is pressed first decides.
+    if (leaving_) return;
+    leaving_ = true;
+    start_script(leaving(way));
+}
+
+StepScript MakingGame::leaving(const MakingWay& way) {
+    if (way.interstitial && way.interstitial_at_once) ads().show_interstitial();
+    co_await wait(0.15);
+    if (way.interstitial && !way.interstitial_at_once) ads().show_interstitial();
+    auto& state = Christmas_GameManager::Instance();
+    if (way.making_name) state.making_name = way.making_name;
+    if (way.unlock) settings().set_int(way.unlock, 1);
+    if (way.scene_name) state.scene_name = way.scene_name;
+    scenes().load(way.scene);
+}

@@ -1,0 +1,223 @@
+#include "making/Mascara_Making_Script.h"
+
+#include "making/IngredientDrag.h"
+#include "making/making_ops.h"
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
+#include "platform/scene/scene_object.h"
+#include "platform/scene/sprite_assets.h"
+
+using tinsel::Ease;
+using tinsel::SceneObject;
+using tinsel::StepScript;
+using tinsel::wait;
+
+namespace {
+
+const MakingKit mascara_kit{
+    mascara_drag_table(),
+    {},
+    {},
+    {true, false, "nailpaint1", "nails", nullptr, 11},
+    {false, false, "nailpaint1", nullptr, nullptr, 7},
+};
+
+MakingPour pulsed(MakingPour p, double pulse, double settle) {
+    p.pulse = pulse;
+    p.settle = settle;
+    return p;
+}
+
+const MakingPour coconut_pour{"Coconut_Oil", {1.45, 0.68}, 120, "Coconut_Particle", "Coconut_Oil_Sound", {"C_Oil_Bowl"},
+                              {"Butter", {3.4, -1.44}, Ease::OutBack, "Butter_Ind", {0, 0.68}, false, "but_ind"}};
+// Butter and wax are squeezed softer and settle smaller.
+const MakingPour butter_pour = pulsed(
+    {"Butter", {1.43, 0.3}, 80, "Butter_Particle", "Butter_Sound", {"Butter_in_Bowl"},
+     {"Wax", {3.33, -1.07}, Ease::OutBack, "Wax_Ind", {0, 0.63}, false, "wax_ind"}}, 1, 0.8);
+const MakingPour wax_pour = pulsed(
+    {"Wax", {1.64, 0.4}, 90, "Wax_Particle", "Wax_Sound", {"Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3"},
+     {"Plate", {3.16, -1.58}, Ease::OutBack, "Plate_Ind", {0, 0.4}, false, "plate_ind"}}, 1, 0.8);
+const MakingPour plate_pour{"Plate", {1.27, 0.14}, 50, "Vitamin_Particle", nullptr,
+                            {"Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
+                            {"Water_Jug", {3.55, -1.27}, Ease::OutBack, "Water_Jug_Ind", {0, 0.69}, false, "wj_ind"},
+                            {"C1", "C2", "C3"}};
+const MakingPour water_pour{"Water_Jug", {1.57, 0.63}, 80, "Water_Particle", "Jug1_Sound", {"Water_in_Bowl"},
+                            {"Spoon", {0.33, -1.27}, Ease::OutBack}};
+const MakingPour charcoal_pour{"Charcoal_Bottle", {-1.76, 0.66}, -110, "Charcoal_Particle", "Bottle_Sound",
+                               {"Charcoal_in_Bowl", "Charcoal_Layer"},
+                               {"Water_Jug2", {3.55, -1.27}, Ease::OutBack, "Water_Jug_Ind2", {0, 0.69}, false, "wj_ind2"}};
+const MakingPour water2_pour{"Water_Jug2", {1.57, 0.63}, 80, "Water_Particle2", "Jug2_Sound", {"W_in_Bowl"},
+                             {"Spoon2", {0.33, -1.27}, Ease::OutBack}};
+
+// The jar shows its mascara growing as the bowl pours (the jar itself has no cap).
+const MakingJarFill jar_fill_table{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mixture", 1, 0.3,
+                                   nullptr, {}, "Jar", {0, -1.293}};
+
+}  // namespace
+
+Mascara_Making_Script::Mascara_Making_Script() : MakingGame(mascara_kit) {}
+
+TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
+    using S = Mascara_Making_Script;
+    t.field("obj", &S::obj);
+    t.field("obj2", &S::obj2);
+    t.field("threshold", &S::threshold);
+    t.handler("next_btn", &S::next_btn);
+    t.handler("home_btn", &S::home_btn);
+    t.handler("coconut_oil_drag", &S::coconut_oil_drag);
+    t.handler("butter_drag", &S::butter_drag);
+    t.handler("wax_drag", &S::wax_drag);
+    t.handler("plate_drag", &S::plate_drag);
+    t.handler("water_jug_drag", &S::water_jug_drag);
+    t.handler("charcoal_drag", &S::charcoal_drag);
+    t.handler("water_jug_drag2", &S::water_jug_drag2);
+    t.handler("bowl_drag_work", &S::bowl_drag_work);
+    t.needs({"Coconut_Oil", "Butter", "Wax", "Plate", "Water_Jug", "Charcoal_Bottle", "Water_Jug2",
+             "Coconut_Oil_Ind", "Butter_Ind", "Wax_Ind", "Plate_Ind", "Water_Jug_Ind", "Charcoal_Bottle_Ind",
+             "Water_Jug_Ind2", "C1", "C2", "C3", "Bowl", "Bowl_Ind", "C_Oil_Bowl", "Butter_in_Bowl",
+             "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3", "Vitamin_in_Bowl1", "Vitamin_in_Bowl2",
+             "Vitamin_in_Bowl3", "Water_in_Bowl", "Charcoal_in_Bowl", "Charcoal_Layer", "W_in_Bowl", "Mixture",
+             "Mixture2", "Spoon", "Spoon2", "Spoon_Ind", "Jar", "Jar_Mixture", "Next_Button", "Home_Button",
+             "Coconut_Particle", "Butter_Particle", "Wax_Particle", "Vitamin_Particle", "Water_Particle",
+             "Charcoal_Particle", "Water_Particle2", "Bowl_Particle", "Complete_Particle", "pp1", "pp2", "pp3",
+             "Bg_Sound", "Coconut_Oil_Sound", "Butter_Sound", "Wax_Sound", "Jug1_Sound", "Bottle_Sound",
+             "Jug2_Sound", "Bowl_Sound", "Spoon_Sound", "Spoon_Sound2", "Entry", "Win_Sound1", "Win_Sound2",
+             "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
+}
+
+void Mascara_Making_Script::start() { start_script(intro()); }
+
+StepScript Mascara_Making_Script::intro() {
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
+    co_await wait(0.5);
+    slide(find("Bowl"), {0, -1.46}, Ease::OutBack);
+    play_entry();
+    co_await wait(0.3);
+    tweens().scale(find("Bowl"), 1.2, 0.1);
+    co_await wait(0.2);
+    tweens().scale(find("Bowl"), 1, 0.2);
+    co_await wait(0.3);
+    start_script(bring_in({"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}));
+}
+
+void Mascara_Making_Script::coconut_oil_drag() { pour(coconut_pour); }
+void Mascara_Making_Script::butter_drag() { pour(butter_pour); }
+void Mascara_Making_Script::wax_drag() { pour(wax_pour); }
+void Mascara_Making_Script::plate_drag() { pour(plate_pour); }
+void Mascara_Making_Script::water_jug_drag() { pour(water_pour); }
+void Mascara_Making_Script::charcoal_drag() { pour(charcoal_pour); }
+void Mascara_Making_Script::water_jug_drag2() { pour(water2_pour); }
+
+void Mascara_Making_Script::arrived(const std::string& spoon) {
+    attach(find(spoon));
+    // Both spoons share one stir hint; it shows from the spoon's arrival.
+    show_sprite(find("Spoon_Ind"), true);
+    tweens().play("spoon_id2");
+    if (spoon == "Spoon2") spoon_helper2 = true;
+    else spoon_helper = true;
+}
+
+void Mascara_Making_Script::update() {
+    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) first_milestone();
+    if (spoon_helper2 && count_stroke(configured(obj2, "obj2", "Spoon2"), lastPos, threshold, b)) second_milestone();
+}
+
+void Mascara_Making_Script::first_milestone() {
+    auto layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
+                   "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"};
+    switch (a) {
+        case 20:
+            fade_all(layers, 0.6);
+            fade_all({"Mixture"}, 0.3);
+            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
+            break;
+        case 40:
+            fade_all(layers, 0.3);
+            fade_all({"Mixture"}, 0.6);
+            break;
+        case 60:
+            fade_all(layers, 0);
+            fade_all({"Mixture"}, 1);
+            break;
+        case 80: tinsel::set_sprite_asset(find("Mixture"), "Mascara1"); break;
+        case 100: tinsel::set_sprite_asset(find("Mixture"), "Mascara2"); break;
+        case 110: tinsel::set_sprite_asset(find("Mixture"), "Mascara3"); break;
+        case 130: {
+            spoon_helper = false;
+            mix_helper = true;
+            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
+            win_sound_play();
+            SceneObject& ind = find("Spoon_Ind");
+            show_sprite(ind, false);
+            tweens().pause("spoon_id2");
+            tinsel::stop_sound(find("Spoon_Sound"));
+            ind.set_local_position({1.04, -0.82, ind.local_position().z});
+            tinsel::play_particles(find("Complete_Particle"));
+            start_script(after_first_stirring());
+            break;
+        }
+        default: break;
+    }
+}
+
+void Mascara_Making_Script::second_milestone() {
+    switch (b) {
+        case 20:
+            fade_all({"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"}, 0.6);
+            fade_all({"Mixture2"}, 0.3);
+            start_wobble(wobbling2_, mix_helper2, {"Mixture2"}, {"Mixture2"});
+            break;
+        case 40:
+            fade_all({"W_in_Bowl", "Charcoal_in_Bowl", "Mixture"}, 0.3);
+            fade_all({"Mixture2"}, 0.6);
+            break;
+        case 60:
+            fade_all({"W_in_Bowl", "Charcoal_in_Bowl", "Mixture"}, 0);
+            fade_all({"Mixture2"}, 1);
+            break;
+        case 110:
+            spoon_helper2 = false;
+            mix_helper2 = true;
+            IngredientDrag::detach(configured(obj2, "obj2", "Spoon2"));
+            tinsel::stop_sound(find("Spoon_Sound2"));
+            win_sound_play();
+            show_sprite(find("Spoon_Ind"), false);
+            tweens().pause("spoon_id2");
+            tinsel::play_particles(find("Complete_Particle"));
+            start_script(after_second_stirring());
+            break;
+        default: break;
+    }
+}
+
+StepScript Mascara_Making_Script::after_first_stirring() {
+    co_await wait(0.3);
+    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
+    co_await wait(0.3);
+    slide(find("Charcoal_Bottle"), {-3.31, -1.23}, Ease::Linear);
+    play_entry();
+    co_await wait(0.3);
+    SceneObject& ind = find("Charcoal_Bottle_Ind");
+    show_with_children(ind, 3, true);
+    bounce_y(ind, 0.47, "chl_ind");
+    attach(find("Charcoal_Bottle"));
+}
+
+StepScript Mascara_Making_Script::after_second_stirring() {
+    co_await wait(0.3);
+    slide(find("Spoon2"), {0.33, 4.67}, Ease::Linear);
+    co_await wait(0.3);
+    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
+    co_await wait(0.3);
+    slide(find("Jar"), {2.97, -1.47});
+    play_entry();
+    co_await wait(0.3);
+    attach(find("Bowl"));
+    show_with_children(find("Bowl_Ind"), 1, true);
+    bounce(find("Bowl_Ind"), {0, 0.618}, "b3_ind");
+}
+
+void Mascara_Making_Script::bowl_drag_work() { fill_jar(jar_fill_table); }
+
+void Mascara_Making_Script::next_btn() { leave(mascara_kit.next); }
+void Mascara_Making_Script::home_btn() { leave(mascara_kit.home); }
