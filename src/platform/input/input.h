@@ -42,6 +42,9 @@ public:
     bool pointer_down() const { return down_; }
     /// The object receiving the current press, if any.
     ObjectHandle pressed() const { return pressed_; }
+    /// What a press at this window point would go to now: the topmost overlay control, else the
+    /// topmost enabled world hit box; empty when nothing would take it.
+    ObjectHandle target_at(Scene& scene, Vec2 screen) const;
     /// The overlay or world control pressed most recently (the "selected" control).
     ObjectHandle last_pressed_control() const { return last_control_; }
 

@@ -14,6 +14,7 @@ TINSEL_BEHAVIOUR(Probe, t) {
     t.handler("add", &Probe::add);
     t.handler("ask_missing", &Probe::ask_missing);
     t.handler("reward", &Probe::reward);
+    t.handler("go", &Probe::go);
 }
 
 TINSEL_BEHAVIOUR(Follower, t) {}

@@ -42,6 +42,7 @@ public:
         find("NoSuchObject");
         find("NoOtherObject");
     }
+    void go(std::string scene) { scenes().load(scene); }
     void reward() {
         ads().show_rewarded([this](bool watched) { object().set_tag(watched ? "rewarded" : "abandoned"); });
     }
