@@ -11,7 +11,7 @@ void Log::write(Level level, const std::string& text) {
         ++errors_;
         if (strict_) ++strict_failures_;
     }
-    if (!quiet_ || level == Level::Error) {
+    if (!silent_ && (!quiet_ || level == Level::Error)) {
         std::fprintf(stderr, "[%s] %s\n", names[static_cast<int>(level)], text.c_str());
     }
     if (on_write) on_write(entries_.back());

@@ -32,6 +32,8 @@ public:
     void write(Level level, const std::string& text);
 
     void set_quiet(bool quiet) { quiet_ = quiet; }
+    /// Nothing reaches stderr, errors included (the caller reports the entries itself).
+    void set_silent(bool silent) { silent_ = silent; }
     void set_strict(bool strict) { strict_ = strict; }
     bool strict() const { return strict_; }
     int error_count() const { return errors_; }
@@ -46,6 +48,7 @@ private:
     int errors_ = 0;
     int strict_failures_ = 0;
     bool quiet_ = false;
+    bool silent_ = false;
     bool strict_ = false;
 };
 

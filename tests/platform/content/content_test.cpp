@@ -236,3 +236,19 @@ TEST(ContentCheck, NamesSceneObjectAndFieldOfEveryBrokenReference) {
     EXPECT_EQ(problems, static_cast<int>(std::size(expected)));
     EXPECT_NE(text.find("1 scene(s) checked, " + std::to_string(problems) + " problem(s)"), std::string::npos) << text;
 }
+
+TEST(ContentCheck, AButtonOrRouteTableLeadingToASceneWithNoFileIsAProblem) {
+    std::ostringstream out;
+    int problems = run_check(fixture_dir("routes"), out);
+    const std::string text = out.str();
+    const char* expected[] = {
+        "scene \"Start\", object \"To_Missing\" (@go): cannot load scene \"Nowhere\": no scene file",
+        "scene \"Start\", object \"To_Unbuilt\" (@go): cannot load scene 1 \"Unbuilt\": no scene file",
+        "scene \"Lobby\", object \"Screen\" (Router): routes to scene 1 \"Unbuilt\", which has no file",
+        "scene \"Lobby\", object \"Screen\" (Router): routes to scene 9, which is not in the scene table",
+    };
+    for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n--- output:\n" << text;
+    EXPECT_EQ(text.find("To_Lobby"), std::string::npos) << "a button leading to a built scene is fine\n" << text;
+    EXPECT_EQ(text.find("Stay"), std::string::npos) << text;
+    EXPECT_EQ(problems, static_cast<int>(std::size(expected))) << text;
+}

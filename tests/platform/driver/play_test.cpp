@@ -22,9 +22,9 @@ struct PlayRun {
     std::string out;
 };
 
-PlayRun play(const std::string& script, bool interactive = false) {
+PlayRun play(const std::string& script, bool interactive = false, const std::string& fixture = "runtime") {
     PlayOptions o;
-    o.config = fixture_config();
+    o.config = fixture_config(fixture);
     o.interactive = interactive;
     std::istringstream in(script);
     std::ostringstream out;
@@ -289,13 +289,13 @@ TEST(PlayDriver, PressesOnlyWhatAChildCouldReachAndNamesWhyNot) {
 }
 
 TEST(PlayDriver, AnErrorTheGameLogsFailsTheRunUnlessTheScriptExpectsIt) {
-    PlayRun r = play("load Reach\ntap Away\nwait 0.1\n");
+    PlayRun r = play("load Start\ntap To_Missing\nwait 0.1\n", false, "routes");
     EXPECT_TRUE(has(r, "line 3: error: cannot load scene \"Nowhere\": no scene file")) << r.out;
     EXPECT_TRUE(has(r, "0 passed, 1 failed\n")) << r.out;
     EXPECT_EQ(r.rc, 1);
 
-    PlayRun expected = play("load Reach\nexpect error cannot load scene \"Nowhere\"\ntap Away\nwait 0.1\n"
-                            "expect scene.name == Reach\n");
+    PlayRun expected = play("load Start\nexpect error cannot load scene \"Nowhere\"\ntap To_Missing\nwait 0.1\n"
+                            "expect scene.name == Start\n", false, "routes");
     EXPECT_EQ(expected.out, "2 passed, 0 failed\n");
     EXPECT_EQ(expected.rc, 0);
 

@@ -61,6 +61,9 @@ private:
     tinsel::Vec2 offset_;
 };
 
+// A loading screen's stand-in: declares a route table of scene indices and loads nothing.
+class Router : public tinsel::Behaviour {};
+
 // A spot that switches its hit box off when something first touches it.
 class Stamp : public tinsel::Behaviour {
 public:
