@@ -5,6 +5,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/content/scene_reader.h"
+#include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/game.h"
 
@@ -34,25 +35,6 @@ std::vector<SceneObject*> bound_buttons(Scene& scene) {
         if (o.button() && !o.button()->on_click.empty()) out.push_back(&o);
     });
     return out;
-}
-
-// What a release on the button runs, whether or not it is enabled or on screen yet.
-void run_handlers(Button& button) {
-    auto bindings = button.on_click;
-    auto listeners = button.listeners;
-    for (auto& bind : bindings) {
-        SceneObject* target = bind.target.get();
-        if (!target) continue;
-        for (std::size_t i = 0; i < target->behaviours().size(); ++i) {
-            Behaviour& b = *target->behaviours()[i];
-            if (b.removed() || !b.type()) continue;
-            auto h = b.type()->handlers.find(bind.handler);
-            if (h == b.type()->handlers.end()) continue;
-            h->second(b, bind.args);
-            break;
-        }
-    }
-    for (auto& l : listeners) l();
 }
 
 std::string handler_names(const Button& button) {
@@ -95,7 +77,7 @@ void check_routes(const std::filesystem::path& content_dir, const std::string& s
                                 handler_names(*o.button()) + ")";
         std::size_t logged = game.log().entries().size();
         try {
-            run_handlers(*o.button());
+            fire_button(*o.button());
         } catch (const std::exception& e) {
             problems.push_back(who + ": handler failed: " + e.what());
             continue;

@@ -7,6 +7,11 @@
 namespace tinsel {
 
 class Scene;
+struct Button;
+
+/// Runs a button's bound handlers and code listeners as a release inside it does, whether or not
+/// it is enabled (`tinsel check` follows every button this way).
+void fire_button(Button& button);
 
 /// Pointer routing. Events come in as window pixels (mouse or one finger) and are dispatched
 /// in the frame's pointer phase: a press goes to the topmost overlay control under the pointer,

@@ -299,6 +299,11 @@ TEST(PlayDriver, AnErrorTheGameLogsFailsTheRunUnlessTheScriptExpectsIt) {
     EXPECT_EQ(expected.out, "2 passed, 0 failed\n");
     EXPECT_EQ(expected.rc, 0);
 
+    PlayRun asset = play("load Checked\n", false, "runtime/broken");
+    EXPECT_TRUE(has(asset, "line 1: error: scene \"Checked\", object \"Pic\": sprite asset \"Test/Nope\" does not exist\n"))
+        << asset.out;
+    EXPECT_EQ(asset.rc, 1);
+
     PlayRun never = play("load Reach\nexpect error cannot load scene\nwait 0.1\n");
     EXPECT_TRUE(has(never, "line 2: expect error cannot load scene: never logged\n")) << never.out;
     EXPECT_EQ(never.rc, 1);
