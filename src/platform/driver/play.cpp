@@ -246,7 +246,14 @@ private:
             SceneObject* target = game_->input().target_at(scene(), screen).get();
             bool reaches = !target;  // nothing would take it: the tap simply does nothing
             for (SceneObject* up = o; up && !reaches; up = up->parent()) reaches = up == target;
-            if (!reaches) why = point_text(o, screen) + " is covered by \"" + target->name() + "\"";
+            if (!reaches) {
+                // Covered when it could take the press itself; else the press passes through it.
+                bool takes = o->active_in_hierarchy() &&
+                             (o->on_canvas() ? o->button() || o->scroll_view() || (o->image() && o->image()->blocks_pointer)
+                                            : o->hitbox() && o->hitbox()->enabled);
+                why = point_text(o, screen) + (takes ? " is covered by \"" : " takes no press; it would go to \"") +
+                      target->name() + "\"";
+            }
         }
         if (why.empty()) return true;
         ++failed_;

@@ -267,6 +267,7 @@ TEST(PlayDriver, PressesOnlyWhatAChildCouldReachAndNamesWhyNot) {
         {"tap Hidden", "line 2: tap Hidden: (0, 0) is covered by \"Curtain\"\n"},
         {"tap Under_Veil", "line 2: tap Under_Veil: (3, 0) is covered by \"Veil\"\n"},
         {"tap Lid", "line 2: tap Lid: (-3, -2) is covered by \"Lid_Knob\"\n"},
+        {"tap Behind", "line 2: tap Behind: (0, 0) takes no press; it would go to \"Curtain\"\n"},
         {"press Parked\nrelease", "line 2: press Parked: (9.1, -0.6) is outside the visible frame\n"},
         {"press 9 0\nrelease", "line 2: press: (9, 0) is outside the visible frame\n"},
         {"drag Hidden 1 1 4", "line 2: drag Hidden: (0, 0) is covered by \"Curtain\"\n"},
