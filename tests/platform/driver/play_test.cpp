@@ -283,6 +283,10 @@ TEST(PlayDriver, PressesOnlyWhatAChildCouldReachAndNamesWhyNot) {
     PlayRun ok = play("load Reach\ntap Plate\ntap Plate_Label\ntap Plate_Sticker\ntap Ok\ntap Ok_Text\n"
                       "expect Game.tag == bumped4\n");
     EXPECT_EQ(ok.rc, 0) << ok.out;
+    // The frame is the camera's view: zoomed in twice about x = 1, x = 4 is off screen, x = 3 is not.
+    PlayRun zoomed = play("load Zoomed\ntap Far\ntap Near\nexpect Game.tag == bumped1\n");
+    EXPECT_TRUE(has(zoomed, "line 2: tap Far: (4, 0) is outside the visible frame\n")) << zoomed.out;
+    EXPECT_TRUE(has(zoomed, "1 passed, 1 failed\n")) << zoomed.out;
     // tapall refuses the unreachable ones one by one and taps the rest.
     PlayRun all = play("load Reach\ntapall @bump\nexpect Game.tag == bumped2\n");
     EXPECT_TRUE(has(all, "tap Parked: ")) << all.out;
