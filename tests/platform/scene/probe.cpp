@@ -20,3 +20,4 @@ TINSEL_BEHAVIOUR(Probe, t) {
 TINSEL_BEHAVIOUR(Follower, t) {}
 TINSEL_BEHAVIOUR(Stamp, t) {}
 TINSEL_BEHAVIOUR(Router, t) { t.loads({1, 2, 9}); }
+TINSEL_BEHAVIOUR(Gatekeeper, t) {}

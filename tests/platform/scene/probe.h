@@ -64,6 +64,12 @@ private:
 // A loading screen's stand-in: declares a route table of scene indices and loads nothing.
 class Router : public tinsel::Behaviour {};
 
+// A loading screen given a key it does not know: says so when it starts.
+class Gatekeeper : public tinsel::Behaviour {
+public:
+    void start() override { log().error("Gatekeeper: no scene for the destination key \"\""); }
+};
+
 // A spot that switches its hit box off when something first touches it.
 class Stamp : public tinsel::Behaviour {
 public:
