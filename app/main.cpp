@@ -83,13 +83,9 @@ int main(int argc, char** argv) {
     for (auto* sub : {play, check, shot, bench}) add_common(*sub);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
     } catch (const CLI::ParseError& e) {
+        // --help and --version end the parse as "errors" that succeed.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
         return usage_error(app, e.what());
     }
 
