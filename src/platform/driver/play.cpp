@@ -97,7 +97,9 @@ public:
         config.strict = true;
         game_ = std::make_unique<Game>(config, std::move(ads), std::move(pages));
         game_->input().set_viewport(1280, 720);
-        // Every error the game logs is a failure of the run, reported as itself.
+        // Every error the game logs is a failure of the run, reported as itself on the line that
+        // was running (so not a second time on stderr).
+        game_->log().set_silent(true);
         game_->log().on_write = [this](const Log::Entry& e) {
             if (e.level == Log::Level::Error) error_texts_.push_back(e.text);
         };
