@@ -1,7 +1,9 @@
 // The command line: window play, headless play scripts, content check, frame shots, benchmarks.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -17,52 +19,91 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path default_content() {
-    // Next to the sources when run from a build tree, else ./content.
-    fs::path built = fs::path(TINSEL_SOURCE_DIR) / "content";
-    if (fs::exists("content/scenes")) return "content";
-    return built;
+
+bool is_content(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(dir / "scenes" / "table.json", ec);
 }
+
+// Installed: share/tinsel/content beside the binary's bin/. Built: the source tree's. Else ./content.
+fs::path default_content() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path installed = (exe.parent_path() / TINSEL_CONTENT_FROM_BIN).lexically_normal();
+        if (is_content(installed)) return installed;
+    }
+    fs::path built = fs::path(TINSEL_SOURCE_DIR) / "content";
+    if (is_content(built)) return built;
+    return "content";
+}
+
+// A command line that cannot be run: what is wrong, the usage line, exit code 2.
+int usage_error(const CLI::App& app, const std::string& what) {
+    const CLI::App* sub = &app;
+    std::string name = "tinsel";
+    while (!sub->get_subcommands().empty()) {
+        sub = sub->get_subcommands().front();
+        name += " " + sub->get_name();
+    }
+    std::cerr << "tinsel: " << what << "\n"
+              << CLI::Formatter().make_usage(sub, name) << "Run `tinsel --help` for more.\n";
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Tinsel: a holiday game for young children"};
+    CLI::App app{"Tinsel: a holiday game for young children", "tinsel"};
+    app.set_version_flag("--version", "tinsel " TINSEL_VERSION);
     std::string data_dir, content_dir;
     bool fresh = false;
     long long seed = -1;
-    app.add_option("--data-dir", data_dir, "where settings.db lives");
-    app.add_flag("--fresh", fresh, "keep settings in memory only");
-    app.add_option("--seed", seed, "seed every random draw");
-    app.add_option("--content", content_dir, "content folder");
+    // The common flags are accepted before or after the subcommand.
+    auto add_common = [&](CLI::App& on) {
+        on.add_option("--data-dir", data_dir, "where settings.db lives (headless runs keep settings in memory without it)")
+            ->option_text("DIR");
+        on.add_flag("--fresh", fresh, "keep settings in memory only");
+        on.add_option("--seed", seed, "seed every random draw")->option_text("N");
+        on.add_option("--content", content_dir, "content folder")->option_text("DIR");
+    };
+    add_common(app);
     tinsel::WindowOptions window_options;
     app.add_flag("--fullscreen", window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
 
     auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
     std::string play_file;
-    play->add_option("file", play_file, "script file, or -")->required();
+    play->add_option("FILE", play_file, "script file, or -")->required();
     auto* check = app.add_subcommand("check", "check every scene and the assets it names");
     auto* shot = app.add_subcommand("shot", "render SCENE after SECONDS of game time to OUT.png");
     std::string shot_scene, shot_out;
     double shot_seconds = 0;
-    shot->add_option("scene", shot_scene, "scene index or name")->required();
-    shot->add_option("seconds", shot_seconds, "game time to let pass")->required();
-    shot->add_option("out", shot_out, "PNG file")->required();
+    shot->add_option("SCENE", shot_scene, "scene index or name")->required();
+    shot->add_option("SECONDS", shot_seconds, "game time to let pass")->required();
+    shot->add_option("OUT", shot_out, "PNG file")->required();
     std::string shot_size = "1280x720";
     shot->add_option("--size", shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
         ->capture_default_str();
     auto* bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
-    for (auto* sub : {play, check, shot, bench}) {
-        sub->add_option("--data-dir", data_dir, "where settings.db lives");
-        sub->add_flag("--fresh", fresh, "keep settings in memory only");
-        sub->add_option("--seed", seed, "seed every random draw");
-        sub->add_option("--content", content_dir, "content folder");
+    for (auto* sub : {play, check, shot, bench}) add_common(*sub);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end the parse as "errors" that succeed.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        return usage_error(app, e.what());
     }
-    CLI11_PARSE(app, argc, argv);
 
     tinsel::GameConfig config;
     config.content_dir = content_dir.empty() ? default_content() : fs::path(content_dir);
+    if (!is_content(config.content_dir))
+        return usage_error(app, "no game content in " + config.content_dir.string() +
+                                    " (a content folder has scenes/table.json); give one with --content DIR");
     config.data_dir = data_dir;
-    config.fresh = fresh;
+    // Only the window plays with the player's saved progress; headless runs keep settings in
+    // memory unless told where to keep them.
+    bool headless = *play || *shot || *bench || *check;
+    config.fresh = fresh || (headless && data_dir.empty());
     if (seed >= 0) {
         config.seed = static_cast<std::uint64_t>(seed);
         config.seeded = true;
@@ -82,11 +123,12 @@ int main(int argc, char** argv) {
             options.interactive = true;
             return tinsel::run_play(std::cin, std::cout, options);
         }
+        std::error_code ec;
+        if (fs::is_directory(play_file, ec))
+            return usage_error(app, play_file + " is a folder; give one .play file (or - for standard input)");
+        if (!fs::exists(play_file, ec)) return usage_error(app, "no such file: " + play_file);
         std::ifstream in(play_file);
-        if (!in) {
-            std::cerr << "cannot open " << play_file << "\n";
-            return 2;
-        }
+        if (!in) return usage_error(app, "cannot open " + play_file + ": " + std::strerror(errno));
         return tinsel::run_play(in, std::cout, options);
     }
 

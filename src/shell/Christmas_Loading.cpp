@@ -8,14 +8,18 @@
 
 using tinsel::Ease;
 
-TINSEL_BEHAVIOUR(Christmas_Loading, t) { t.needs({"Bg_Sound", "DepthMask", "Dot1", "Dot2", "Dot3"}); }
-
-int Christmas_Loading::scene_for(const std::string& key) {
-    // Tested in this order; the keys are exact texts.
-    static const LoadingRoute routes[] = {{"spa", 3},       {"nail", 4},     {"home", 1},  {"kitchen", 8},
-                                          {"selection", 7}, {"dressup", 6},  {"makeup", 5}};
-    return route_index(routes, key);
+namespace {
+// Tested in this order; the keys are exact texts.
+const LoadingRoute routes[] = {{"spa", 3},       {"nail", 4},    {"home", 1},  {"kitchen", 8},
+                               {"selection", 7}, {"dressup", 6}, {"makeup", 5}};
 }
+
+TINSEL_BEHAVIOUR(Christmas_Loading, t) {
+    t.needs({"Bg_Sound", "DepthMask", "Dot1", "Dot2", "Dot3"});
+    t.loads(route_scenes(routes));
+}
+
+int Christmas_Loading::scene_for(const std::string& key) { return route_index(routes, key); }
 
 void Christmas_Loading::start() { start_script(loading()); }
 

@@ -8,13 +8,17 @@
 
 using tinsel::Ease;
 
-TINSEL_BEHAVIOUR(HM_Makeup_Loading, t) { t.needs({"Bg_Sound", "DepthMask", "Dot1", "Dot2", "Dot3"}); }
-
-int HM_Makeup_Loading::scene_for(const std::string& key) {
-    static const LoadingRoute routes[] = {{"making", 10}, {"lipstick", 14}, {"mascara", 15},
-                                          {"nails", 16},  {"blushon", 12},  {"eyeshade", 13}};
-    return route_index(routes, key);
+namespace {
+const LoadingRoute routes[] = {{"making", 10}, {"lipstick", 14}, {"mascara", 15},
+                               {"nails", 16},  {"blushon", 12},  {"eyeshade", 13}};
 }
+
+TINSEL_BEHAVIOUR(HM_Makeup_Loading, t) {
+    t.needs({"Bg_Sound", "DepthMask", "Dot1", "Dot2", "Dot3"});
+    t.loads(route_scenes(routes));
+}
+
+int HM_Makeup_Loading::scene_for(const std::string& key) { return route_index(routes, key); }
 
 void HM_Makeup_Loading::start() { start_script(loading()); }
 

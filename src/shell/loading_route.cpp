@@ -2,6 +2,12 @@
 
 #include "platform/scene/game.h"
 
+std::vector<int> route_scenes(std::span<const LoadingRoute> routes) {
+    std::vector<int> out;
+    for (const auto& r : routes) out.push_back(r.index);
+    return out;
+}
+
 int route_index(std::span<const LoadingRoute> routes, const std::string& key) {
     for (const auto& r : routes)
         if (key == r.key) return r.index;

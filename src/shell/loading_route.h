@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tinsel {
 class Behaviour;
@@ -11,6 +12,9 @@ struct LoadingRoute {
     const char* key;
     int index;
 };
+
+/// Every scene index the routes lead to (declared to `tinsel check`).
+std::vector<int> route_scenes(std::span<const LoadingRoute> routes);
 
 /// The index of the first route whose key equals `key`, or -1.
 int route_index(std::span<const LoadingRoute> routes, const std::string& key);

@@ -3,10 +3,126 @@
 #include <fstream>
 #include <ostream>
 
+#include "platform/content/registry.h"
 #include "platform/content/scene_reader.h"
+#include "platform/input/input.h"
+#include "platform/scene/behaviour.h"
 #include "platform/scene/game.h"
 
 namespace tinsel {
+
+namespace {
+
+constexpr double frame_time = 1.0 / 60.0;
+// Long enough for a handler's own short step script and then a loading screen's whole show.
+constexpr int frames_to_leave = 2 * 60;
+constexpr int frames_to_arrive = 10 * 60;
+
+GameConfig route_config(const std::filesystem::path& content_dir) {
+    GameConfig config;
+    config.content_dir = content_dir;
+    config.fresh = true;
+    config.quiet = true;
+    config.seeded = true;
+    config.seed = 7;
+    return config;
+}
+
+// The scene's buttons that do something, in scene order (the same order in every fresh copy).
+std::vector<SceneObject*> bound_buttons(Scene& scene) {
+    std::vector<SceneObject*> out;
+    scene.for_each([&](SceneObject& o) {
+        if (o.button() && !o.button()->on_click.empty()) out.push_back(&o);
+    });
+    return out;
+}
+
+std::string handler_names(const Button& button) {
+    std::string out;
+    for (auto& bind : button.on_click) out += (out.empty() ? "@" : " @") + bind.handler;
+    return out;
+}
+
+// The scene manager's own words for a scene change that cannot happen.
+bool is_failed_load(const std::string& error) {
+    return error.starts_with("cannot load scene") || error.starts_with("no scene at index");
+}
+
+// Where each button of a scene leads. Each press is played out in a game of its own: the
+// button's handlers run, and the game follows the scene changes they start (through a loading
+// screen to where it sends the child). A change that fails (no scene file, no table entry) is a
+// problem, and so is any error logged once the button has taken the child to another scene (a
+// loading screen given a destination key no route knows). Errors of the handlers themselves,
+// run out of their step order here, are left to the play-throughs.
+void check_routes(const std::filesystem::path& content_dir, const std::string& scene_name,
+                  std::vector<std::string>& problems) {
+    std::size_t count = 0;
+    {
+        Game game(route_config(content_dir));
+        game.log().set_silent(true);
+        game.scenes().load(scene_name);
+        game.tick(frame_time);
+        if (game.scene().name() != scene_name) return;  // reported by the scene check
+        count = bound_buttons(game.scene()).size();
+    }
+    for (std::size_t k = 0; k < count; ++k) {
+        Game game(route_config(content_dir));
+        game.log().set_silent(true);
+        game.scenes().load(scene_name);
+        game.tick(frame_time);
+        auto buttons = bound_buttons(game.scene());
+        if (k >= buttons.size()) break;
+        SceneObject& o = *buttons[k];
+        const std::string who = "scene \"" + scene_name + "\", object \"" + o.name() + "\" (" +
+                                handler_names(*o.button()) + ")";
+        std::size_t logged = game.log().entries().size();
+        try {
+            fire_button(*o.button());
+        } catch (const std::exception& e) {
+            problems.push_back(who + ": handler failed: " + e.what());
+            continue;
+        }
+        const Scene* at = &game.scene();
+        int changes = 0;
+        std::size_t left = 0;  // log entries before the first scene change
+        for (int f = 0; f < frames_to_leave + (changes ? frames_to_arrive : 0) && changes < 2; ++f) {
+            std::size_t before = game.log().entries().size();
+            game.tick(frame_time);
+            if (&game.scene() != at) {
+                at = &game.scene();
+                if (++changes == 1) left = before;
+                f = 0;
+            }
+        }
+        const auto& entries = game.log().entries();
+        if (!changes) left = entries.size();
+        for (std::size_t i = logged; i < entries.size(); ++i) {
+            const auto& e = entries[i];
+            if (e.level == Log::Level::Error && (i >= left || is_failed_load(e.text)))
+                problems.push_back(who + ": " + e.text);
+        }
+    }
+}
+
+// The scenes a script declares it may load from a table of its own (a loading screen's routes):
+// each needs a table entry and a file.
+void check_declared_loads(Game& game, Scene& scene, std::vector<std::string>& problems) {
+    scene.for_each([&](SceneObject& o) {
+        for (auto& b : o.behaviours()) {
+            if (!b->type()) continue;
+            for (int index : b->type()->loaded_scenes) {
+                std::string where = "scene \"" + scene.name() + "\", object \"" + o.name() + "\" (" +
+                                    b->type()->name + "): routes to scene " + std::to_string(index);
+                auto name = game.scenes().name_at(index);
+                if (!name) problems.push_back(where + ", which is not in the scene table");
+                else if (!game.content().has_scene(*name))
+                    problems.push_back(where + " \"" + *name + "\", which has no file");
+            }
+        }
+    });
+}
+
+}  // namespace
 
 int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     GameConfig config;
@@ -24,6 +140,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         if (!game.content().has_scene(table[i]))
             out << "note: scene " << i << " \"" << table[i] << "\" has no file yet\n";
     int scenes = 0;
+    std::vector<std::string> built;
     for (const auto& name : game.content().scene_names()) {
         std::vector<std::string> found;
         std::string error;
@@ -44,6 +161,14 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
             continue;
         }
         ++scenes;
+        built.push_back(name);
+        check_declared_loads(game, *scene, found);
+        for (auto& p : found) out << p << "\n";
+        problems += static_cast<int>(found.size());
+    }
+    for (const auto& name : built) {
+        std::vector<std::string> found;
+        check_routes(content_dir, name, found);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }

@@ -58,6 +58,7 @@ struct BehaviourType {
     std::map<std::string, FieldInfo> fields;
     std::map<std::string, HandlerFn> handlers;
     std::vector<std::string> needed_objects;  ///< names the script addresses; checked by `tinsel check`
+    std::vector<int> loaded_scenes;           ///< table indices it may load (a route table); checked too
 };
 
 /// Every behaviour type, by scene-file name.
@@ -129,6 +130,12 @@ public:
 
     BehaviourTable& needs(std::initializer_list<std::string> names) {
         type_.needed_objects.insert(type_.needed_objects.end(), names.begin(), names.end());
+        return *this;
+    }
+
+    /// The scene indices the script may load from a table of its own (a loading screen's routes).
+    BehaviourTable& loads(const std::vector<int>& indices) {
+        type_.loaded_scenes.insert(type_.loaded_scenes.end(), indices.begin(), indices.end());
         return *this;
     }
 

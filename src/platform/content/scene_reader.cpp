@@ -348,8 +348,10 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const jso
         if (error) *error = "scene \"" + name + "\": " + e.what();
         return nullptr;
     }
+    // The scene still plays (a missing picture is skipped), but it is broken: an error, so a
+    // strict run fails on it.
     if (!problems)
-        for (auto& p : local) game.log().warn(p);
+        for (auto& p : local) game.log().error(p);
     return scene;
 }
 

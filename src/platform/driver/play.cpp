@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <variant>
@@ -96,15 +97,24 @@ public:
         config.strict = true;
         game_ = std::make_unique<Game>(config, std::move(ads), std::move(pages));
         game_->input().set_viewport(1280, 720);
-        // Keep the text of each strict failure as it is logged, so each is reported as itself.
+        // Every error the game logs is a failure of the run, reported as itself on the line that
+        // was running (so not a second time on stderr).
+        game_->log().set_silent(true);
         game_->log().on_write = [this](const Log::Entry& e) {
-            if (game_->log().strict_failures() > logged_strict_) {
-                logged_strict_ = game_->log().strict_failures();
-                strict_texts_.push_back(e.text);
-            }
+            if (e.level == Log::Level::Error) error_texts_.push_back(e.text);
         };
     }
     ~Runner() { game_->log().on_write = nullptr; }
+
+    /// Ends the run: an expected error that never came is a failure.
+    void finish() {
+        report_errors();
+        for (auto& e : expected_errors_) {
+            ++failed_;
+            out_ << "line " << e.line << ": expect error " << e.text << ": never logged\n";
+        }
+        expected_errors_.clear();
+    }
 
     void run_lines(const std::vector<Line>& lines, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
@@ -147,15 +157,24 @@ private:
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             game_->tick(frame_time);
-            report_strict();
+            report_errors();
         }
     }
 
-    // A game script that addressed a missing object fails the run (it would be a broken scene).
-    void report_strict() {
-        for (; seen_strict_ < strict_texts_.size(); ++seen_strict_) {
+    // An error the game logs (a missing object, scene, asset or destination key) fails the run,
+    // unless the script said it expects one containing that text.
+    void report_errors() {
+        for (; seen_errors_ < error_texts_.size(); ++seen_errors_) {
+            const std::string& text = error_texts_[seen_errors_];
+            auto expected = std::find_if(expected_errors_.begin(), expected_errors_.end(),
+                                         [&](const ExpectedError& e) { return text.find(e.text) != std::string::npos; });
+            if (expected != expected_errors_.end()) {
+                ++passed_;
+                expected_errors_.erase(expected);
+                continue;
+            }
             ++failed_;
-            out_ << "line " << current_line_ << ": error: " << strict_texts_[seen_strict_] << "\n";
+            out_ << "line " << current_line_ << ": error: " << text << "\n";
             out_.flush();
         }
     }
@@ -204,11 +223,57 @@ private:
         return object(word, line);
     }
 
-    void tap(SceneObject& o) {
+    // The 16:9 frame a child sees (headless it fills the 1280 x 720 viewport).
+    bool in_visible_frame(Vec2 screen) const { return game_->input().frame().contains_screen(screen); }
+
+    // A screen point in the units of what is pressed there: overlay units on the canvas, else world.
+    std::string point_text(const SceneObject* o, Vec2 screen) {
+        Input& in = game_->input();
+        Vec2 p = o && o->on_canvas() ? in.screen_to_overlay(screen) : in.screen_to_world(screen, scene());
+        auto r = [](double v) { return format_number(std::round(v * 100) / 100); };
+        return "(" + r(p.x) + ", " + r(p.y) + ")";
+    }
+
+    // A child can press only what is on screen and not under something else that would take the
+    // press. A press that would reach `o` itself, or the object `o` is part of (a button under its
+    // own label), is fine. Reports the refusal as a failure and returns false.
+    bool reachable(const std::string& command, SceneObject* o, Vec2 screen, const Line& line) {
+        std::string why;
+        if (!in_visible_frame(screen)) {
+            why = point_text(o, screen) + " is outside the visible frame";
+        } else if (o) {
+            SceneObject* target = game_->input().target_at(scene(), screen).get();
+            bool reaches = !target;  // nothing would take it: the tap simply does nothing
+            for (SceneObject* up = o; up && !reaches; up = up->parent()) reaches = up == target;
+            if (!reaches) {
+                // Covered when it could take the press itself; else the press passes through it.
+                bool takes = o->active_in_hierarchy() &&
+                             (o->on_canvas() ? o->button() || o->scroll_view() || (o->image() && o->image()->blocks_pointer)
+                                            : o->hitbox() && o->hitbox()->enabled);
+                why = point_text(o, screen) + (takes ? " is covered by \"" : " takes no press; it would go to \"") +
+                      target->name() + "\"";
+            }
+        }
+        if (why.empty()) return true;
+        ++failed_;
+        out_ << where(line) << command << (o ? " " + o->name() : std::string()) << ": " << why << "\n";
+        out_.flush();
+        return false;
+    }
+
+    // Presses on an object (through normal input) if a child could, for one frame; where it pressed.
+    std::optional<Vec2> press_on(const std::string& command, SceneObject& o, const Line& line) {
         Vec2 p = screen_point(o);
+        if (!reachable(command, &o, p, line)) return std::nullopt;
         game_->input().push(Input::Kind::Down, p);
         frames(1);
-        game_->input().push(Input::Kind::Up, p);
+        return p;
+    }
+
+    void tap(SceneObject& o, const Line& line) {
+        auto p = press_on("tap", o, line);
+        if (!p) return;
+        game_->input().push(Input::Kind::Up, *p);
         frames(1);
     }
 
@@ -247,7 +312,7 @@ private:
             frames(static_cast<int>(number(w[1], line)));
         } else if (cmd == "tap") {
             expect_count(line, 2);
-            tap(tap_target(w[1], line));
+            tap(tap_target(w[1], line), line);
         } else if (cmd == "tapall") {
             if (w.size() != 2 && w.size() != 3) throw ScriptError(where(line) + "\"tapall\" takes @handler [seconds]");
             if (w[1].size() < 2 || w[1][0] != '@') throw ScriptError(where(line) + "\"tapall\" needs @handler");
@@ -256,16 +321,21 @@ private:
             for (SceneObject* o : bound_controls(w[1].substr(1))) handles.push_back(o->handle());
             if (handles.empty()) throw ScriptError(where(line) + "no active control is bound to \"" + w[1].substr(1) + "\"");
             for (auto& h : handles) {
-                if (SceneObject* o = h.get()) tap(*o);
+                if (SceneObject* o = h.get()) tap(*o, line);
                 frames(static_cast<int>(std::llround(gap * 60)));
             }
         } else if (cmd == "press") {
-            Vec2 p;
-            if (w.size() == 2) p = screen_point(object(w[1], line));
-            else if (w.size() == 3) p = world_to_screen({number(w[1], line), number(w[2], line)});
-            else throw ScriptError(where(line) + "\"press\" takes an object or X Y");
-            game_->input().push(Input::Kind::Down, p);
-            frames(1);
+            if (w.size() == 2) {
+                press_on("press", object(w[1], line), line);
+            } else if (w.size() == 3) {
+                Vec2 p = world_to_screen({number(w[1], line), number(w[2], line)});
+                if (reachable("press", nullptr, p, line)) {
+                    game_->input().push(Input::Kind::Down, p);
+                    frames(1);
+                }
+            } else {
+                throw ScriptError(where(line) + "\"press\" takes an object or X Y");
+            }
         } else if (cmd == "move") {
             if (w.size() == 3) {
                 move_pointer_world({number(w[1], line), number(w[2], line)});
@@ -286,8 +356,7 @@ private:
             ObjectHandle h = o.handle();
             Vec2 target{number(w[2], line), number(w[3], line)};
             int n = std::max(1, static_cast<int>(number(w[4], line)));
-            game_->input().push(Input::Kind::Down, screen_point(o));
-            frames(1);
+            if (!press_on("drag", o, line)) return;
             Vec2 start_obj = h ? h->position().xy() : target;
             Vec2 start_ptr = pointer_world();
             for (int k = 1; k <= n; ++k) {
@@ -311,8 +380,10 @@ private:
         } else if (cmd == "expect") {
             expect(line);
         } else if (cmd == "print") {
-            if (w.size() != 2) throw ScriptError(where(line) + "\"print\" takes one query");
-            out_ << w[1] << " = " << query(w[1], line).str() << "\n";
+            bool keyed = w.size() == 3 && (w[1] == "setting" || w[1] == "state");
+            if (w.size() != 2 && !keyed) throw ScriptError(where(line) + "\"print\" takes one query");
+            std::string label = keyed ? w[1] + " " + w[2] : w[1];
+            out_ << label << " = " << (keyed ? keyed_query(w[1], w[2], line) : query(w[1], line)).str() << "\n";
             out_.flush();
         } else if (cmd == "screenshot") {
             expect_count(line, 2);
@@ -327,7 +398,7 @@ private:
         } else {
             throw ScriptError(where(line) + "unknown command \"" + cmd + "\"");
         }
-        report_strict();
+        report_errors();
     }
 
     // A scene that cannot be loaded stops the run: every later line would test the wrong scene.
@@ -343,9 +414,12 @@ private:
         } else {
             game_->scenes().load(which);
         }
-        frames(1);
-        if (game_->scenes().current_name() != name || game_->scene().name() != name)
+        game_->tick(frame_time);
+        if (game_->scenes().current_name() != name || game_->scene().name() != name) {
+            seen_errors_ = error_texts_.size();  // the stop names the error
             throw ScriptError(where(line) + "scene \"" + name + "\" did not load: " + last_error());
+        }
+        report_errors();
     }
 
     // Sweeps the pressed object's hit box centre over a world rectangle, row by row, zigzag.
@@ -358,8 +432,7 @@ private:
         if (step <= 0) throw ScriptError(where(line) + "scrub step must be positive");
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
-        game_->input().push(Input::Kind::Down, screen_point(o));
-        frames(1);
+        if (!press_on("scrub", o, line)) return;
         int cols = static_cast<int>(std::floor((x1 - x0) / step + 1e-9)) + 1;
         int rows = static_cast<int>(std::floor((y1 - y0) / step + 1e-9)) + 1;
         for (int r = 0; r < rows; ++r) {
@@ -455,22 +528,32 @@ private:
         return object_query(q.substr(0, dot), q.substr(dot + 1), line);
     }
 
+    // `setting KEY` (absent = 0) and `state FIELD`, for expect and print alike.
+    Value keyed_query(const std::string& kind, const std::string& key, const Line& line) {
+        if (kind == "setting") return {static_cast<double>(game_->settings().get_int(key))};
+        auto v = game_->query_state(key);
+        if (!v) throw ScriptError(where(line) + "unknown state field \"" + key + "\"");
+        return {*v};
+    }
+
     void expect(const Line& line) {
         const auto& w = line.words;
         // expect setting KEY OP VALUE | expect state FIELD OP VALUE | expect QUERY OP VALUE
         std::size_t op_at = 2;
         std::string label;
         Value found;
+        if (w.size() >= 2 && w[1] == "error") {
+            // An error the game is meant to log from here on: it passes when it comes, and fails
+            // the run if it never does.
+            if (w.size() < 3) throw ScriptError(where(line) + "\"expect error\" needs the text it expects");
+            expected_errors_.push_back({line.number, trim(line.text.substr(line.text.find("error") + 5))});
+            return;
+        }
         if (w.size() >= 2 && (w[1] == "setting" || w[1] == "state")) {
             if (w.size() < 4) throw ScriptError(where(line) + "\"expect " + w[1] + "\" needs a name, an operator and a value");
             op_at = 3;
             label = w[1] + " " + w[2];
-            if (w[1] == "setting") found = {static_cast<double>(game_->settings().get_int(w[2]))};
-            else {
-                auto v = game_->query_state(w[2]);
-                if (!v) throw ScriptError(where(line) + "unknown state field \"" + w[2] + "\"");
-                found = {*v};
-            }
+            found = keyed_query(w[1], w[2], line);
         } else {
             if (w.size() < 3) throw ScriptError(where(line) + "\"expect\" needs a query, an operator and a value");
             label = w[1];
@@ -541,9 +624,13 @@ private:
     RecordingAdService* ads_ = nullptr;
     RecordingPageOpener* pages_ = nullptr;
     int passed_ = 0, failed_ = 0;
-    std::size_t seen_strict_ = 0;
-    int logged_strict_ = 0;
-    std::vector<std::string> strict_texts_;
+    std::vector<std::string> error_texts_;
+    std::size_t seen_errors_ = 0;
+    struct ExpectedError {
+        int line;
+        std::string text;
+    };
+    std::vector<ExpectedError> expected_errors_;
     int current_line_ = 0;
 };
 
@@ -578,6 +665,7 @@ int run_play(std::istream& in, std::ostream& out, const PlayOptions& options) {
             for (std::string raw; std::getline(in, raw);) lines.push_back(parse_line(++number, raw));
             runner->run_lines(lines, 0, lines.size());
         }
+        runner->finish();
     } catch (const ScriptError& e) {
         out << e.what() << "\n";
         stopped = 1;

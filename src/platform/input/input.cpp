@@ -108,6 +108,14 @@ void fire(Button& button) {
 }
 }  // namespace
 
+void fire_button(Button& button) { fire(button); }
+
+ObjectHandle Input::target_at(Scene& scene, Vec2 screen) const {
+    SceneObject* target = overlay_hit(scene, screen_to_overlay(screen));
+    if (!target) target = world_hit(scene, screen_to_world(screen, scene));
+    return target ? target->handle() : ObjectHandle{};
+}
+
 void Input::press(Scene& scene, Vec2 screen) {
     down_ = true;
     pointer_screen_ = screen;

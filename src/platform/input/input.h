@@ -9,6 +9,11 @@
 namespace tinsel {
 
 class Scene;
+struct Button;
+
+/// Runs a button's bound handlers and code listeners as a release inside it does, whether or not
+/// it is enabled (`tinsel check` follows every button this way).
+void fire_button(Button& button);
 
 /// Pointer routing. Events come in as window pixels (mouse or one finger) and are dispatched
 /// in the frame's pointer phase: a press goes to the topmost overlay control under the pointer,
@@ -50,6 +55,9 @@ public:
     bool pointer_down() const { return down_; }
     /// The object receiving the current press, if any.
     ObjectHandle pressed() const { return pressed_; }
+    /// What a press at this window point would go to now: the topmost overlay control, else the
+    /// topmost enabled world hit box; empty when nothing would take it.
+    ObjectHandle target_at(Scene& scene, Vec2 screen) const;
     /// The overlay or world control pressed most recently (the "selected" control).
     ObjectHandle last_pressed_control() const { return last_control_; }
 

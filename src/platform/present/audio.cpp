@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef TINSEL_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 #include "platform/content/content.h"
 #include "platform/present/synth.h"
 #include "platform/scene/scene.h"
@@ -24,6 +28,12 @@ void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
     put16(b, static_cast<std::uint16_t>(v & 0xffff));
     put16(b, static_cast<std::uint16_t>(v >> 16));
 }
+
+#ifdef TINSEL_HAVE_ALSA
+// alsa-lib writes its own lines to stderr when there is no sound card; the one info line we
+// log says it better.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 int mix_volume(double volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
@@ -52,6 +62,9 @@ std::vector<std::uint8_t> wav_bytes(const std::vector<std::int16_t>& pcm, int sa
 }
 
 AudioPlayer::AudioPlayer(Content& content, Log& log) : content_(content), log_(log) {
+#ifdef TINSEL_HAVE_ALSA
+    snd_lib_error_set_handler(quiet_alsa);
+#endif
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             log_.info(std::string("audio: no audio device (") + SDL_GetError() + "); playing silently");

@@ -7,7 +7,8 @@
 namespace tinsel {
 
 /// The run's log. Lines go to stderr (unless quiet) and are kept for tests.
-/// In strict mode (tests, `tinsel play`) an error also counts as a failure of the run.
+/// In strict mode (tests, `tinsel play`) every error also counts as a failure of the run: a
+/// missing object, scene, asset or destination key is a broken game, not a note.
 class Log {
 public:
     enum class Level { Debug, Info, Warn, Error };
@@ -23,14 +24,16 @@ public:
     /// Logs an error only the first time `key` is seen (missing objects are reported once).
     void error_once(const std::string& key, const std::string& text);
 
-    /// A game script asked for an object the scene lacks: logged once; counts as a failure
-    /// of a strict run.
-    void missing_object(const std::string& key, const std::string& text);
+    /// A game script asked for an object the scene lacks: logged once (the child's game goes on).
+    void missing_object(const std::string& key, const std::string& text) { error_once(key, text); }
+    /// Errors logged while strict.
     int strict_failures() const { return strict_failures_; }
 
     void write(Level level, const std::string& text);
 
     void set_quiet(bool quiet) { quiet_ = quiet; }
+    /// Nothing reaches stderr, errors included (the caller reports the entries itself).
+    void set_silent(bool silent) { silent_ = silent; }
     void set_strict(bool strict) { strict_ = strict; }
     bool strict() const { return strict_; }
     int error_count() const { return errors_; }
@@ -45,6 +48,7 @@ private:
     int errors_ = 0;
     int strict_failures_ = 0;
     bool quiet_ = false;
+    bool silent_ = false;
     bool strict_ = false;
 };
 

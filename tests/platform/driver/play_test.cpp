@@ -22,9 +22,9 @@ struct PlayRun {
     std::string out;
 };
 
-PlayRun play(const std::string& script, bool interactive = false) {
+PlayRun play(const std::string& script, bool interactive = false, const std::string& fixture = "runtime") {
     PlayOptions o;
-    o.config = fixture_config();
+    o.config = fixture_config(fixture);
     o.interactive = interactive;
     std::istringstream in(script);
     std::ostringstream out;
@@ -258,4 +258,66 @@ TEST(PlayDriver, RealBinaryExitCodesSayWhetherEverythingHeld) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), k.rc) << k.script;
     }
+}
+
+TEST(PlayDriver, PressesOnlyWhatAChildCouldReachAndNamesWhyNot) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"tap Parked", "line 2: tap Parked: (9.1, -0.6) is outside the visible frame\n"},
+        {"tap Up", "line 2: tap Up: (0, 800) is outside the visible frame\n"},
+        {"tap Hidden", "line 2: tap Hidden: (0, 0) is covered by \"Curtain\"\n"},
+        {"tap Under_Veil", "line 2: tap Under_Veil: (3, 0) is covered by \"Veil\"\n"},
+        {"tap Lid", "line 2: tap Lid: (-3, -2) is covered by \"Lid_Knob\"\n"},
+        {"tap Behind", "line 2: tap Behind: (0, 0) takes no press; it would go to \"Curtain\"\n"},
+        {"press Parked\nrelease", "line 2: press Parked: (9.1, -0.6) is outside the visible frame\n"},
+        {"press 9 0\nrelease", "line 2: press: (9, 0) is outside the visible frame\n"},
+        {"drag Hidden 1 1 4", "line 2: drag Hidden: (0, 0) is covered by \"Curtain\"\n"},
+        {"scrub Parked 0 0 1 1 0.5", "line 2: scrub Parked: (9.1, -0.6) is outside the visible frame\n"},
+    };
+    for (auto& [command, message] : refused) {
+        PlayRun r = play(std::string("load Reach\n") + command + "\nexpect Game.tag == \n");
+        EXPECT_TRUE(has(r, message)) << command << "\n" << r.out;
+        EXPECT_TRUE(has(r, "1 passed, 1 failed\n")) << "refused, so nothing was pressed\n" << r.out;
+        EXPECT_EQ(r.rc, 1) << command;
+    }
+    // A button under its own label, a label's tap landing on its button, a child's own box.
+    PlayRun ok = play("load Reach\ntap Plate\ntap Plate_Label\ntap Plate_Sticker\ntap Ok\ntap Ok_Text\n"
+                      "expect Game.tag == bumped4\n");
+    EXPECT_EQ(ok.rc, 0) << ok.out;
+    // The frame is the camera's view: zoomed in twice about x = 1, x = 4 is off screen, x = 3 is not.
+    PlayRun zoomed = play("load Zoomed\ntap Far\ntap Near\nexpect Game.tag == bumped1\n");
+    EXPECT_TRUE(has(zoomed, "line 2: tap Far: (4, 0) is outside the visible frame\n")) << zoomed.out;
+    EXPECT_TRUE(has(zoomed, "1 passed, 1 failed\n")) << zoomed.out;
+    // tapall refuses the unreachable ones one by one and taps the rest.
+    PlayRun all = play("load Reach\ntapall @bump\nexpect Game.tag == bumped2\n");
+    EXPECT_TRUE(has(all, "tap Parked: ")) << all.out;
+    EXPECT_TRUE(has(all, "1 passed, 5 failed\n")) << all.out;
+}
+
+TEST(PlayDriver, AnErrorTheGameLogsFailsTheRunUnlessTheScriptExpectsIt) {
+    PlayRun r = play("load Start\ntap To_Missing\nwait 0.1\n", false, "routes");
+    EXPECT_TRUE(has(r, "line 3: error: cannot load scene \"Nowhere\": no scene file")) << r.out;
+    EXPECT_TRUE(has(r, "0 passed, 1 failed\n")) << r.out;
+    EXPECT_EQ(r.rc, 1);
+
+    PlayRun expected = play("load Start\nexpect error cannot load scene \"Nowhere\"\ntap To_Missing\nwait 0.1\n"
+                            "expect scene.name == Start\n", false, "routes");
+    EXPECT_EQ(expected.out, "2 passed, 0 failed\n");
+    EXPECT_EQ(expected.rc, 0);
+
+    PlayRun asset = play("load Checked\n", false, "runtime/broken");
+    EXPECT_TRUE(has(asset, "line 1: error: scene \"Checked\", object \"Pic\": sprite asset \"Test/Nope\" does not exist\n"))
+        << asset.out;
+    EXPECT_EQ(asset.rc, 1);
+
+    PlayRun never = play("load Reach\nexpect error cannot load scene\nwait 0.1\n");
+    EXPECT_TRUE(has(never, "line 2: expect error cannot load scene: never logged\n")) << never.out;
+    EXPECT_EQ(never.rc, 1);
+}
+
+TEST(PlayDriver, PrintSettingAndStateAnswerLikeTheirExpectForms) {
+    PlayRun r = play("load Play\nset consent 1\nprint setting consent\nprint setting never\nprint state scene_name\n");
+    EXPECT_EQ(r.out, "setting consent = 1\nsetting never = 0\nstate scene_name = \n0 passed, 0 failed\n");
+    PlayRun bad = play("load Play\nprint state nonsense\n");
+    EXPECT_TRUE(has(bad, "line 2: unknown state field \"nonsense\"")) << bad.out;
+    EXPECT_EQ(bad.rc, 2);
 }

@@ -14,7 +14,10 @@ TINSEL_BEHAVIOUR(Probe, t) {
     t.handler("add", &Probe::add);
     t.handler("ask_missing", &Probe::ask_missing);
     t.handler("reward", &Probe::reward);
+    t.handler("go", &Probe::go);
 }
 
 TINSEL_BEHAVIOUR(Follower, t) {}
 TINSEL_BEHAVIOUR(Stamp, t) {}
+TINSEL_BEHAVIOUR(Router, t) { t.loads({1, 2, 9}); }
+TINSEL_BEHAVIOUR(Gatekeeper, t) {}

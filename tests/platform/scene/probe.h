@@ -42,6 +42,7 @@ public:
         find("NoSuchObject");
         find("NoOtherObject");
     }
+    void go(std::string scene) { scenes().load(scene); }
     void reward() {
         ads().show_rewarded([this](bool watched) { object().set_tag(watched ? "rewarded" : "abandoned"); });
     }
@@ -58,6 +59,15 @@ public:
 
 private:
     tinsel::Vec2 offset_;
+};
+
+// A loading screen's stand-in: declares a route table of scene indices and loads nothing.
+class Router : public tinsel::Behaviour {};
+
+// A loading screen given a key it does not know: says so when it starts.
+class Gatekeeper : public tinsel::Behaviour {
+public:
+    void start() override { log().error("Gatekeeper: no scene for the destination key \"\""); }
 };
 
 // A spot that switches its hit box off when something first touches it.

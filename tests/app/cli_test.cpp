@@ -1,0 +1,84 @@
+// The command line as a user meets it: version, usage errors, files that are not scripts, and
+// headless runs that leave the player's saved progress alone.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+    int rc;
+    std::string out;  // stdout and stderr together
+};
+
+// Runs the real binary from the source tree with `env` before it (a shell command line).
+CliRun tinsel(const std::string& args, const std::string& env = "") {
+    std::string cmd = "cd " TINSEL_SOURCE_DIR " && " + env + " " TINSEL_BINARY " " + args + " 2>&1 </dev/null";
+    CliRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    int status = pclose(p);
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool has(const CliRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+fs::path temp_dir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("tinsel_cli_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+TEST(CommandLine, VersionIsTheProjectVersion) {
+    CliRun r = tinsel("--version");
+    EXPECT_EQ(r.rc, 0);
+    EXPECT_EQ(r.out, "tinsel " TINSEL_VERSION "\n");
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrongShowTheUsageLineAndExitTwo) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--bogus", "Usage: tinsel [OPTIONS] [SUBCOMMAND]"},
+        {"play", "tinsel: FILE is required\nUsage: tinsel play [OPTIONS] FILE\n"},
+        {"shot 0", "Usage: tinsel shot [OPTIONS] SCENE SECONDS OUT"},
+        {"play - --seed soon", "Usage: tinsel play"},
+        {"play tests/play", "tinsel: tests/play is a folder; give one .play file (or - for standard input)\n"},
+        {"play no_such.play", "tinsel: no such file: no_such.play\nUsage: tinsel play"},
+        {"check --content tests/play", "tinsel: no game content in tests/play"},
+    };
+    for (auto& [args, message] : cases) {
+        CliRun r = tinsel(args);
+        EXPECT_EQ(r.rc, 2) << args << "\n" << r.out;
+        EXPECT_TRUE(has(r, message)) << args << "\n" << r.out;
+    }
+}
+
+TEST(CommandLine, HeadlessRunsLeaveSavedProgressAloneUnlessGivenADataDir) {
+    const fs::path home = temp_dir("home");
+    const fs::path script = home / "consent.play";
+    std::ofstream(script) << "start\nset consent 1\nwait 0.1\n";
+    const std::string env = "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string();
+    EXPECT_EQ(tinsel("play " + script.string() + " --seed 7", env).rc, 0);
+    EXPECT_EQ(tinsel("shot 0 0.1 " + (home / "splash.png").string(), env).rc, 0);
+    EXPECT_EQ(tinsel("bench", env).rc, 0);
+    EXPECT_FALSE(fs::exists(home / "data" / "tinsel")) << "no settings.db in the default data dir";
+    EXPECT_FALSE(fs::exists(home / ".local")) << "nor in the fallback";
+
+    const fs::path given = home / "given";
+    EXPECT_EQ(tinsel("play " + script.string() + " --seed 7 --data-dir " + given.string(), env).rc, 0);
+    EXPECT_TRUE(fs::exists(given / "settings.db"));
+    fs::remove_all(home);
+}
