@@ -36,10 +36,12 @@ void Input::dispatch(Scene& scene) {
         queue_.clear();
         return;
     }
-    // Handlers may load scenes or queue nothing new; take the queue first.
-    std::vector<Event> events;
-    events.swap(queue_);
-    for (const Event& e : events) {
+    // Handlers may load scenes or queue nothing new; take the queue first. Both vectors keep
+    // their capacity from frame to frame.
+    dispatching_.clear();
+    dispatching_.swap(queue_);
+    for (std::size_t i = 0; i < dispatching_.size(); ++i) {
+        const Event e = dispatching_[i];
         switch (e.kind) {
             case Kind::Down: press(scene, e.screen); break;
             case Kind::Move: move(scene, e.screen); break;
@@ -81,7 +83,8 @@ SceneObject* overlay_hit(Scene& scene, Vec2 p) {
 SceneObject* world_hit(Scene& scene, Vec2 p) {
     SceneObject* hit = nullptr;
     scene.for_each([&](SceneObject& o) {
-        if (!o.hitbox() || !o.hitbox()->enabled || o.on_canvas() || !o.active_in_hierarchy()) return;
+        const SceneObject& c = o;  // looking only: mutable access files the box as moved
+        if (!c.hitbox() || !c.hitbox()->enabled || o.on_canvas() || !o.active_in_hierarchy()) return;
         if (!o.hitbox_rect().contains(p)) return;
         if (!hit || o.draw_order() >= hit->draw_order()) hit = &o;
     });

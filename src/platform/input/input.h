@@ -75,6 +75,7 @@ private:
 
     Frame frame_;
     std::vector<Event> queue_;
+    std::vector<Event> dispatching_;
     int finger_ = -1;
     bool down_ = false;
     bool blocked_ = false;

@@ -47,61 +47,111 @@ void Overlaps::unlink(std::uint32_t id) {
     boxes_[id].partners.clear();
 }
 
-void Overlaps::update(Scene& scene) {
-    dirty_.clear();
-    for (auto id : tracked_) boxes_[id].seen = false;
-    // One walk down the tree carrying each parent's world matrix, scale and activation, so a
-    // box costs one matrix product instead of a walk up its parents (1,500 spots every frame).
+void Overlaps::drop(std::uint32_t id) {
+    remove_cells(id);
+    unlink(id);
+    bool queued = boxes_[id].queued;  // cleared with its dirty_ entry, at the compaction
+    boxes_[id] = Box{};
+    boxes_[id].queued = queued;
+    compact_ = true;
+}
+
+// Files the boxes of one moved object's subtree: each gets its world rectangle again and is
+// marked dirty if that, its enabled state or its activation changed. The ancestors' products
+// are taken root first, as a walk from the roots would, so the rectangles are the same bits.
+void Overlaps::file_subtree(SceneObject& top) {
+    chain_.clear();
+    for (const SceneObject* p = top.parent(); p; p = p->parent()) chain_.push_back(p);
+    Affine m{};
+    Vec3 ws{1, 1, 1};
+    bool world = true;
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        const SceneObject& p = **it;
+        if (p.canvas() || !p.active_self()) world = false;
+        m = m * p.local_matrix();
+        Vec3 ls = p.local_scale();
+        ws = {ws.x * ls.x, ws.y * ls.y, ws.z * ls.z};
+    }
     walk_.clear();
-    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it)
-        walk_.push_back({it->get(), Affine{}, {1, 1, 1}, true});
+    walk_.push_back({&top, m, ws, world});
     while (!walk_.empty()) {
         WalkFrame f = walk_.back();
         walk_.pop_back();
         SceneObject& o = *f.object;
-        if (o.destroyed() || o.canvas()) continue;  // the overlay has no world hit boxes
-        // An inactive subtree holds no live boxes: leaving it unseen ends its overlaps, and its
-        // boxes are filed afresh when it becomes active again.
-        if (!f.parent_active || !o.active_self()) continue;
-        Affine m = f.parent * o.local_matrix();
-        Vec3 ls = o.local_scale();
-        Vec3 ws{f.parent_scale.x * ls.x, f.parent_scale.y * ls.y, f.parent_scale.z * ls.z};
-        bool active = f.parent_active && o.active_self();
-        for (auto it = o.children().rbegin(); it != o.children().rend(); ++it)
-            walk_.push_back({it->get(), m, ws, active});
-        if (!o.hitbox()) continue;
-        std::uint32_t id = o.handle().index();
+        o.clear_moved();
+        const SceneObject& co = o;  // looking only: mutable access would file it again
+        if (co.destroyed()) continue;
+        // The overlay has no world hit boxes, and an inactive subtree holds no live ones: their
+        // boxes end their overlaps now and are filed afresh when they come back.
+        bool in_world = f.parent_active && !co.canvas() && co.active_self();
+        Affine om = in_world ? f.parent * co.local_matrix() : Affine{};
+        Vec3 ls = co.local_scale();
+        Vec3 ows{f.parent_scale.x * ls.x, f.parent_scale.y * ls.y, f.parent_scale.z * ls.z};
+        for (auto it = co.children().rbegin(); it != co.children().rend(); ++it)
+            walk_.push_back({it->get(), om, ows, in_world});
+        std::uint32_t id = co.handle().index();
+        bool held = id < boxes_.size() && boxes_[id].used;
+        if (held && boxes_[id].handle != co.handle()) {  // slot reused by a new object
+            drop(id);
+            held = false;
+        }
+        if (!in_world || !co.hitbox()) {
+            if (held) drop(id);
+            continue;
+        }
         if (id >= boxes_.size()) boxes_.resize(id + 1);
         Box& b = boxes_[id];
-        bool fresh = !b.used;
+        bool fresh = !held;
         if (fresh) {
             b.used = true;
             tracked_.push_back(id);
         }
-        if (!fresh && b.handle != o.handle()) {  // slot reused by a new object
-            remove_cells(id);
-            unlink(id);
-            fresh = true;
-        }
-        b.handle = o.handle();
-        b.seen = true;
-        bool live = o.hitbox()->enabled && active;
-        Rect r = Rect::from_centre(m.apply(o.hitbox()->centre), {o.hitbox()->size.x * ws.x, o.hitbox()->size.y * ws.y});
+        b.handle = co.handle();
+        const HitBox& h = *co.hitbox();
+        bool live = h.enabled;
+        Rect r = Rect::from_centre(om.apply(h.centre), {h.size.x * ows.x, h.size.y * ows.y});
         if (fresh || live != b.live || !(r == b.rect)) {
             b.live = live;
             b.rect = r;
-            dirty_.push_back(id);
+            if (!b.queued) {
+                b.queued = true;
+                dirty_.push_back(id);
+            }
         }
     }
-    // Boxes that vanished (object destroyed or inactive, hit box removed) end their overlaps.
-    std::erase_if(tracked_, [&](std::uint32_t id) {
-        Box& b = boxes_[id];
-        if (b.seen) return false;
-        remove_cells(id);
-        unlink(id);
-        b = Box{};
-        return true;
-    });
+}
+
+void Overlaps::update(Scene& scene) {
+    dirty_.clear();
+    // Only what was filed as moved is looked at; a destroyed object's boxes go with it (swept
+    // on the frames after a destroy only).
+    if (scene.take_destroyed())
+        for (auto id : tracked_)
+            if (!boxes_[id].handle.get()) drop(id);
+    scene.take_moved(moved_);
+    for (ObjectHandle handle : moved_) {
+        SceneObject* o = handle.get();
+        if (o && o->moved()) file_subtree(*o);  // not moved: covered by an ancestor's walk
+    }
+    if (compact_) {
+        std::erase_if(tracked_, [&](std::uint32_t id) { return !boxes_[id].used; });
+        std::erase_if(dirty_, [&](std::uint32_t id) {
+            if (boxes_[id].used) return false;
+            boxes_[id].queued = false;
+            return true;
+        });
+        compact_ = false;
+    }
+    // In file order, as a walk of the whole tree would meet them: events go out in that order.
+    if (dirty_.size() > 1) {
+        scene.number_tree();
+        auto order = [&](std::uint32_t id) {
+            const SceneObject* o = boxes_[id].handle.get();
+            return o ? o->tree_order() : UINT32_MAX;
+        };
+        std::sort(dirty_.begin(), dirty_.end(), [&](std::uint32_t a, std::uint32_t b) { return order(a) < order(b); });
+    }
+    for (auto id : dirty_) boxes_[id].queued = false;
     last_tested_ = dirty_.size();
     events_.clear();
     for (auto id : dirty_) {

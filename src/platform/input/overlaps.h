@@ -13,7 +13,8 @@ class Scene;
 class SceneObject;
 
 /// Overlap-begin events between world hit boxes. Once per frame every box whose rectangle,
-/// enabled state or activation changed is tested against its neighbours in a uniform grid;
+/// enabled state or activation changed is tested against its neighbours in a uniform grid
+/// (only the objects the scene filed as moved, and their subtrees, are looked at);
 /// pairs that start overlapping get one event (to both objects). Disabling or deactivating a
 /// box ends its overlaps, so it can begin again later.
 class Overlaps {
@@ -30,12 +31,14 @@ private:
         ObjectHandle handle;
         Rect rect;
         bool live = false;
-        bool seen = false;
         bool used = false;
+        bool queued = false;  ///< in dirty_ this pass
         std::vector<std::int64_t> cells;
         std::vector<std::uint32_t> partners;  ///< boxes it overlaps now
     };
     void unlink(std::uint32_t id);
+    void drop(std::uint32_t id);
+    void file_subtree(SceneObject& top);
     void insert_cells(std::uint32_t id);
     void remove_cells(std::uint32_t id);
     static std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
@@ -58,6 +61,9 @@ private:
         bool parent_active;
     };
     std::vector<WalkFrame> walk_;
+    std::vector<const SceneObject*> chain_;
+    std::vector<ObjectHandle> moved_;
+    bool compact_ = false;
     std::size_t last_tested_ = 0;
 };
 

@@ -49,6 +49,7 @@ std::vector<std::unique_ptr<SceneObject>> Scene::release_survivors() {
     for (auto& r : roots_)
         if (r && r->survives() && !r->destroyed()) out.push_back(std::move(r));
     std::erase_if(roots_, [](auto& r) { return !r; });
+    note_structure();
     return out;
 }
 
@@ -118,17 +119,6 @@ std::vector<SceneObject*> Scene::find_all_with_tag(std::string_view tag) const {
     return out;
 }
 
-void Scene::for_each(const std::function<void(SceneObject&)>& fn) const {
-    std::vector<SceneObject*> stack;
-    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o->destroyed()) continue;
-        fn(*o);
-        for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
-    }
-}
 
 namespace {
 std::unique_ptr<SceneObject> copy_tree(const SceneObject& from) {
@@ -185,18 +175,39 @@ void Scene::destroy(SceneObject& object) {
     destroy_subtree(object);
     object.mark_destroyed();
     needs_flush_ = true;
+    destroyed_since_ = true;
+    note_structure();
+}
+
+// The first object in file order that `has` the component, searched again only after the
+// tree changed (or the one found died).
+SceneObject* Scene::first_with(ObjectHandle& cache, std::uint64_t& version, bool (*has)(const SceneObject&)) const {
+    if (version == structure_version_) {
+        if (SceneObject* o = cache.get()) return o;
+        if (cache == ObjectHandle{}) return nullptr;  // known to be none
+    }
+    SceneObject* found = nullptr;
+    for_each([&](SceneObject& o) {
+        if (!found && has(o)) found = &o;
+    });
+    cache = found ? found->handle() : ObjectHandle{};
+    version = structure_version_;
+    return found;
 }
 
 SceneObject* Scene::camera_object() const {
-    SceneObject* found = nullptr;
-    for_each([&](SceneObject& o) { if (!found && o.camera()) found = &o; });
-    return found;
+    return first_with(camera_, camera_version_, [](const SceneObject& o) { return o.camera() != nullptr; });
 }
 
 SceneObject* Scene::canvas_object() const {
-    SceneObject* found = nullptr;
-    for_each([&](SceneObject& o) { if (!found && o.canvas()) found = &o; });
-    return found;
+    return first_with(canvas_, canvas_version_, [](const SceneObject& o) { return o.canvas() != nullptr; });
+}
+
+void Scene::number_tree() {
+    if (order_version_ == structure_version_) return;
+    std::uint32_t n = 0;
+    for_each([&](SceneObject& o) { o.set_tree_order(n++); });
+    order_version_ = structure_version_;
 }
 
 void Scene::collect_behaviours(std::vector<Behaviour*>& out) const {
@@ -253,15 +264,23 @@ void Scene::run_starts() {
 }
 
 void Scene::run_updates() {
-    // One walk serves the frame: the behaviours to update now and the sounds to advance later.
-    update_list_.clear();
-    sound_list_.clear();
-    for_each([&](SceneObject& o) {
-        for (auto& b : o.behaviours()) update_list_.push_back(b.get());
-        if (o.sound()) sound_list_.push_back(o.handle());
-    });
-    for (Behaviour* b : update_list_)
+    // The lists are walked for again only after the tree changed: behaviours removed meanwhile
+    // are still held (freed at the flush, which changes the tree) and skipped.
+    if (lists_version_ != structure_version_) {
+        update_list_.clear();
+        sound_list_.clear();
+        for_each([&](SceneObject& o) {
+            for (auto& b : o.behaviours()) update_list_.push_back(b.get());
+            if (o.sound()) sound_list_.push_back(o.handle());
+        });
+        lists_version_ = structure_version_;
+    }
+    // By index, and only those gathered: a behaviour attached by an update waits a frame.
+    const std::size_t n = update_list_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = update_list_[i];
         if (!b->removed() && b->started() && b->live()) b->update();
+    }
 }
 
 void Scene::advance_sounds(double dt) {
@@ -273,28 +292,30 @@ void Scene::note_removed(SceneObject&) { needs_flush_ = true; }
 
 void Scene::drop_scripts(Behaviour& b) { game_->scheduler().drop_owner(&b); }
 
+void Scene::drop_tree_scripts(SceneObject& o) {
+    for (auto& b : o.behaviours()) drop_scripts(*b);
+    for (auto& c : o.children()) drop_tree_scripts(*c);
+}
+
+void Scene::sweep(std::vector<std::unique_ptr<SceneObject>>& list) {
+    for (auto& o : list) {
+        // Scripts of every behaviour below a destroyed object go before the objects are freed.
+        if (o->destroyed()) {
+            drop_tree_scripts(*o);
+            continue;
+        }
+        o->flush_removed_behaviours();
+        sweep(o->children_for_flush());
+    }
+    std::erase_if(list, [](auto& o) { return o->destroyed(); });
+}
+
 void Scene::flush() {
     if (!needs_flush_) return;
     needs_flush_ = false;
+    note_structure();  // behaviours and objects are freed below
     // Behaviours removed this frame leave the start queue before they are freed.
     std::erase_if(pending_start_, [](Behaviour* b) { return b->removed(); });
-    std::function<void(std::vector<std::unique_ptr<SceneObject>>&)> sweep =
-        [&](std::vector<std::unique_ptr<SceneObject>>& list) {
-            for (auto& o : list) {
-                if (o->destroyed()) {
-                    // Scripts of every behaviour below go before the objects are freed.
-                    std::function<void(SceneObject&)> drop = [&](SceneObject& x) {
-                        for (auto& b : x.behaviours()) drop_scripts(*b);
-                        for (auto& c : x.children()) drop(*c);
-                    };
-                    drop(*o);
-                    continue;
-                }
-                o->flush_removed_behaviours();
-                sweep(const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->children()));
-            }
-            std::erase_if(list, [](auto& o) { return o->destroyed(); });
-        };
     sweep(roots_);
 }
 
@@ -305,6 +326,10 @@ void Scene::end() {
     roots_.clear();
     tweens_.clear();
     pending_start_.clear();
+    update_list_.clear();
+    sound_list_.clear();
+    moved_.clear();
+    note_structure();
     running_ = false;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/input/overlaps.h"
@@ -45,8 +46,13 @@ public:
     SceneObject& find_or_stand_in(std::string_view path, std::string_view who = {});
     SceneObject& stand_in() { return *stand_in_; }
     std::vector<SceneObject*> find_all_with_tag(std::string_view tag) const;
-    /// Visits every object depth-first in file order (destroyed ones skipped).
-    void for_each(const std::function<void(SceneObject&)>& fn) const;
+    /// Visits every object depth-first in file order (destroyed ones skipped). Children added
+    /// during the walk to an object already visited wait for the next walk. Allocates nothing.
+    template <class F>
+    void for_each(F&& fn) const {
+        const std::size_t n = roots_.size();
+        for (std::size_t i = 0; i < n; ++i) visit(*roots_[i], fn);
+    }
 
     template <class T>
     T* find_behaviour() const {
@@ -66,10 +72,26 @@ public:
     Tweens& tweens() { return tweens_; }
     Overlaps& overlaps() { return overlaps_; }
 
-    /// The camera object (first object with a Camera), or nullptr.
+    /// The camera object (first object with a Camera), or nullptr. Kept between changes to
+    /// the tree, so asking costs nothing in a steady frame.
     SceneObject* camera_object() const;
-    /// The overlay root (first object with a Canvas), or nullptr.
+    /// The overlay root (first object with a Canvas), or nullptr; kept the same way.
     SceneObject* canvas_object() const;
+
+    // What the scene keeps for the frame, told by its objects as they change.
+    /// The tree changed shape (objects, behaviours, sounds, cameras added or gone).
+    void note_structure() { ++structure_version_; }
+    /// An object's transform, activation or hit box changed (filed once until taken).
+    void note_moved(SceneObject& o) { moved_.push_back(o.handle()); }
+    /// Hands over the objects filed as moved since the last call (`into` is reused).
+    void take_moved(std::vector<ObjectHandle>& into) {
+        into.clear();
+        into.swap(moved_);
+    }
+    /// True once after any object was destroyed (its boxes need sweeping).
+    bool take_destroyed() { return std::exchange(destroyed_since_, false); }
+    /// Numbers every object in file order (`SceneObject::tree_order`) if the tree changed.
+    void number_tree();
 
     // Lifecycle, driven by the Game.
     /// Awake + on_enable for everything loaded (tree order), and marks the scene running.
@@ -86,8 +108,19 @@ public:
     void end();
 
 private:
+    template <class F>
+    static void visit(SceneObject& o, F& fn) {
+        if (o.destroyed()) return;
+        fn(o);
+        const auto& kids = o.children();
+        const std::size_t n = kids.size();
+        for (std::size_t i = 0; i < n; ++i) visit(*kids[i], fn);
+    }
     void collect_behaviours(std::vector<Behaviour*>& out) const;
     void destroy_subtree(SceneObject& o);
+    void drop_tree_scripts(SceneObject& o);
+    void sweep(std::vector<std::unique_ptr<SceneObject>>& list);
+    SceneObject* first_with(ObjectHandle& cache, std::uint64_t& version, bool (*has)(const SceneObject&)) const;
 
     Game* game_;
     std::string name_;
@@ -100,8 +133,17 @@ private:
     bool running_ = false;
     bool needs_flush_ = false;
     std::vector<Behaviour*> pending_start_;
+    // Gathered again only when the tree changed: behaviours in tree order, and the sounds to
+    // advance after the tweens.
     std::vector<Behaviour*> update_list_;
-    std::vector<ObjectHandle> sound_list_;  ///< gathered by run_updates, advanced after the tweens
+    std::vector<ObjectHandle> sound_list_;
+    std::uint64_t structure_version_ = 1;
+    std::uint64_t lists_version_ = 0;
+    std::uint64_t order_version_ = 0;
+    mutable ObjectHandle camera_, canvas_;
+    mutable std::uint64_t camera_version_ = 0, canvas_version_ = 0;
+    std::vector<ObjectHandle> moved_;
+    bool destroyed_since_ = false;
 };
 
 }  // namespace tinsel

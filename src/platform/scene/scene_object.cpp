@@ -32,6 +32,7 @@ void SceneObject::set_active(bool active) {
     if (active_ == active) return;
     bool was = active_in_hierarchy();
     active_ = active;
+    mark_moved();
     propagate_activation(was);
 }
 
@@ -83,9 +84,23 @@ bool SceneObject::on_canvas() const {
     return false;
 }
 
-void SceneObject::set_local_position(Vec3 p) { local_position_ = p; }
-void SceneObject::set_local_rotation(Vec3 r) { local_rotation_ = r; }
-void SceneObject::set_local_scale(Vec3 s) { local_scale_ = s; }
+void SceneObject::set_local_position(Vec3 p) {
+    local_position_ = p;
+    mark_moved();
+}
+void SceneObject::set_local_rotation(Vec3 r) {
+    local_rotation_ = r;
+    mark_moved();
+}
+void SceneObject::set_local_scale(Vec3 s) {
+    local_scale_ = s;
+    mark_moved();
+}
+
+void SceneObject::file_moved() {
+    moved_ = true;
+    scene_->note_moved(*this);
+}
 
 Affine SceneObject::local_matrix() const {
     // Most objects are not rotated: skip the trigonometry for them (it dominates frame cost).
@@ -116,12 +131,12 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::set_position(Vec3 world) {
     if (!parent_) {
-        local_position_ = world;
+        set_local_position(world);
         return;
     }
     Vec2 local = parent_->world_matrix().inverse().apply(world.xy());
     double parent_z = parent_->position().z;
-    local_position_ = {local.x, local.y, world.z - parent_z};
+    set_local_position({local.x, local.y, world.z - parent_z});
 }
 
 Vec3 SceneObject::rotation() const {
@@ -132,7 +147,7 @@ Vec3 SceneObject::rotation() const {
 
 void SceneObject::set_rotation(Vec3 world) {
     double parent_z = parent_ ? parent_->rotation().z : 0;
-    local_rotation_ = {world.x, world.y, world.z - parent_z};
+    set_local_rotation({world.x, world.y, world.z - parent_z});
 }
 
 Vec3 SceneObject::world_scale() const {
@@ -143,16 +158,42 @@ Vec3 SceneObject::world_scale() const {
 }
 
 Sprite& SceneObject::add_sprite() { if (!sprite_) sprite_ = std::make_unique<Sprite>(); return *sprite_; }
-HitBox& SceneObject::add_hitbox() { if (!hitbox_) hitbox_ = std::make_unique<HitBox>(); return *hitbox_; }
-Sound& SceneObject::add_sound() { if (!sound_) sound_ = std::make_unique<Sound>(); return *sound_; }
+HitBox& SceneObject::add_hitbox() {
+    if (!hitbox_) hitbox_ = std::make_unique<HitBox>();
+    mark_moved();
+    return *hitbox_;
+}
+Sound& SceneObject::add_sound() {
+    if (!sound_) {
+        sound_ = std::make_unique<Sound>();
+        if (scene_) scene_->note_structure();  // a sound to advance
+    }
+    return *sound_;
+}
 ParticleEffect& SceneObject::add_particles() { if (!particles_) particles_ = std::make_unique<ParticleEffect>(); return *particles_; }
-Camera& SceneObject::add_camera() { if (!camera_) camera_ = std::make_unique<Camera>(); return *camera_; }
-Canvas& SceneObject::add_canvas() { if (!canvas_) canvas_ = std::make_unique<Canvas>(); return *canvas_; }
+Camera& SceneObject::add_camera() {
+    if (!camera_) {
+        camera_ = std::make_unique<Camera>();
+        if (scene_) scene_->note_structure();  // may be the scene's camera now
+    }
+    return *camera_;
+}
+Canvas& SceneObject::add_canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<Canvas>();
+        if (scene_) scene_->note_structure();
+        mark_moved();  // its hit boxes leave the world
+    }
+    return *canvas_;
+}
 Image& SceneObject::add_image() { if (!image_) image_ = std::make_unique<Image>(); return *image_; }
 Label& SceneObject::add_label() { if (!label_) label_ = std::make_unique<Label>(); return *label_; }
 Button& SceneObject::add_button() { if (!button_) button_ = std::make_unique<Button>(); return *button_; }
 ScrollView& SceneObject::add_scroll_view() { if (!scroll_) scroll_ = std::make_unique<ScrollView>(); return *scroll_; }
-void SceneObject::remove_hitbox() { hitbox_.reset(); }
+void SceneObject::remove_hitbox() {
+    hitbox_.reset();
+    mark_moved();
+}
 void SceneObject::remove_sprite() { sprite_.reset(); }
 void SceneObject::remove_button() { button_.reset(); }
 
@@ -193,6 +234,7 @@ Behaviour& SceneObject::attach_behaviour(std::unique_ptr<Behaviour> behaviour, b
     Behaviour& b = *behaviour;
     b.bind(this, b.type());
     behaviours_.push_back(std::move(behaviour));
+    if (scene_) scene_->note_structure();
     if (wake_now && scene_ && scene_->running()) scene_->wake(b);
     return b;
 }
@@ -217,8 +259,16 @@ void SceneObject::flush_removed_behaviours() {
 }
 
 void SceneObject::bind_scene(Scene* scene) {
+    bind_scene_below(scene);
+    if (!scene) return;
+    scene->note_structure();
+    mark_moved();  // the whole subtree is new to this scene's overlap pass
+}
+
+void SceneObject::bind_scene_below(Scene* scene) {
     scene_ = scene;
-    for (auto& c : children_) c->bind_scene(scene);
+    moved_ = false;
+    for (auto& c : children_) c->bind_scene_below(scene);
 }
 
 void SceneObject::mark_destroyed() {

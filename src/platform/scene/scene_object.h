@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,7 +75,12 @@ public:
 
     // Components (at most one of each kind).
     Sprite* sprite() { return sprite_.get(); }
-    HitBox* hitbox() { return hitbox_.get(); }
+    /// Mutable access may change the box, so it files the object for the next overlap pass;
+    /// read through a const object to look without that.
+    HitBox* hitbox() {
+        if (hitbox_) mark_moved();
+        return hitbox_.get();
+    }
     Sound* sound() { return sound_.get(); }
     ParticleEffect* particles() { return particles_.get(); }
     Camera* camera() { return camera_.get(); }
@@ -86,6 +92,8 @@ public:
     const Sprite* sprite() const { return sprite_.get(); }
     const HitBox* hitbox() const { return hitbox_.get(); }
     const Sound* sound() const { return sound_.get(); }
+    const Camera* camera() const { return camera_.get(); }
+    const Canvas* canvas() const { return canvas_.get(); }
     const ParticleEffect* particles() const { return particles_.get(); }
     const Image* image() const { return image_.get(); }
     const Label* label() const { return label_.get(); }
@@ -152,10 +160,23 @@ public:
     bool destroyed() const { return destroyed_; }
     void mark_destroyed();
     void flush_removed_behaviours();
+    std::vector<std::unique_ptr<SceneObject>>& children_for_flush() { return children_; }
     static bool behaviour_removed(const Behaviour& b);
+    /// Files the object with its scene as moved (transform, activation or hit box changed):
+    /// the overlap pass looks at what is filed, and the subtrees below it, and nothing else.
+    void mark_moved() {
+        if (!moved_ && scene_) file_moved();
+    }
+    bool moved() const { return moved_; }
+    void clear_moved() { moved_ = false; }
+    /// Position in depth-first file order, numbered by the scene when its tree changes.
+    std::uint32_t tree_order() const { return tree_order_; }
+    void set_tree_order(std::uint32_t n) { tree_order_ = n; }
 
 private:
     void propagate_activation(bool was_active);
+    void file_moved();
+    void bind_scene_below(Scene* scene);
 
     std::string name_, tag_;
     ObjectHandle handle_;
@@ -165,6 +186,8 @@ private:
     bool active_ = true;
     bool survives_ = false;
     bool destroyed_ = false;
+    bool moved_ = false;
+    std::uint32_t tree_order_ = 0;
     Vec3 local_position_, local_rotation_, local_scale_{1, 1, 1};
 
     std::unique_ptr<Sprite> sprite_;
