@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "alloc_count.h"
 #include "makeover/Christmas_Spa_Script.h"
 #include "platform/scene/game.h"
 
@@ -24,7 +25,8 @@ struct Spa {
     Vec2 screen(Vec2 world) { return game->input().world_to_screen(world, game->scene()); }
 
     /// A fresh spa with the soap in hand, as the child has it after pressing the soap button.
-    void arm_soap() {
+    /// A fresh spa, nothing in hand.
+    void open() {
         GameConfig c;
         c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "content";
         c.fresh = c.quiet = true;
@@ -34,6 +36,9 @@ struct Spa {
         game->scenes().load(3);
         frames(1);
         spa = game->scene().find_behaviour<Christmas_Spa_Script>();
+    }
+    void arm_soap() {
+        open();
         spa->soap_btn();
         frames(20);
         SceneObject* soap = game->scene().find("Soap");
@@ -55,6 +60,7 @@ void BM_SpaScrubFrame(benchmark::State& state) {
     Vec2 tip = s.game->scene().find("Soap")->hitbox_rect().centre();
     std::size_t i = 0;
     std::size_t rebuilt = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : state) {
         if (s.spa->soap_helper || i == path.size()) {
             state.PauseTiming();
@@ -65,19 +71,41 @@ void BM_SpaScrubFrame(benchmark::State& state) {
             ++rebuilt;
             state.ResumeTiming();
         }
+        bench::AllocationWindow w;
         s.game->input().push(Input::Kind::Move, s.screen(grip + (path[i++] - tip)));
         s.game->tick(spa_dt);
+        allocations += w.count();
     }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["spots_taken"] = s.spa->soap_count;
     state.counters["rebuilt"] = static_cast<double>(rebuilt);
 }
 BENCHMARK(BM_SpaScrubFrame)->Unit(benchmark::kMicrosecond);
 
-// The same scene with the soap held still: the floor the scrubbing cost sits on.
-void BM_SpaIdleFrame(benchmark::State& state) {
+// Frames of a settled scene, counting the heap allocations each makes (goal: none).
+template <class Arm>
+void steady_frames(benchmark::State& state, Arm arm) {
     Spa s;
-    s.arm_soap();
-    for (auto _ : state) s.game->tick(spa_dt);
+    arm(s);
+    s.frames(120);  // let the entrance tweens and sounds finish
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        bench::AllocationWindow w;
+        s.game->tick(spa_dt);
+        allocations += w.count();
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+// The same scene with the soap held still: the floor the scrubbing cost sits on.
+void BM_SpaHoldingFrame(benchmark::State& state) {
+    steady_frames(state, [](Spa& s) { s.arm_soap(); });
+}
+BENCHMARK(BM_SpaHoldingFrame)->Unit(benchmark::kMicrosecond);
+
+// The spa with nothing in hand.
+void BM_SpaIdleFrame(benchmark::State& state) {
+    steady_frames(state, [](Spa& s) { s.open(); });
 }
 BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -40,7 +40,7 @@ void Overlaps::remove_cells(std::uint32_t id) {
 
 void Overlaps::unlink(std::uint32_t id) {
     for (auto other : boxes_[id].partners) {
-        pairs_.erase(pair_key(id, other));
+        --pair_count_;
         auto& o = boxes_[other].partners;
         o.erase(std::remove(o.begin(), o.end(), id), o.end());
     }
@@ -177,7 +177,7 @@ void Overlaps::update(Scene& scene) {
             std::uint32_t other = mine[i];
             const Box& ob = boxes_[other];
             if (!ob.live || !b.rect.overlaps(ob.rect)) {
-                pairs_.erase(pair_key(id, other));
+                --pair_count_;
                 auto& theirs = boxes_[other].partners;
                 theirs.erase(std::remove(theirs.begin(), theirs.end(), id), theirs.end());
                 mine[i] = mine.back();
@@ -189,7 +189,9 @@ void Overlaps::update(Scene& scene) {
         for (auto other : scratch_) {
             const Box& ob = boxes_[other];
             if (!ob.live || !b.rect.overlaps(ob.rect)) continue;
-            if (pairs_.insert(pair_key(id, other)).second) {
+            // The partner lists are the pairs (a few each): no node allocated per pair.
+            if (std::find(mine.begin(), mine.end(), other) == mine.end()) {
+                ++pair_count_;
                 boxes_[id].partners.push_back(other);
                 boxes_[other].partners.push_back(id);
                 events_.emplace_back(id, other);

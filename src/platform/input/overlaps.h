@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/handle.h"
@@ -21,7 +20,7 @@ class Overlaps {
 public:
     explicit Overlaps(double cell_size = 0.5) : cell_(cell_size) {}
     void update(Scene& scene);
-    std::size_t pair_count() const { return pairs_.size(); }
+    std::size_t pair_count() const { return pair_count_; }
     std::size_t tracked_count() const { return tracked_.size(); }
     /// Boxes tested in the last update (changed boxes): a measure of the work done.
     std::size_t last_tested() const { return last_tested_; }
@@ -41,16 +40,12 @@ private:
     void file_subtree(SceneObject& top);
     void insert_cells(std::uint32_t id);
     void remove_cells(std::uint32_t id);
-    static std::uint64_t pair_key(std::uint32_t a, std::uint32_t b) {
-        if (a > b) std::swap(a, b);
-        return (static_cast<std::uint64_t>(a) << 32) | b;
-    }
 
     double cell_;
     std::vector<Box> boxes_;  // by handle index (dense, small)
     std::vector<std::uint32_t> tracked_;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
-    std::unordered_set<std::uint64_t> pairs_;
+    std::size_t pair_count_ = 0;
     std::vector<std::uint32_t> dirty_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
     std::vector<std::uint32_t> scratch_;

@@ -41,24 +41,26 @@ void SceneObject::set_active(bool active) {
 void SceneObject::propagate_activation(bool was_active) {
     bool now = active_in_hierarchy();
     if (was_active == now || !scene_ || !scene_->running()) return;
-    std::vector<SceneObject*> stack{this};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        if (o != this && !o->active_) continue;  // its subtree stays inactive either way
-        for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
-            Behaviour& b = *o->behaviours_[i];
-            if (b.removed() || !b.enabled() || !b.awoken()) continue;
-            if (now && !b.enable_sent()) {
-                b.set_enable_sent(true);
-                b.on_enable();
-            } else if (!now && b.enable_sent()) {
-                b.set_enable_sent(false);
-                b.on_disable();
-            }
+    send_activation(now);
+}
+
+void SceneObject::send_activation(bool now) {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour& b = *behaviours_[i];
+        if (b.removed() || !b.enabled() || !b.awoken()) continue;
+        if (now && !b.enable_sent()) {
+            b.set_enable_sent(true);
+            b.on_enable();
+        } else if (!now && b.enable_sent()) {
+            b.set_enable_sent(false);
+            b.on_disable();
         }
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
+    // The children as they are once this object's handlers have run; an inactive child's
+    // subtree stays inactive either way.
+    const std::size_t n = children_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (children_[i]->active_) children_[i]->send_activation(now);
 }
 
 SceneObject* SceneObject::child(std::size_t index) const {

@@ -175,6 +175,7 @@ public:
 
 private:
     void propagate_activation(bool was_active);
+    void send_activation(bool now);
     void file_moved();
     void bind_scene_below(Scene* scene);
 

@@ -2,6 +2,9 @@
 // screen-to-world through the camera, and overlap-begin events with their broadphase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <set>
 
 #include "../runtime_fixture.h"
@@ -478,6 +481,94 @@ TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {
         if (root->hitbox() && !root->hitbox()->enabled) touched.insert(root->name());
     EXPECT_GT(expected.size(), 100u);
     EXPECT_EQ(touched, expected);
+}
+
+// Records every overlap begin as an unordered pair of names.
+struct PairRecorder : Behaviour {
+    static std::set<std::pair<std::string, std::string>>& begun() {
+        static std::set<std::pair<std::string, std::string>> b;
+        return b;
+    }
+    void on_overlap_begin(HitBox&, SceneObject& other) override {
+        auto a = object().name(), b = other.name();
+        begun().insert(a < b ? std::pair{a, b} : std::pair{b, a});
+    }
+};
+
+// The pass looks only at what was filed as moved; a scan of every box each frame is the
+// reference. Random changes of every kind (parents moved, scaled, switched off, boxes
+// resized, disabled, removed, objects destroyed and new ones reusing their slots) must give
+// exactly the pairs the scan finds beginning.
+TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
+    std::mt19937 rng(11);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+    std::vector<SceneObject*> groups;
+    int made = 0;
+    auto add_leaf = [&](SceneObject* parent) {
+        SceneObject& o = scene_->create("Leaf" + std::to_string(made++), parent);
+        o.set_local_position({uniform(-2, 2), uniform(-1.5, 1.5)});
+        o.add_hitbox().size = {uniform(0.1, 0.8), uniform(0.1, 0.8)};
+        o.add_behaviour<PairRecorder>();
+    };
+    for (int g = 0; g < 6; ++g) {
+        SceneObject* parent = g % 3 == 2 ? groups.back() : nullptr;  // some groups nest
+        SceneObject& group = scene_->create("Group" + std::to_string(g), parent);
+        groups.push_back(&group);
+        for (int k = 0; k < 8; ++k) add_leaf(&group);
+    }
+    auto leaves = [&] {
+        std::vector<SceneObject*> out;
+        scene_->for_each([&](SceneObject& o) {
+            if (o.name().rfind("Leaf", 0) == 0) out.push_back(&o);
+        });
+        return out;
+    };
+    auto scan = [&] {
+        std::set<std::pair<std::string, std::string>> now;
+        auto all = leaves();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const SceneObject &a = *all[i], &b = *all[j];
+                auto live = [](const SceneObject& o) { return o.hitbox() && o.hitbox()->enabled && o.active_in_hierarchy(); };
+                if (live(a) && live(b) && a.hitbox_rect().overlaps(b.hitbox_rect()))
+                    now.insert(a.name() < b.name() ? std::pair{a.name(), b.name()} : std::pair{b.name(), a.name()});
+            }
+        return now;
+    };
+    std::set<std::pair<std::string, std::string>> before;
+    std::size_t begun_total = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int c = 0; c < 3; ++c) {
+            auto all = leaves();
+            SceneObject& leaf = *all[pick(all.size())];
+            SceneObject& group = *groups[pick(groups.size())];
+            switch (pick(9)) {
+                case 0: group.set_local_position({uniform(-1, 1), uniform(-1, 1)}); break;
+                case 1: group.set_local_scale({uniform(0.5, 1.5), uniform(0.5, 1.5), 1}); break;
+                case 2: group.set_active(!group.active_self()); break;
+                case 3: leaf.set_local_position({uniform(-2, 2), uniform(-1.5, 1.5)}); break;
+                case 4: if (leaf.hitbox()) leaf.hitbox()->enabled = !leaf.hitbox()->enabled; break;
+                case 5: if (leaf.hitbox()) leaf.hitbox()->size = {uniform(0.1, 0.8), uniform(0.1, 0.8)}; break;
+                case 6: if (leaf.hitbox()) leaf.remove_hitbox(); else leaf.add_hitbox().size = {0.5, 0.5}; break;
+                case 7: leaf.set_active(!leaf.active_self()); break;
+                default:
+                    scene_->destroy(leaf);
+                    add_leaf(&group);
+                    break;
+            }
+        }
+        PairRecorder::begun().clear();
+        run_frames(game, 1);
+        auto now = scan();
+        std::set<std::pair<std::string, std::string>> want;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::inserter(want, want.end()));
+        ASSERT_EQ(PairRecorder::begun(), want) << "frame " << frame;
+        begun_total += want.size();
+        before = now;
+        EXPECT_EQ(scene_->overlaps().pair_count(), now.size()) << "frame " << frame;
+    }
+    EXPECT_GT(begun_total, 100u);  // the changes did make and break pairs
 }
 
 TEST_F(InputTest, ScrolledButtonsAreHitWhereTheyAreDrawnAndOnlyInsideTheirView) {
