@@ -8,6 +8,7 @@
 namespace tinsel {
 
 Tween& TweenBuilder::tween() { return tweens_->tweens_[index_]; }
+TweenExtra& TweenBuilder::extra() { return tweens_->extras_[index_]; }
 TweenBuilder& TweenBuilder::ease(Ease e) { tween().ease = e; return *this; }
 TweenBuilder& TweenBuilder::delay(double s) { tween().delay = std::max(0.0, s); return *this; }
 TweenBuilder& TweenBuilder::loops(int count, Loop type) {
@@ -15,8 +16,8 @@ TweenBuilder& TweenBuilder::loops(int count, Loop type) {
     tween().loop_type = type;
     return *this;
 }
-TweenBuilder& TweenBuilder::id(std::string id) { tween().id = std::move(id); return *this; }
-TweenBuilder& TweenBuilder::on_complete(std::function<void()> fn) { tween().on_complete = std::move(fn); return *this; }
+TweenBuilder& TweenBuilder::id(std::string id) { extra().id = std::move(id); return *this; }
+TweenBuilder& TweenBuilder::on_complete(std::function<void()> fn) { extra().on_complete = std::move(fn); return *this; }
 
 TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double duration) {
     Tween t;
@@ -24,7 +25,8 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     t.property = p;
     t.to = to;
     t.duration = std::max(0.0, duration);
-    tweens_.push_back(std::move(t));
+    tweens_.push_back(t);
+    extras_.emplace_back();
     return TweenBuilder(*this, tweens_.size() - 1);
 }
 
@@ -36,8 +38,8 @@ TweenBuilder Tweens::move_local_x(SceneObject& o, double x, double d) { return a
 TweenBuilder Tweens::move_local_y(SceneObject& o, double y, double d) { return add(o, TweenProperty::LocalPositionY, {y, 0, 0}, d); }
 TweenBuilder Tweens::jump_local(SceneObject& o, Vec3 l, double power, int count, double d) {
     TweenBuilder b = add(o, TweenProperty::LocalJump, l, d);
-    tweens_.back().jump_power = power;
-    tweens_.back().jump_count = std::max(1, count);
+    extras_.back().jump_power = power;
+    extras_.back().jump_count = std::max(1, count);
     return b;
 }
 TweenBuilder Tweens::rotate(SceneObject& o, Vec3 e, double d) { return add(o, TweenProperty::Rotation, e, d); }
@@ -51,19 +53,31 @@ TweenBuilder Tweens::fill(SceneObject& o, double f, double d) { return add(o, Tw
 TweenBuilder Tweens::zoom(SceneObject& c, double z, double d) { return add(c, TweenProperty::Zoom, {z, 0, 0}, d); }
 
 void Tweens::pause(const std::string& id) {
-    for (auto& t : tweens_) if (!t.dead && t.id == id) t.paused = true;
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (!tweens_[i].dead && extras_[i].id == id) tweens_[i].paused = true;
 }
 void Tweens::play(const std::string& id) {
-    for (auto& t : tweens_) if (!t.dead && t.id == id) t.paused = false;
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (!tweens_[i].dead && extras_[i].id == id) tweens_[i].paused = false;
 }
 void Tweens::kill(const std::string& id) {
-    for (auto& t : tweens_) if (t.id == id) t.dead = true;
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (extras_[i].id == id) {
+            tweens_[i].dead = true;
+            any_dead_ = true;
+        }
 }
 void Tweens::kill(SceneObject& target) {
-    for (auto& t : tweens_) if (t.target == target.handle()) t.dead = true;
+    for (auto& t : tweens_)
+        if (t.target == target.handle()) {
+            t.dead = true;
+            any_dead_ = true;
+        }
 }
 bool Tweens::is_tweening(const std::string& id) const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return !t.dead && t.id == id; });
+    for (std::size_t i = 0; i < tweens_.size(); ++i)
+        if (!tweens_[i].dead && extras_[i].id == id) return true;
+    return false;
 }
 bool Tweens::is_tweening(const SceneObject& target) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
@@ -111,7 +125,7 @@ void Tweens::begin(Tween& t, SceneObject& o) {
     t.started = true;
 }
 
-void Tweens::apply(Tween& t, SceneObject& o, double e) {
+void Tweens::apply(const Tween& t, std::size_t i, SceneObject& o, double e) {
     Vec3 v = lerp(t.from, t.to, e);
     double s = t.from.x + (t.to.x - t.from.x) * e;
     switch (t.property) {
@@ -120,7 +134,8 @@ void Tweens::apply(Tween& t, SceneObject& o, double e) {
         case TweenProperty::LocalPosition: case TweenProperty::LocalPositionX: case TweenProperty::LocalPositionY:
             o.set_local_position(v); break;
         case TweenProperty::LocalJump: {
-            double hop = t.jump_power * std::abs(std::sin(pi * t.jump_count * e));
+            const TweenExtra& x = extras_[i];
+            double hop = x.jump_power * std::abs(std::sin(pi * x.jump_count * e));
             o.set_local_position({v.x, v.y + hop, v.z});
             break;
         }
@@ -140,7 +155,11 @@ void Tweens::update(double dt) {
     for (std::size_t i = 0; i < count; ++i) {
         if (tweens_[i].dead || tweens_[i].paused) continue;
         SceneObject* o = tweens_[i].target.get();
-        if (!o || o->destroyed()) { tweens_[i].dead = true; continue; }  // target gone: end quietly
+        if (!o || o->destroyed()) {  // target gone: end quietly
+            tweens_[i].dead = true;
+            any_dead_ = true;
+            continue;
+        }
         Tween& t = tweens_[i];
         t.elapsed += dt;
         if (t.elapsed + 1e-9 < t.delay) continue;
@@ -164,14 +183,28 @@ void Tweens::update(double dt) {
         }
         bool backwards = t.loop_type == Loop::Yoyo && (t.cycle % 2 == 1);
         double eased = apply_ease(t.ease, progress);
-        apply(t, *o, backwards ? 1 - eased : eased);
+        apply(t, i, *o, backwards ? 1 - eased : eased);
         if (finished) {
             t.dead = true;
-            auto done = std::move(t.on_complete);
+            any_dead_ = true;
+            auto done = std::move(extras_[i].on_complete);
             if (done) done();  // may push new tweens: `t` is not used after this
         }
     }
-    std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
+    if (!any_dead_) return;
+    any_dead_ = false;
+    // Both arrays lose the same entries, so they stay index for index.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        if (tweens_[i].dead) continue;
+        if (kept != i) {
+            tweens_[kept] = tweens_[i];
+            extras_[kept] = std::move(extras_[i]);
+        }
+        ++kept;
+    }
+    tweens_.resize(kept);
+    extras_.resize(kept);
 }
 
 }  // namespace tinsel

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +13,9 @@ namespace tinsel {
 
 class SceneObject;
 
-enum class Loop { Restart, Yoyo };
+enum class Loop : std::uint8_t { Restart, Yoyo };
 
-enum class TweenProperty {
+enum class TweenProperty : std::uint8_t {
     Position, PositionX, PositionY,                 // world
     LocalPosition, LocalPositionX, LocalPositionY,
     LocalJump,
@@ -25,28 +26,32 @@ enum class TweenProperty {
     Zoom,                                           // camera zoom factor
 };
 
-/// One animation of one property of one object. Its start value is taken when it starts
-/// (after its delay), not when it is created.
+/// One animation of one property of one object: what every frame's step reads, packed
+/// together. Its start value is taken when it starts (after its delay), not when it is created.
 struct Tween {
     ObjectHandle target;
-    TweenProperty property;
-    Vec3 to;                 ///< target (scalars use x)
-    Vec3 from;
+    double elapsed = 0;      ///< seconds since created, including the delay
     double duration = 0;
     double delay = 0;
-    Ease ease = default_ease;
+    Vec3 from;
+    Vec3 to;                 ///< target (scalars use x)
     int loops = 1;           ///< cycles in all; -1 = endless
+    int cycle = 0;
+    Ease ease = default_ease;
+    TweenProperty property;
     Loop loop_type = Loop::Restart;
+    bool started = false;
+    bool paused = false;
+    bool dead = false;
+};
+
+/// What a step seldom reads (at the start, the end, or when asked by id), kept beside the
+/// tweens, index for index.
+struct TweenExtra {
     std::string id;
     std::function<void()> on_complete;
     double jump_power = 0;
     int jump_count = 1;
-
-    double elapsed = 0;      ///< seconds since created, including the delay
-    int cycle = 0;
-    bool started = false;
-    bool paused = false;
-    bool dead = false;
 };
 
 class Tweens;
@@ -64,6 +69,7 @@ public:
 
 private:
     Tween& tween();
+    TweenExtra& extra();
     Tweens* tweens_;
     std::size_t index_;
 };
@@ -101,17 +107,25 @@ public:
 
     /// Advances every tween by `dt` seconds.
     void update(double dt);
-    void clear() { tweens_.clear(); }
+    void clear() {
+        tweens_.clear();
+        extras_.clear();
+    }
     std::size_t size() const;
-    void reserve(std::size_t n) { tweens_.reserve(n); }
+    void reserve(std::size_t n) {
+        tweens_.reserve(n);
+        extras_.reserve(n);
+    }
 
 private:
     friend class TweenBuilder;
     TweenBuilder add(SceneObject& o, TweenProperty p, Vec3 to, double duration);
     void begin(Tween& t, SceneObject& o);
-    void apply(Tween& t, SceneObject& o, double eased);
+    void apply(const Tween& t, std::size_t i, SceneObject& o, double eased);
 
     std::vector<Tween> tweens_;
+    std::vector<TweenExtra> extras_;
+    bool any_dead_ = false;
 };
 
 }  // namespace tinsel
