@@ -144,7 +144,9 @@ void PlaceHolderManager::HalfCookedItem() {
     for (std::size_t i = 0; i < Plate.size(); ++i) {
         SceneObject* plate = Plate[i].get();
         SceneObject* item = plate ? plate->child(0) : nullptr;
-        if (!item || item->local_scale().x >= 1) continue;
+        // An item still popping onto its plate is not a free place, small as it is for now:
+        // a second fryer tapped quickly must not drop its piece on the first one.
+        if (!item || item->local_scale().x >= 1 || tweens().is_tweening(*item)) continue;
         if (i >= 2 && (!lock_scene || !station_open(*this, "Plate", static_cast<int>(i), suffix))) continue;
         if (scene == "Burger" || scene == "DonutKitchen") {
             grill->set_local_scale({0, 0, 0});
@@ -204,7 +206,8 @@ void PlaceHolderManager::PlateBtn() {
     if (glass) start_script(ResetGlasses(item->handle()));
 }
 
-void PlaceHolderManager::AnimateOrder(SceneObject& go, const std::string& target) {
+void PlaceHolderManager::AnimateOrder(SceneObject& go, const std::string& target_name) {
+    const std::string target = target_name;  // may be the customer manager's Target, cleared below
     SceneObject& slot = find(target);
     if (SceneObject* parent = go.parent())
         if (Sprite* s = parent->sprite()) s->enabled = true;

@@ -32,7 +32,7 @@ public:
     void HalfCookedItem();
     void PlateBtn();
     void CheckBin();
-    void AnimateOrder(tinsel::SceneObject& go, const std::string& target);
+    void AnimateOrder(tinsel::SceneObject& go, const std::string& target_name);
     void RestingMachine(tinsel::SceneObject& go);
 
     /// The coin waiting for customer n (1 to 4).
