@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "../shell/shell_game.h"
+#include "kitchen/BurgerLockManager.h"
+#include "kitchen/CharacterManager.h"
+#include "kitchen/CoinManager.h"
+#include "kitchen/DonutManager.h"
+#include "kitchen/GetClickedItem.h"
+#include "kitchen/GetName.h"
+#include "kitchen/PlaceHolderManager.h"
+#include "kitchen/kitchen_ops.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+#include "shell/Christmas_GameManager.h"
+#include "shell/Helper.h"
+
+using namespace tinsel;
+
+TEST(KitchenNames, AnItemMatchesASlotWithTheSameLettersInAnyOrder) {
+    struct Case { const char* item; const char* slot; bool match; };
+    const Case cases[] = {
+        {"bm", "bm", true},        {"bmktc", "bmkct", true}, {"bmpct", "bmptc", true},
+        {"bmk", "bmp", false},     {"bmk", "bmkt", false},   {"bmkk", "bmkt", false},
+        {"fill-glass", "fill-glass", true}, {"bm", "order_complete", false}, {"", "", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(same_item(c.item, c.slot), c.match) << c.item << " / " << c.slot;
+}
+
+namespace {
+
+// The real donut kitchen, loaded by name and run headless.
+struct Kitchen : ShellGame {
+    Kitchen() : ShellGame(real_content()) {
+        game->scenes().load("DonutKitchen");
+        frames(2);
+    }
+    template <class T>
+    T& script() { return *game->scene().find_behaviour<T>(); }
+    PlaceHolderManager& counter() { return script<PlaceHolderManager>(); }
+    CharacterManager& customers() { return script<CharacterManager>(); }
+
+    // Puts customer n at its counter place with its order showing.
+    void seat(int n, std::initializer_list<const char*> order, double patience) {
+        SceneObject& c = obj("Character" + std::to_string(n));
+        c.set_local_position({customers().CustomerPlaceHolder[n - 1], 0.85, 0});
+        obj("C" + std::to_string(n) + "_Order").set_local_scale({0.6, 0.6, 0.6});
+        obj("C" + std::to_string(n) + "_Patience").set_local_scale({0.96, patience, 1});
+        int s = 1;
+        for (const char* name : order)
+            set_sprite_asset(obj("C" + std::to_string(n) + "_Order" + std::to_string(s++)), "Kitchen/Donut/" + std::string(name));
+    }
+    void on_plate(int plate, const char* name) {
+        SceneObject& item = obj("Plate" + std::to_string(plate) + "_Item");
+        set_sprite_asset(item, std::string("Kitchen/Donut/") + name);
+        item.set_local_scale({1.5, 1.5, 1.5});
+    }
+};
+
+}  // namespace
+
+TEST(DonutKitchen, WithEveryFryerBusyTheDonutButtonDoesNothing) {
+    Kitchen k;
+    for (int i = 0; i < 4; ++i) {
+        k.tap("DonutButton");
+        k.frames(1);
+    }
+    for (int i = 1; i <= 4; ++i) EXPECT_GT(k.obj("Grill" + std::to_string(i)).local_scale().x, 0) << i;
+    k.tap("DonutButton");
+    k.run(3.2);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(k.sprite("Grill" + std::to_string(i)), "Fried") << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(k.obj("Plate" + std::to_string(i) + "_Item").local_scale().x, 0) << i;
+    EXPECT_EQ(k.game->log().error_count(), 0);
+}
+
+TEST(DonutKitchen, ToppingsGoOnceEachAfterOneIcing) {
+    Kitchen k;
+    k.on_plate(1, "bm");
+    k.tap("ChocolateButton");
+    k.run(0.3);
+    k.tap("PinkButton");  // no plain donut left: nothing
+    k.run(0.3);
+    EXPECT_EQ(k.sprite("Plate1_Item"), "bmk");
+    k.tap("CoconutButton");
+    k.run(0.3);
+    k.tap("CoconutButton");
+    k.run(0.3);
+    k.tap("SprinkleButton");
+    k.run(0.3);
+    EXPECT_EQ(k.sprite("Plate1_Item"), "bmkct");
+    EXPECT_NEAR(k.obj("Plate1_Item").local_scale().x, 1.5, 1e-6);
+}
+
+TEST(DonutKitchen, OfTwoCustomersWantingTheSameItemTheLessPatientOneGetsIt) {
+    Kitchen k;
+    k.seat(1, {"bmk", "bm", "bmp"}, 0.8);
+    k.seat(2, {"bmp", "bmk", "bm"}, 0.3);
+    k.on_plate(1, "bmk");
+    k.tap("Plate1");
+    k.run(1);
+    EXPECT_EQ(k.sprite("C2_Order2"), "order_complete");
+    EXPECT_EQ(k.sprite("C1_Order1"), "bmk");
+    EXPECT_EQ(k.obj("Plate1_Item").local_scale().x, 0);
+    EXPECT_TRUE(k.customers().Target.empty());
+}
+
+TEST(DonutKitchen, AnItemNobodyOrderedStaysAndADoubleTapServesOnce) {
+    Kitchen k;
+    k.seat(1, {"bmk", "bm", "bmp"}, 0.8);
+    k.seat(2, {"bmk", "bm", "bmp"}, 0.5);
+    k.on_plate(1, "bmpct");
+    k.tap("Plate1");
+    k.run(0.6);
+    EXPECT_NEAR(k.obj("Plate1_Item").local_scale().x, 1.5, 1e-6);
+    // The same donut tapped again while it flies must not feed the second customer too.
+    k.on_plate(2, "bmk");
+    k.tap("Plate2");
+    k.tap("Plate2");
+    k.run(1);
+    EXPECT_EQ(k.sprite("C2_Order1"), "order_complete");
+    EXPECT_EQ(k.sprite("C1_Order1"), "bmk");
+}
+
+TEST(DonutKitchen, AFullyServedCustomerPaysOnceAndItsSlotsAreNotServedAgain) {
+    Kitchen k;
+    k.seat(1, {"bm", "bmk", "bmp"}, 0.8);
+    const char* items[] = {"bm", "bmk", "bmp"};
+    for (const char* item : items) {
+        k.on_plate(1, item);
+        k.tap("Plate1");
+        k.run(1);
+    }
+    EXPECT_EQ(k.customers().TargetHeart, 1);
+    EXPECT_EQ(k.obj("TargetCoin").label()->text, "1/2");
+    const int reward = k.counter().CounterCoin1;
+    EXPECT_GE(reward, 50);
+    EXPECT_LT(reward, 100);
+    EXPECT_NEAR(k.obj("Character1-coin").local_scale().x, 0.3, 1e-9);
+    // Another donut for the customer walking away finds no slot.
+    k.on_plate(2, "bm");
+    k.tap("Plate2");
+    k.run(1);
+    EXPECT_NEAR(k.obj("Plate2_Item").local_scale().x, 1.5, 1e-6);
+    EXPECT_EQ(k.customers().TargetHeart, 1);
+    // The coin pays once, however often it is tapped.
+    k.tap("Character1-coin");
+    k.tap("Character1-coin");
+    k.run(1);
+    EXPECT_EQ(k.game->settings().get_int("coin"), reward);
+    EXPECT_EQ(Christmas_GameManager::Instance().TargetMoney, reward);
+    EXPECT_EQ(k.counter().CounterCoin1, 0);
+    EXPECT_EQ(k.game->log().error_count(), 0);
+}
+
+TEST(KitchenHelper, DelayedOperationsDieWithTheirSceneAndNeverRestartASound) {
+    Kitchen k;
+    Helper* h = Helper::Instance();
+    ASSERT_NE(h, nullptr);
+    Sound& s = *k.obj("s_machine").sound();
+    s.play();
+    k.frames(6);
+    const double at = s.position;
+    h->PlaySound("s_machine", 0);
+    k.frames(1);
+    EXPECT_GT(s.position, at);  // still the same play, not restarted
+    h->IndicationOn("layer");
+    h->IndicationOff("layer");
+    EXPECT_EQ(k.obj("layer").local_scale().x, 0);
+    h->SetAlphaColor("Background", 0, 1);
+    k.obj("Background").sprite()->tint = {1, 0, 0, 0.5};
+    k.frames(1);
+    EXPECT_EQ(k.obj("Background").sprite()->tint, (Color{1, 1, 1, 1}));
+    h->SetAlphaColor("Counter", 1, 0.2);
+    h->SetScale("Counter", 0, 0, 0.1, 1);
+    k.game->scenes().load("DonutKitchen");
+    k.frames(2);
+    EXPECT_NE(Helper::Instance(), h);
+    k.run(1.5);
+    EXPECT_EQ(k.obj("Counter").sprite()->tint.a, 1);  // the fresh scene's own values
+    EXPECT_EQ(k.obj("Counter").local_scale().x, 1);
+}
+
+TEST(KitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
+    ShellGame g(std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/kitchen");
+    g.game->scenes().load("Broken_Kitchen");
+    g.run(30);  // calls, juicer runs and the level end, all with nothing to act on
+    EXPECT_GT(g.game->log().error_count(), 0);
+    Behaviour* kitchen[] = {g.game->scene().find_behaviour<DonutManager>(), g.game->scene().find_behaviour<PlaceHolderManager>(),
+                            g.game->scene().find_behaviour<BurgerLockManager>(), g.game->scene().find_behaviour<CoinManager>()};
+    for (Behaviour* b : kitchen) ASSERT_NE(b, nullptr);
+    for (const char* h : {"DonutBtn", "ChocolateBtn", "TopingBtn"}) kitchen[0]->call_handler(h);
+    GetClickedItem::ClickedItem = {};
+    kitchen[1]->call_handler("PlateBtn");
+    kitchen[1]->call_handler("HalfCookedItem");
+    // Buying with too few coins, or where the scene gives no price, never takes coins.
+    g.game->settings().set_int("coin", 5);
+    GetName::ObjName = "Drink2Lock-donut";
+    kitchen[2]->call_handler("OpenPopUp");
+    kitchen[2]->call_handler("BuyItems");
+    kitchen[3]->call_handler("GoCoin2");
+    g.run(2);
+    EXPECT_EQ(g.game->settings().get_int("coin"), 5);
+}
