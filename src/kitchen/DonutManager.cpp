@@ -60,7 +60,10 @@ StepScript DonutManager::PrepareDrink() {
     }
     if (!drink) co_return;
     const ObjectHandle glass = drink->handle();
-    find("layer").set_local_scale({1, 1, 1});
+    // The pouring layer stands over the glass being filled.
+    SceneObject& layer = find("layer");
+    layer.set_local_scale({1, 1, 1});
+    layer.set_position({drink->position().x, layer.position().y, layer.position().z});
     play_particles(find("smoke2"));
     play_sound(find("s_machine"));
     if (SceneObject* timer = find("JuicerMachine").child(0)) start_script(GrillTimer(timer->handle()));
