@@ -74,6 +74,19 @@ TEST(DonutKitchen, WithEveryFryerBusyTheDonutButtonDoesNothing) {
     EXPECT_EQ(k.game->log().error_count(), 0);
 }
 
+TEST(DonutKitchen, TwoFryersTappedQuicklyFillTwoPlates) {
+    Kitchen k;
+    k.tap("DonutButton");
+    k.tap("DonutButton");
+    k.run(3.2);
+    k.tap("Grill1");
+    k.tap("Grill2");  // the first donut is still popping onto its plate
+    k.run(0.3);
+    EXPECT_NEAR(k.obj("Plate1_Item").local_scale().x, 1.5, 1e-6);
+    EXPECT_NEAR(k.obj("Plate2_Item").local_scale().x, 1.5, 1e-6);
+    EXPECT_EQ(k.sprite("Plate2_Item"), "bm");
+}
+
 TEST(DonutKitchen, ToppingsGoOnceEachAfterOneIcing) {
     Kitchen k;
     k.on_plate(1, "bm");
@@ -143,6 +156,13 @@ TEST(DonutKitchen, AFullyServedCustomerPaysOnceAndItsSlotsAreNotServedAgain) {
     k.run(1);
     EXPECT_NEAR(k.obj("Plate2_Item").local_scale().x, 1.5, 1e-6);
     EXPECT_EQ(k.customers().TargetHeart, 1);
+    // A serve to someone else while it walks away does not pay it a second time.
+    k.seat(2, {"bm", "bmk", "bmp"}, 0.5);
+    k.tap("Plate2");
+    k.run(1);
+    EXPECT_EQ(k.sprite("C2_Order1"), "order_complete");
+    EXPECT_EQ(k.customers().TargetHeart, 1);
+    EXPECT_EQ(k.counter().CounterCoin1, reward);
     // The coin pays once, however often it is tapped.
     k.tap("Character1-coin");
     k.tap("Character1-coin");
@@ -201,4 +221,138 @@ TEST(KitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
     kitchen[3]->call_handler("GoCoin2");
     g.run(2);
     EXPECT_EQ(g.game->settings().get_int("coin"), 5);
+}
+
+namespace {
+
+// The kitchen with its calls stopped, so a test sends customers itself.
+struct QuietKitchen : Kitchen {
+    QuietKitchen() {
+        customers().cancel_invoke("CallCustomer");
+        counter().barTime = 30;
+    }
+    double x(int n) { return obj("Character" + std::to_string(n)).local_position().x; }
+    void serve_slot(int n, int s) { set_sprite_asset(obj("C" + std::to_string(n) + "_Order" + std::to_string(s)), "Kitchen/order_complete"); }
+};
+
+}  // namespace
+
+TEST(DonutCustomers, ACallFindingNobodyFreeSendsNobodyAndIsNotCounted) {
+    QuietKitchen k;
+    k.customers().CallCustomer();
+    k.run(1);
+    k.customers().CallCustomer();
+    k.run(6);
+    EXPECT_NEAR(k.x(1), 1.6, 1e-9);
+    EXPECT_NEAR(k.x(2), -3.2, 1e-9);
+    // Customer 3 is due but is held on screen: the call falls back to customer 1, who is busy.
+    k.obj("Character3").set_local_position({6.12, 0.85, 0});
+    k.customers().CallCustomer();
+    k.frames(1);
+    EXPECT_EQ(k.customers().countCustomer, 2);
+    EXPECT_EQ(k.customers().characterSeq, 2);
+}
+
+TEST(DonutCustomers, PatienceTurnsYellowThenRedAndTheFaceCrossWhileWaiting) {
+    QuietKitchen k;
+    k.customers().CallCustomer();
+    k.run(3.1);
+    EXPECT_NEAR(k.obj("C1_Patience").sprite()->tint.g, 1, 1e-9);
+    EXPECT_EQ(k.sprite("C1_Face"), "C1_1");
+    k.run(15);  // barTime / 2 after the bar starts
+    EXPECT_NEAR(k.obj("C1_Patience").sprite()->tint.r, 225 / 255.0, 1e-9);
+    k.run(10);
+    EXPECT_NEAR(k.obj("C1_Patience").sprite()->tint.r, 222 / 255.0, 1e-9);
+    EXPECT_EQ(k.sprite("C1_Face"), "C1_5");
+    EXPECT_LT(k.obj("C1_Patience").local_scale().y, 0.2);
+    k.run(6);
+    EXPECT_LT(k.x(1), 1.6);  // out of patience: walking away
+    k.run(6);
+    EXPECT_NEAR(k.x(1), -15, 1e-9);
+    EXPECT_EQ(k.obj("C1_Order").local_scale().x, 0);
+    EXPECT_EQ(k.obj("Character1-coin").local_scale().x, 0);
+}
+
+TEST(DonutCustomers, TwoServedSlotsOnATiredCustomerLeaveASmallCoinAndOneCarriesOver) {
+    QuietKitchen k;
+    k.customers().CallCustomer();
+    k.run(1);
+    k.customers().CallCustomer();
+    k.run(5);
+    k.serve_slot(1, 1);
+    k.serve_slot(1, 2);
+    k.serve_slot(2, 3);
+    k.run(31);  // both run out of patience
+    EXPECT_NEAR(k.obj("Character1-coin").local_scale().x, 0.3, 1e-9);
+    EXPECT_GE(k.counter().CounterCoin1, 10);
+    EXPECT_LT(k.counter().CounterCoin1, 20);
+    EXPECT_EQ(k.obj("Character2-coin").local_scale().x, 0);
+    EXPECT_EQ(k.customers().orderCompleted, 1);  // customer 2's one slot waits for the next
+    EXPECT_EQ(k.customers().TargetHeart, 0);
+}
+
+TEST(DonutCustomers, ACustomerCalledAgainIsNotSentAwayByItsLastVisit) {
+    QuietKitchen k;
+    k.customers().CallCustomer();
+    k.run(6);
+    for (int s = 1; s <= 3; ++s) k.serve_slot(1, s);
+    k.customers().CheckOrderComplete();
+    k.run(6);
+    ASSERT_NEAR(k.x(1), -15, 1e-9);
+    // Called again (the sequence comes round to it) while its first visit still waits.
+    k.customers().characterSeq = 0;
+    k.customers().CallCustomer();
+    k.run(25);  // the first visit's patience ends in here
+    EXPECT_NEAR(k.x(1), 1.6, 1e-9);
+    EXPECT_NEAR(k.obj("C1_Order").local_scale().x, 0.6, 1e-9);
+    EXPECT_EQ(k.obj("C1_Body").sprite()->order, 12);  // back at its scene order
+    EXPECT_EQ(k.customers().TargetHeart, 1);
+}
+
+TEST(DonutLevelEnd, EarningsOfFortyPerCustomerWinAndOneLessLoses) {
+    struct Case { int money; const char* shown; const char* hidden; };
+    for (const Case& c : {Case{200, "LevelComplete", "LevelFailed"}, Case{199, "LevelFailed", "LevelComplete"}}) {
+        QuietKitchen k;
+        k.customers().countCustomer = 6;
+        Christmas_GameManager::Instance().TargetMoney = c.money;
+        k.customers().CallCustomer();
+        k.run(9.9);
+        EXPECT_EQ(k.obj(c.shown).local_scale().x, 0);
+        k.run(0.2);
+        EXPECT_NEAR(k.obj(c.shown).local_scale().x, 1.1, 1e-9) << c.money;
+        EXPECT_EQ(k.obj(c.hidden).local_scale().x, 0) << c.money;
+        EXPECT_EQ(k.obj("bg").local_scale().x, 0);
+        const char* label = c.money >= 200 ? "CoinEarnedComplete" : "CoinEarnedFailed";
+        EXPECT_EQ(k.obj(label).label()->text, "Earn " + std::to_string(c.money));
+        // No more customers come.
+        k.run(60);
+        EXPECT_NEAR(k.x(1), -15, 1e-9);
+    }
+}
+
+TEST(DonutCoins, ACoinWorthNothingFliesAndPaysNothing) {
+    QuietKitchen k;
+    k.game->settings().set_int("coin", 7);
+    k.obj("Character3-coin").set_local_scale({0.3, 0.3, 0.3});
+    k.tap("Character3-coin");
+    k.run(0.3);
+    EXPECT_NE(k.obj("Coin3_Image").position().x, k.obj("Character3-coin").position().x);
+    k.run(0.5);
+    EXPECT_EQ(k.game->settings().get_int("coin"), 7);
+    EXPECT_EQ(k.obj("TextCoin").label()->text, "7");
+    EXPECT_EQ(k.obj("Character3-coin").local_scale().x, 0);
+    EXPECT_NEAR(k.obj("Coin3_Image").position().x, k.obj("Character3-coin").position().x, 1e-9);
+}
+
+TEST(DonutJuicer, AJuiceThrownAwayIsPouredAgain) {
+    QuietKitchen k;
+    k.run(5.5);
+    ASSERT_EQ(k.obj("Juice1").local_scale().x, 1);
+    k.tap("Bin");
+    k.tap("Drink1");
+    k.tap("Bin");
+    EXPECT_EQ(k.obj("Juice1").local_scale().x, 0);
+    k.run(7.5);
+    EXPECT_EQ(k.obj("Juice1").local_scale().x, 1);
+    EXPECT_EQ(k.game->log().error_count(), 0);
 }
