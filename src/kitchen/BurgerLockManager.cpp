@@ -96,7 +96,12 @@ void BurgerLockManager::OpenPopUp() {
 }
 
 void BurgerLockManager::BuyItems() {
-    const std::string name = GetName::ObjName;
+    // The padlock whose pop-up is open is the one on offer. The recorded name may be another
+    // padlock's, pressed since and let go outside it.
+    std::string name;
+    for (auto& padlock : find("Lock").children())
+        if (SceneObject* pop_up = padlock->child(0); pop_up && pop_up->local_scale().x > 0) name = padlock->name();
+    if (name.empty()) return;
     const auto price = price_of(name);
     if (!price || settings().get_int(name) == 1) return;
     // The pop-up only opens with coins enough, but the balance is checked again here so it can

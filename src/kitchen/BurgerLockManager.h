@@ -13,6 +13,7 @@ public:
 
     void CheckLocks();
     void OpenPopUp();
+    /// Buys the padlock whose pop-up is open (only one is open at a time).
     void BuyItems();
     void cross();
 
