@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "../shell/shell_game.h"
 #include "kitchen/BurgerLockManager.h"
 #include "kitchen/CharacterManager.h"
@@ -9,6 +11,7 @@
 #include "kitchen/GetName.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
+#include "platform/content/check.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/log.h"
@@ -199,6 +202,16 @@ TEST(KitchenHelper, DelayedOperationsDieWithTheirSceneAndNeverRestartASound) {
     k.run(1.5);
     EXPECT_EQ(k.obj("Counter").sprite()->tint.a, 1);  // the fresh scene's own values
     EXPECT_EQ(k.obj("Counter").local_scale().x, 1);
+}
+
+TEST(KitchenBadInput, CheckNamesEveryObjectTheKitchenScriptsAddress) {
+    std::ostringstream out;
+    EXPECT_GT(run_check(std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/kitchen", out), 0);
+    const std::string report = out.str();
+    for (const char* missing : {"CharacterManager addresses object \"heart\"", "PlaceHolderManager addresses object \"CurvePoint\"",
+                                "DonutManager addresses object \"JuicerMachine\"", "CoinManager addresses object \"coinPos\"",
+                                "BurgerLockManager addresses object \"Lock\""})
+        EXPECT_NE(report.find(missing), std::string::npos) << missing;
 }
 
 TEST(KitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
