@@ -29,7 +29,7 @@ bool KitchenStation::fry(const std::string& lock_suffix, const AssetRef& raw, co
         if (!station_open(*this, "Grill", static_cast<int>(i), lock_suffix)) continue;
         ++batches_[grill->handle().index()];
         pop(*this, *grill, 1);
-        set_sprite_asset(*grill, raw.path);
+        if (!raw.path.empty()) set_sprite_asset(*grill, raw.path);
         start_script(cook(grill->handle()));
         hop(*this, *grill);
         play_sound(find("s_fry"));
@@ -47,7 +47,7 @@ StepScript KitchenStation::CookChicken(ObjectHandle go, AssetRef cooked) {
     // A piece taken off early, or a new one put on since, is not this cook's to finish.
     if (!(grill = go.get()) || !still_cooking(*grill, batch) || grill->local_scale().x <= 0) co_return;
     play_sound(find("s_fry"));
-    set_sprite_asset(*grill, cooked.path);
+    if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
     hop(*this, *grill);
     wobble(*this, *grill);
 }

@@ -30,6 +30,7 @@ public:
 
     /// The fryer rule: the first free, usable fryer (fryers from the third need the stored key
     /// "Grill<n>Lock<suffix>") gets the raw piece and its cook script. False when none is free.
+    /// An empty `raw` (or `cooked`, below) keeps the picture the scene gave the fryer.
     bool fry(const std::string& lock_suffix, const tinsel::AssetRef& raw, const CookScript& cook);
     /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture.
     tinsel::StepScript CookChicken(tinsel::ObjectHandle go, tinsel::AssetRef cooked);
