@@ -21,7 +21,7 @@ def q(query):
         line=P.stdout.readline()
         if not line: raise SystemExit('ended')
         if line.startswith(query+' = '): return line.split(' = ',1)[1].strip()
-        print('!!',line.strip(),file=sys.stderr)
+        print('game says:', line.strip(), file=sys.stderr)  # a failed expect or an error
 def num(query): return [float(x) for x in q(query).split()]
 intro='''# The donut kitchen, a whole level to the win panel, through taps only, reached from the
 # makeover selection. Written by tests/kitchen/make_donut_win_play.py against the orders seed 7
@@ -84,7 +84,6 @@ expect Plate2_Item.scale ~ 0 0
 tap Bin
 expect BinBtn.enabled == true'''
 for l in intro.split('\n'): send(l)
-places={1:1.6,2:-3.2,3:6.12,4:-6.92}
 five=0
 served=0
 coins=0
