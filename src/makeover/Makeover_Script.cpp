@@ -1,0 +1,80 @@
+#include "makeover/Makeover_Script.h"
+
+#include <algorithm>
+
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
+#include "platform/scene/scene.h"
+#include "shell/sound_variants.h"
+
+using namespace tinsel;
+
+SceneObject& Makeover_Script::named(std::string_view name) {
+    auto it = cache_.find(name);
+    if (it != cache_.end())
+        if (SceneObject* o = it->second.get()) return *o;
+    SceneObject& o = find(name);
+    cache_.insert_or_assign(std::string(name), o.handle());
+    return o;
+}
+
+void Makeover_Script::button_sound_play() { play_sound_variant(*this, "Button"); }
+
+void Makeover_Script::win_sound_play() { play_sound_variant(*this, "Win_Sound"); }
+
+StepScript Makeover_Script::enter_sound() {
+    co_await wait(0.1);
+    play_sound(named("Enter"));
+}
+
+void Makeover_Script::slide(std::string_view name, double x, double y) {
+    tweens().move_local(named(name), {x, y}, 0.3);
+}
+
+void set_look(SceneObject& object, Color tint) {
+    if (Image* im = object.image()) im->tint = tint;
+    else if (Sprite* sp = object.sprite()) sp->tint = tint;
+}
+
+void Makeover_Script::light(std::string_view button) {
+    SceneObject& b = named(button);
+    set_look(b, {1, 1, 1, 1});
+    if (Button* bt = b.button()) bt->enabled = true;
+}
+
+void Makeover_Script::spend(std::string_view button) { set_look(named(button), {0, 0, 0, 160.0 / 255.0}); }
+
+void Makeover_Script::disable(std::string_view button) {
+    if (Button* bt = named(button).button()) bt->enabled = false;
+}
+
+void Makeover_Script::enable(std::string_view button) {
+    if (Button* bt = named(button).button()) bt->enabled = true;
+}
+
+StepScript Makeover_Script::AutoScroll(ObjectHandle view, double start, double end, double duration) {
+    co_await wait(0.5);
+    double t = 0, last = game().time();
+    while (t < 1) {
+        // Each frame adds its own game time, as a fraction of the duration.
+        double now = game().time();
+        t += duration > 0 ? (now - last) / duration : 1;
+        last = now;
+        SceneObject* v = view.get();
+        if (!v || !v->scroll_view()) co_return;
+        v->scroll_view()->position = std::clamp(start + (end - start) * std::min(t, 1.0), 0.0, 1.0);
+        co_await next_frame();
+    }
+}
+
+StepScript Makeover_Script::camera_focus(ObjectHandle camera, Vec3 local, double level, bool up) {
+    if (SceneObject* cam = camera.get()) tweens().move_local(*cam, local, 0.5);
+    for (int i = 0; i < 80; ++i) {
+        co_await wait(0.01);
+        SceneObject* cam = camera.get();
+        if (!cam || !cam->camera()) co_return;
+        double& zoom = cam->camera()->zoom;
+        if (up && zoom <= level) zoom += 0.05;
+        else if (!up && zoom > level) zoom -= 0.05;
+    }
+}
