@@ -5,6 +5,8 @@
 #include "platform/scene/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/services/settings.h"
 #include "shell/sound_variants.h"
 
 using namespace tinsel;
@@ -67,14 +69,67 @@ StepScript Makeover_Script::AutoScroll(ObjectHandle view, double start, double e
     }
 }
 
+void Makeover_Script::new_focus(ObjectRef& camera) {
+    ++focus_generation_;
+    if (SceneObject* cam = camera.get()) tweens().kill(*cam);
+}
+
 StepScript Makeover_Script::camera_focus(ObjectHandle camera, Vec3 local, double level, bool up) {
+    const int generation = focus_generation_;
     if (SceneObject* cam = camera.get()) tweens().move_local(*cam, local, 0.5);
     for (int i = 0; i < 80; ++i) {
         co_await wait(0.01);
         SceneObject* cam = camera.get();
-        if (!cam || !cam->camera()) co_return;
+        if (!cam || !cam->camera() || generation != focus_generation_) co_return;
         double& zoom = cam->camera()->zoom;
         if (up && zoom <= level) zoom += 0.05;
         else if (!up && zoom > level) zoom -= 0.05;
     }
+}
+
+std::string Makeover_Script::pressed_key() {
+    SceneObject* control = game().input().last_pressed_control().get();
+    return control ? control->name() : std::string();
+}
+
+void Makeover_Script::open_only(const std::vector<ObjectRef*>& panels, ObjectRef& panel, ObjectRef& scroll) {
+    for (ObjectRef* p : panels)
+        if (p != &panel)
+            if (SceneObject* o = p->get()) o->set_active(false);
+    if (SceneObject* o = panel.get()) o->set_active(true);
+    if (SceneObject* v = scroll.get()) start_script(AutoScroll(v->handle(), 1, 0, 1));
+}
+
+void Makeover_Script::restore_unlocks(std::string_view container, const std::vector<ObjectRef>& items) {
+    for (const ObjectRef& ref : items) {
+        SceneObject* item = ref.get();
+        if (!item) continue;
+        if (settings().get_int(std::string(container) + item->name()) != 1) continue;
+        if (SceneObject* badge = item->child(0)) badge->set_active(false);
+        if (Button* b = item->button()) b->enabled = true;
+    }
+}
+
+const AssetRef* Makeover_Script::sprite_in(const std::vector<AssetRef>& list, const std::string& name) {
+    for (const AssetRef& a : list)
+        if (sprite_name_of(a.path) == name) return &a;
+    return nullptr;
+}
+
+void Makeover_Script::wear(SceneObject& layer, const std::string& asset) {
+    set_sprite_asset(layer, asset);
+    if (Sprite* sp = layer.sprite()) sp->enabled = true;
+    layer.set_active(true);
+}
+
+SceneObject* Makeover_Script::fly_in(ObjectRef& templ, SceneObject& holder, const std::string& asset, Vec2 rest) {
+    SceneObject* original = templ.get();
+    if (!original) return nullptr;
+    Vec2 at = game().input().pointer_world();
+    SceneObject& item = scene().instantiate(*original, &holder);
+    item.set_position({at.x, at.y, 0});
+    wear(item, asset);
+    tweens().move_local(item, {rest.x, rest.y, item.local_position().z}, 0.3);
+    tweens().scale(item, Vec3{1, 1, 1}, 0.3).ease(Ease::OutBack);
+    return &item;
 }

@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/registry.h"
 #include "platform/scene/behaviour.h"
@@ -34,8 +35,29 @@ protected:
     /// Glides the camera to `local`, then steps its zoom by 0.05 towards `level` 80 times, 0.01 s
     /// apart: `up` raises it while it is at most the level, otherwise it is lowered while above.
     tinsel::StepScript camera_focus(tinsel::ObjectHandle camera, tinsel::Vec3 local, double level, bool up);
+    /// A new focus: the glides and zoom steps still under way stop, so two quick taps never
+    /// leave the camera pulled two ways.
+    void new_focus(tinsel::ObjectRef& camera);
+
+    // Item panels (makeup and dress-up).
+    /// The name of the control just pressed: an item button's name is its key.
+    std::string pressed_key();
+    /// Opens one panel of `panels` and closes the others; its list scrolls once.
+    void open_only(const std::vector<tinsel::ObjectRef*>& panels, tinsel::ObjectRef& panel, tinsel::ObjectRef& scroll);
+    /// Items bought with a rewarded video earlier (stored key: container name + item name)
+    /// lose their lock badge and answer again.
+    void restore_unlocks(std::string_view container, const std::vector<tinsel::ObjectRef>& items);
+    /// The art of `list` whose sprite name is `name`, or nullptr.
+    static const tinsel::AssetRef* sprite_in(const std::vector<tinsel::AssetRef>& list, const std::string& name);
+    /// Shows `layer` wearing `asset`.
+    static void wear(tinsel::SceneObject& layer, const std::string& asset);
+    /// A copy of `templ` under `holder`, made where the pointer is, wearing `asset`; it flies to
+    /// `rest` (local) and grows to full size. Nullptr when the template is missing.
+    tinsel::SceneObject* fly_in(tinsel::ObjectRef& templ, tinsel::SceneObject& holder, const std::string& asset,
+                                tinsel::Vec2 rest);
 
 private:
+    int focus_generation_ = 0;
     std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;
 };
 
