@@ -149,7 +149,6 @@ std::vector<ObjectRef*> C::panels() {
 }
 
 void C::camera_zoom_out() {
-    new_focus(camera);
     camera_zoom_out_wait();
     for (ObjectRef* p : panels())
         if (SceneObject* o = p->get()) o->set_active(false);
@@ -172,7 +171,6 @@ void C::start() {
 void C::open_category(int index) {
     const Category& c = categories[index];
     button_sound_play();
-    new_focus(camera);
     open_only(panels(), this->*c.panel, this->*c.scroll);
 }
 

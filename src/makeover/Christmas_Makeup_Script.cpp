@@ -163,7 +163,6 @@ void C::focus(Vec3 at, double level, bool up) {
 }
 
 void C::camera_zoom_out() {
-    new_focus(camera);
     camera_zoom_out_wait();
     for (ObjectRef* p : panels())
         if (SceneObject* o = p->get()) o->set_active(false);
@@ -178,8 +177,6 @@ void C::start() {
 void C::open_category(int index) {
     const Category& c = categories[index];
     button_sound_play();
-    // The category's focus scripts start after this from the same press.
-    new_focus(camera);
     open_only(panels(), this->*c.panel, this->*c.scroll);
     named("Star_Particle1").set_local_position({c.spark1.x, c.spark1.y, 0});
     if (c.moves_spark2) named("Star_Particle2").set_local_position({c.spark2.x, c.spark2.y, 0});

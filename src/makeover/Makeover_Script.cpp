@@ -69,18 +69,12 @@ StepScript Makeover_Script::AutoScroll(ObjectHandle view, double start, double e
     }
 }
 
-void Makeover_Script::new_focus(ObjectRef& camera) {
-    ++focus_generation_;
-    if (SceneObject* cam = camera.get()) tweens().kill(*cam);
-}
-
 StepScript Makeover_Script::camera_focus(ObjectHandle camera, Vec3 local, double level, bool up) {
-    const int generation = focus_generation_;
     if (SceneObject* cam = camera.get()) tweens().move_local(*cam, local, 0.5);
     for (int i = 0; i < 80; ++i) {
         co_await wait(0.01);
         SceneObject* cam = camera.get();
-        if (!cam || !cam->camera() || generation != focus_generation_) co_return;
+        if (!cam || !cam->camera()) co_return;
         double& zoom = cam->camera()->zoom;
         if (up && zoom <= level) zoom += 0.05;
         else if (!up && zoom > level) zoom -= 0.05;

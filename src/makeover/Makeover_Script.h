@@ -34,10 +34,9 @@ protected:
     tinsel::StepScript AutoScroll(tinsel::ObjectHandle view, double start, double end, double duration);
     /// Glides the camera to `local`, then steps its zoom by 0.05 towards `level` 80 times, 0.01 s
     /// apart: `up` raises it while it is at most the level, otherwise it is lowered while above.
+    /// Several may run at once (a focus's in- and out-steps, a new focus before the last ended);
+    /// each applies its own rule.
     tinsel::StepScript camera_focus(tinsel::ObjectHandle camera, tinsel::Vec3 local, double level, bool up);
-    /// A new focus: the glides and zoom steps still under way stop, so two quick taps never
-    /// leave the camera pulled two ways.
-    void new_focus(tinsel::ObjectRef& camera);
 
     // Item panels (makeup and dress-up).
     /// The name of the control just pressed: an item button's name is its key.
@@ -57,7 +56,6 @@ protected:
                                 tinsel::Vec2 rest);
 
 private:
-    int focus_generation_ = 0;
     std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;
 };
 
