@@ -183,6 +183,8 @@ void C::apply(int index) {
     // Scarf and cap change at once; a dress, hair or shoes wait until the new one has landed.
     if (!c.base)
         for (auto& old : h.children()) scene().destroy(*old);
+    Vec2 tap = game().input().pointer_screen();
+    curScreenPoint = {tap.x, tap.y, 0};
     SceneObject* item = fly_in(this->*c.inst, h, art->path, c.rest);
     if (!item) return;
     Obj_1 = item->handle();

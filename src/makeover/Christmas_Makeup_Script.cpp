@@ -191,6 +191,8 @@ void C::apply(int index) {
     if (c.made) {
         SceneObject& holder = named(c.layer);
         for (auto& old : holder.children()) scene().destroy(*old);
+        Vec2 tap = game().input().pointer_screen();
+        curScreenPoint = {tap.x, tap.y, 0};
         ObjectRef& templ = index == category_index("earing") ? earing_inst : necklace_inst;
         SceneObject* item = fly_in(templ, holder, art->path, c.rest);
         if (!item) return;
