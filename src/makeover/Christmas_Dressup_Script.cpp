@@ -24,13 +24,20 @@ struct C::Category {
     int order;         ///< draw order of a worn piece (0: the template's)
 };
 
+// clang-format off
 const C::Category C::categories[5] = {
-    {"dress", &C::dress_panel, &C::dress_scroll, &C::dress_inst, &C::dress_array, &C::dress_ad_array, "Dress_Container", "dress-", {0, -0.719}, &C::dress_helper, "Character_Dress", 7},
-    {"hair", &C::hair_panel, &C::hair_scroll, &C::hair_inst, &C::hair_array, &C::hair_ad_array, "Hair_Container", "hair-", {-0.088, 2.128}, &C::hair_helper, "Character_Hair", 8},
-    {"scarf", &C::scarf_panel, &C::scarf_scroll, &C::scarf_inst, &C::scarf_array, &C::scarf_ad_array, "Scarf_Container", "scarf-", {0.032, 0.894}, &C::scarf_helper, nullptr, 0},
-    {"shoes", &C::shoes_panel, &C::shoes_scroll, &C::shoes_inst, &C::shoes_array, &C::shoes_ad_array, "Shoes_Container", "shoes-", {0.392, -2.487}, &C::shoes_helper, "Character_Shoes", 10},
-    {"cap", &C::cap_panel, &C::cap_scroll, &C::cap_inst, &C::cap_array, &C::cap_ad_array, "Cap_Container", "cap-", {-0.088, 2.181}, &C::cap_helper, nullptr, 0},
+    {"dress", &C::dress_panel, &C::dress_scroll, &C::dress_inst, &C::dress_array, &C::dress_ad_array,
+     "Dress_Container", "dress-", {0, -0.719}, &C::dress_helper, "Character_Dress", 7},
+    {"hair", &C::hair_panel, &C::hair_scroll, &C::hair_inst, &C::hair_array, &C::hair_ad_array,
+     "Hair_Container", "hair-", {-0.088, 2.128}, &C::hair_helper, "Character_Hair", 8},
+    {"scarf", &C::scarf_panel, &C::scarf_scroll, &C::scarf_inst, &C::scarf_array, &C::scarf_ad_array,
+     "Scarf_Container", "scarf-", {0.032, 0.894}, &C::scarf_helper, nullptr, 0},
+    {"shoes", &C::shoes_panel, &C::shoes_scroll, &C::shoes_inst, &C::shoes_array, &C::shoes_ad_array,
+     "Shoes_Container", "shoes-", {0.392, -2.487}, &C::shoes_helper, "Character_Shoes", 10},
+    {"cap", &C::cap_panel, &C::cap_scroll, &C::cap_inst, &C::cap_array, &C::cap_ad_array,
+     "Cap_Container", "cap-", {-0.088, 2.181}, &C::cap_helper, nullptr, 0},
 };
+// clang-format on
 
 namespace {
 // The makeup layers, filled from the game state in this order.
@@ -108,12 +115,40 @@ TINSEL_BEHAVIOUR(Christmas_Dressup_Script, t) {
     t.handler("replay", &C::replay);
     t.handler("rate", &C::rate);
     t.handler("more", &C::more);
-    t.needs({"Home", "Replay", "Rate", "More", "pp1", "pp2", "pp3", "Bg_Sound", "Button1", "Button2", "Button3",
-             "Button4", "Button5", "Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5",
-             "Character/Dress_Container", "Character/Hair_Container", "Character/Scarf_Container",
-             "Character/Shoes_Container", "Character/Cap_Container", "Character_Dress", "Character_Hair",
-             "Character_Shoes", "Character_Blushon", "Character_EyeBrow", "Character_EyeLash", "Character_Lens",
-             "Character_EyeShadow", "Character_Lips", "Character_Sticker", "Character_Earings",
+    t.needs({"Home",
+             "Replay",
+             "Rate",
+             "More",
+             "pp1",
+             "pp2",
+             "pp3",
+             "Bg_Sound",
+             "Button1",
+             "Button2",
+             "Button3",
+             "Button4",
+             "Button5",
+             "Win_Sound1",
+             "Win_Sound2",
+             "Win_Sound3",
+             "Win_Sound4",
+             "Win_Sound5",
+             "Character/Dress_Container",
+             "Character/Hair_Container",
+             "Character/Scarf_Container",
+             "Character/Shoes_Container",
+             "Character/Cap_Container",
+             "Character_Dress",
+             "Character_Hair",
+             "Character_Shoes",
+             "Character_Blushon",
+             "Character_EyeBrow",
+             "Character_EyeLash",
+             "Character_Lens",
+             "Character_EyeShadow",
+             "Character_Lips",
+             "Character_Sticker",
+             "Character_Earings",
              "Character_Necklace"});
 }
 
@@ -189,8 +224,10 @@ void C::apply(int index) {
     if (!item) return;
     Obj_1 = item->handle();
     this->*c.flag = true;
-    if (!c.base) win_sound_play();
-    else start_script(settle(index, item->handle()));
+    if (!c.base)
+        win_sound_play();
+    else
+        start_script(settle(index, item->handle()));
 }
 
 StepScript C::settle(int index, ObjectHandle item) {

@@ -36,7 +36,8 @@ public:
     std::vector<tinsel::AssetRef> earing_array;
     std::vector<tinsel::AssetRef> necklace_array;
 
-    bool dress_helper = false, hair_helper = false, scarf_helper = false, shoes_helper = false, cap_helper = false;
+    bool dress_helper = false, hair_helper = false, scarf_helper = false, shoes_helper = false,
+         cap_helper = false;
     bool main_helper = false;
     tinsel::Vec3 screenPoint, curScreenPoint, offset;  ///< screenPoint and offset stay zero
     tinsel::ObjectHandle Obj_1;                        ///< the last item made

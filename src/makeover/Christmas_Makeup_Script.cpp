@@ -28,38 +28,40 @@ struct C::Category {
     bool both_sparkles;  ///< both sides of the face sparkle
 };
 
+// clang-format off
 const C::Category C::categories[10] = {
-    {"blushon", &C::blushon_panel, &C::blushon_scroll, &C::blushon_array, &C::blushon_ad_array, "blushon_ad_array", "Blushon_Container", "blush-on-",
-     "Character_Blushon", false, {0, 0}, &Christmas_GameManager::blushon_name, &C::blushon_helper, {1.31, -0.12}, true, {3.09, -0.11},
-     true},
-    {"earing", &C::earing_panel, &C::earing_scroll, &C::earing_array, &C::earing_ad_array, "earing_ad_array", "Earing_Container", "earing-",
-     "Earing_Cont", true, {2.184, -0.331}, &Christmas_GameManager::earing_name, &C::earing_helper, {0.8, -0.21}, true, {3.6, -0.16},
-     true},
-    {"lens", &C::lens_panel, &C::lens_scroll, &C::lens_array, &C::lens_ad_array, "lens_ad_array", "Lens_Container", "eye-lens-",
-     "Character_Lens", false, {0, 0}, &Christmas_GameManager::lens_name, &C::lens_helper, {1.41, 0.68}, true, {2.92, 0.7},
-     true},
-    {"eyebrow", &C::eyebrow_panel, &C::eyebrow_scroll, &C::eyebrow_array, &C::eyebrow_ad_array, "eyebrow_ad_array", "EyeBrow_Container", "eye-brow-",
-     "Character_EyeBrow", false, {0, 0}, &Christmas_GameManager::eyebrow_name, &C::eyebrow_helper, {1.39, 1.13}, true, {2.87, 1.16},
-     true},
-    {"eyelash", &C::eyelash_panel, &C::eyelash_scroll, &C::eyelash_array, &C::eyelash_ad_array, "eyelash_ad_array", "EyeLash_Container", "eye-lashes-",
-     "Character_EyeLash", false, {0, 0}, &Christmas_GameManager::eyelash_name, &C::eyelash_helper, {1.39, 0.87}, true, {2.87, 0.88},
-     true},
-    {"lips", &C::lips_panel, &C::lips_scroll, &C::lips_array, &C::lips_ad_array, "lips_ad_array", "Lips_Container", "lips-",
-     "Character_Lips", false, {0, 0}, &Christmas_GameManager::lips_name, &C::lips_helper, {2.17, -0.59}, false, {0, 0},
-     false},
-    {"glitter_lips", &C::glitter_lips_panel, &C::glitter_lips_scroll, &C::glitter_lips_array, &C::glitter_ad_array, "glitter_ad_array", "Glitter_Lips_Container", "lips-glitter-",
-     "Character_Lips", false, {0, 0}, &Christmas_GameManager::lips_name, &C::lips_helper, {2.17, -0.59}, false, {0, 0},
-     false},
-    {"necklace", &C::necklace_panel, &C::necklace_scroll, &C::necklace_array, &C::necklace_ad_array, "necklace_ad_array", "Necklace_Container", "necklace-",
-     "Necklace_Cont", true, {2.184, -1.333}, &Christmas_GameManager::necklace_name, &C::necklace_helper, {2.17, -1.87}, false, {0, 0},
-     false},
-    {"sticker", &C::sticker_panel, &C::sticker_scroll, &C::sticker_array, &C::sticker_ad_array, "sticker_ad_array", "Sticker_Container", "sticker-",
-     "Character_Sticker", false, {0, 0}, &Christmas_GameManager::sticker_name, &C::sticker_helper, {2.17, 0.2}, false, {0, 0},
-     false},
-    {"eyeshade", &C::eyeshade_panel, &C::eyeshade_scroll, &C::eyeshade_array, &C::eyeshade_ad_array, "eyeshade_ad_array", "EyeShadow_Container", "Eye-Shadow-",
-     "Character_EyeShadow", false, {0, 0}, &Christmas_GameManager::eyeshade_name, &C::eyeshade_helper, {1.39, 0.87}, true, {2.87, 0.88},
-     true},
+    {"blushon", &C::blushon_panel, &C::blushon_scroll, &C::blushon_array, &C::blushon_ad_array, "blushon_ad_array",
+     "Blushon_Container", "blush-on-", "Character_Blushon", false, {0, 0},
+     &Christmas_GameManager::blushon_name, &C::blushon_helper, {1.31, -0.12}, true, {3.09, -0.11}, true},
+    {"earing", &C::earing_panel, &C::earing_scroll, &C::earing_array, &C::earing_ad_array, "earing_ad_array",
+     "Earing_Container", "earing-", "Earing_Cont", true, {2.184, -0.331},
+     &Christmas_GameManager::earing_name, &C::earing_helper, {0.8, -0.21}, true, {3.6, -0.16}, true},
+    {"lens", &C::lens_panel, &C::lens_scroll, &C::lens_array, &C::lens_ad_array, "lens_ad_array",
+     "Lens_Container", "eye-lens-", "Character_Lens", false, {0, 0},
+     &Christmas_GameManager::lens_name, &C::lens_helper, {1.41, 0.68}, true, {2.92, 0.7}, true},
+    {"eyebrow", &C::eyebrow_panel, &C::eyebrow_scroll, &C::eyebrow_array, &C::eyebrow_ad_array, "eyebrow_ad_array",
+     "EyeBrow_Container", "eye-brow-", "Character_EyeBrow", false, {0, 0},
+     &Christmas_GameManager::eyebrow_name, &C::eyebrow_helper, {1.39, 1.13}, true, {2.87, 1.16}, true},
+    {"eyelash", &C::eyelash_panel, &C::eyelash_scroll, &C::eyelash_array, &C::eyelash_ad_array, "eyelash_ad_array",
+     "EyeLash_Container", "eye-lashes-", "Character_EyeLash", false, {0, 0},
+     &Christmas_GameManager::eyelash_name, &C::eyelash_helper, {1.39, 0.87}, true, {2.87, 0.88}, true},
+    {"lips", &C::lips_panel, &C::lips_scroll, &C::lips_array, &C::lips_ad_array, "lips_ad_array",
+     "Lips_Container", "lips-", "Character_Lips", false, {0, 0},
+     &Christmas_GameManager::lips_name, &C::lips_helper, {2.17, -0.59}, false, {0, 0}, false},
+    {"glitter_lips", &C::glitter_lips_panel, &C::glitter_lips_scroll, &C::glitter_lips_array, &C::glitter_ad_array, "glitter_ad_array",
+     "Glitter_Lips_Container", "lips-glitter-", "Character_Lips", false, {0, 0},
+     &Christmas_GameManager::lips_name, &C::lips_helper, {2.17, -0.59}, false, {0, 0}, false},
+    {"necklace", &C::necklace_panel, &C::necklace_scroll, &C::necklace_array, &C::necklace_ad_array, "necklace_ad_array",
+     "Necklace_Container", "necklace-", "Necklace_Cont", true, {2.184, -1.333},
+     &Christmas_GameManager::necklace_name, &C::necklace_helper, {2.17, -1.87}, false, {0, 0}, false},
+    {"sticker", &C::sticker_panel, &C::sticker_scroll, &C::sticker_array, &C::sticker_ad_array, "sticker_ad_array",
+     "Sticker_Container", "sticker-", "Character_Sticker", false, {0, 0},
+     &Christmas_GameManager::sticker_name, &C::sticker_helper, {2.17, 0.2}, false, {0, 0}, false},
+    {"eyeshade", &C::eyeshade_panel, &C::eyeshade_scroll, &C::eyeshade_array, &C::eyeshade_ad_array, "eyeshade_ad_array",
+     "EyeShadow_Container", "Eye-Shadow-", "Character_EyeShadow", false, {0, 0},
+     &Christmas_GameManager::eyeshade_name, &C::eyeshade_helper, {1.39, 0.87}, true, {2.87, 0.88}, true},
 };
+// clang-format on
 
 TINSEL_BEHAVIOUR(Christmas_Makeup_Script, t) {
     t.field("camera", &C::camera);
@@ -106,10 +108,33 @@ TINSEL_BEHAVIOUR(Christmas_Makeup_Script, t) {
     t.handler("camera_zoom_out", &C::camera_zoom_out);
     t.handler("home_btn", &C::home_btn);
     t.handler("next_btn", &C::next_btn);
-    t.needs({"Star_Particle1", "Star_Particle2", "Home", "Next", "pp1", "pp2", "pp3", "Bg_Sound", "Button1",
-             "Button2", "Button3", "Button4", "Button5", "Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4",
-             "Win_Sound5", "Character_Blushon", "Character_Lens", "Character_EyeBrow", "Character_EyeLash",
-             "Character_Lips", "Character_Sticker", "Character_EyeShadow", "Earing_Cont", "Necklace_Cont"});
+    t.needs({"Star_Particle1",
+             "Star_Particle2",
+             "Home",
+             "Next",
+             "pp1",
+             "pp2",
+             "pp3",
+             "Bg_Sound",
+             "Button1",
+             "Button2",
+             "Button3",
+             "Button4",
+             "Button5",
+             "Win_Sound1",
+             "Win_Sound2",
+             "Win_Sound3",
+             "Win_Sound4",
+             "Win_Sound5",
+             "Character_Blushon",
+             "Character_Lens",
+             "Character_EyeBrow",
+             "Character_EyeLash",
+             "Character_Lips",
+             "Character_Sticker",
+             "Character_EyeShadow",
+             "Earing_Cont",
+             "Necklace_Cont"});
 }
 
 void C::blushon_button() { open_category(0); }
@@ -171,7 +196,8 @@ void C::camera_zoom_out() {
 void C::start() {
     play_sound_if_silent(named("Bg_Sound"));
     // Unlocks bought in earlier runs, in the order the categories were first laid out.
-    for (int i : {0, 1, 3, 2, 9, 5, 6, 7, 8, 4}) restore_unlocks(categories[i].container, this->*categories[i].ad_array);
+    for (int i : {0, 1, 3, 2, 9, 5, 6, 7, 8, 4})
+        restore_unlocks(categories[i].container, this->*categories[i].ad_array);
 }
 
 void C::open_category(int index) {
@@ -212,8 +238,8 @@ void C::apply(int index) {
 
 void C::update() {
     if (main_helper) return;
-    if (!(blushon_helper && earing_helper && eyebrow_helper && lens_helper && eyeshade_helper && lips_helper &&
-          necklace_helper && sticker_helper && eyelash_helper))
+    if (!(blushon_helper && earing_helper && eyebrow_helper && lens_helper && eyeshade_helper &&
+          lips_helper && necklace_helper && sticker_helper && eyelash_helper))
         return;
     main_helper = true;
     slide("Home", 4.13, 0);

@@ -36,9 +36,9 @@ struct Lift {
     Vec2 to;
 };
 constexpr Lift lifts[] = {
-    {"Hand1_Remove1", {0.06, 0.766}}, {"Hand1_Remove2", {-0.05, -0.06}}, {"Hand1_Remove3", {-0.03, -0.3}},
-    {"Hand1_Remove4", {-0.13, -0.46}}, {"Hand1_Remove5", {-0.29, -1.7}}, {"Hand2_Remove1", {-0.078, 0.785}},
-    {"Hand2_Remove2", {0.05, -0.06}},  {"Hand2_Remove3", {0.04, -0.3}},  {"Hand2_Remove4", {0.12, -0.46}},
+    {"Hand1_Remove1", {0.06, 0.766}},  {"Hand1_Remove2", {-0.05, -0.06}}, {"Hand1_Remove3", {-0.03, -0.3}},
+    {"Hand1_Remove4", {-0.13, -0.46}}, {"Hand1_Remove5", {-0.29, -1.7}},  {"Hand2_Remove1", {-0.078, 0.785}},
+    {"Hand2_Remove2", {0.05, -0.06}},  {"Hand2_Remove3", {0.04, -0.3}},   {"Hand2_Remove4", {0.12, -0.46}},
     {"Hand2_Remove5", {0.27, -1.7}},
 };
 

@@ -27,13 +27,50 @@ TINSEL_BEHAVIOUR(Christmas_Nails_Script, t) {
     t.handler("polish_select_btn", &Christmas_Nails_Script::polish_select_btn);
     t.handler("home_btn", &Christmas_Nails_Script::home_btn);
     t.handler("next_btn", &Christmas_Nails_Script::next_btn);
-    t.needs({"Nail_Cleaner", "Nail_Cutter", "Nail_Remover", "Nail_Polish", "Bar1", "Bar2", "Bar3", "Bar4",
-             "Bar5", "Nail_Clean_Icon", "Hand1_Nails_Container", "Hand_Nail1", "Hand_Nail2", "H_Nail1",
-             "H_Nail2", "Hand1_Remove1", "Hand1_Remove2", "Hand1_Remove3", "Hand1_Remove4",
-             "Hand1_Remove5", "Hand2_Remove1", "Hand2_Remove2", "Hand2_Remove3", "Hand2_Remove4",
-             "Hand2_Remove5", "Home", "Next", "Bg_Sound", "Down_Sound", "Up_Sound", "Enter", "Win_Sound1",
-             "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5", "Button1", "Button2", "Button3",
-             "Button4", "Button5", "pp1", "pp2", "pp3"});
+    t.needs({"Nail_Cleaner",
+             "Nail_Cutter",
+             "Nail_Remover",
+             "Nail_Polish",
+             "Bar1",
+             "Bar2",
+             "Bar3",
+             "Bar4",
+             "Bar5",
+             "Nail_Clean_Icon",
+             "Hand1_Nails_Container",
+             "Hand_Nail1",
+             "Hand_Nail2",
+             "H_Nail1",
+             "H_Nail2",
+             "Hand1_Remove1",
+             "Hand1_Remove2",
+             "Hand1_Remove3",
+             "Hand1_Remove4",
+             "Hand1_Remove5",
+             "Hand2_Remove1",
+             "Hand2_Remove2",
+             "Hand2_Remove3",
+             "Hand2_Remove4",
+             "Hand2_Remove5",
+             "Home",
+             "Next",
+             "Bg_Sound",
+             "Down_Sound",
+             "Up_Sound",
+             "Enter",
+             "Win_Sound1",
+             "Win_Sound2",
+             "Win_Sound3",
+             "Win_Sound4",
+             "Win_Sound5",
+             "Button1",
+             "Button2",
+             "Button3",
+             "Button4",
+             "Button5",
+             "pp1",
+             "pp2",
+             "pp3"});
 }
 
 const char* const Christmas_Nails_Script::tips[10] = {
@@ -48,7 +85,9 @@ std::string Christmas_Nails_Script::shaped_asset(const std::string& shape) {
     return "Nail-" + shape + "/nail-" + shape;
 }
 
-std::string Christmas_Nails_Script::brush_asset(const std::string& colour) { return "nail bottle-stick-" + colour; }
+std::string Christmas_Nails_Script::brush_asset(const std::string& colour) {
+    return "nail bottle-stick-" + colour;
+}
 
 namespace {
 constexpr int spot_total = 135;
@@ -69,9 +108,7 @@ void Christmas_Nails_Script::for_each_spot(F&& f) {
     for (auto& spot : named("Hand1_Nails_Container").children()) f(*spot);
 }
 
-std::string Christmas_Nails_Script::icon(int bar) const {
-    return "Bar" + std::to_string(bar) + "/#0";
-}
+std::string Christmas_Nails_Script::icon(int bar) const { return "Bar" + std::to_string(bar) + "/#0"; }
 
 void Christmas_Nails_Script::light_bar(int bar) {
     light("Bar" + std::to_string(bar));
@@ -248,7 +285,8 @@ void Christmas_Nails_Script::polish_select_btn() {
         if (HitBox* h = spot.hitbox()) h->enabled = true;
         spot.set_active(true);
     });
-    show_nails("Hand_Nail1", "Hand_Nail2", painted_asset(Christmas_GameManager::Instance().nail_shape, colour));
+    show_nails("Hand_Nail1", "Hand_Nail2",
+               painted_asset(Christmas_GameManager::Instance().nail_shape, colour));
     attach_drag("Nail_Polish");
     close_panel(polish_shape);
     polish_count = 0;
@@ -282,10 +320,22 @@ void Christmas_Nails_Script::next_btn() {
 // ---- completions ----------------------------------------------------------------------------
 
 void Christmas_Nails_Script::update() {
-    if (!nails_helper && nails_count >= spot_total) { nails_helper = true; complete_cleaning(); }
-    if (!nail_cut_helper && nail_cut == 10) { nail_cut_helper = true; complete_clipping(); }
-    if (!nail_remove_helper && nail_remove == 10) { nail_remove_helper = true; complete_picking(); }
-    if (!polish_helper && polish_count >= spot_total) { polish_helper = true; complete_painting(); }
+    if (!nails_helper && nails_count >= spot_total) {
+        nails_helper = true;
+        complete_cleaning();
+    }
+    if (!nail_cut_helper && nail_cut == 10) {
+        nail_cut_helper = true;
+        complete_clipping();
+    }
+    if (!nail_remove_helper && nail_remove == 10) {
+        nail_remove_helper = true;
+        complete_picking();
+    }
+    if (!polish_helper && polish_count >= spot_total) {
+        polish_helper = true;
+        complete_painting();
+    }
 }
 
 void Christmas_Nails_Script::complete_cleaning() {

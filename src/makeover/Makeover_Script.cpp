@@ -34,8 +34,10 @@ void Makeover_Script::slide(std::string_view name, double x, double y) {
 }
 
 void set_look(SceneObject& object, Color tint) {
-    if (Image* im = object.image()) im->tint = tint;
-    else if (Sprite* sp = object.sprite()) sp->tint = tint;
+    if (Image* im = object.image())
+        im->tint = tint;
+    else if (Sprite* sp = object.sprite())
+        sp->tint = tint;
 }
 
 void Makeover_Script::light(std::string_view button) {
@@ -76,8 +78,10 @@ StepScript Makeover_Script::camera_focus(ObjectHandle camera, Vec3 local, double
         SceneObject* cam = camera.get();
         if (!cam || !cam->camera()) co_return;
         double& zoom = cam->camera()->zoom;
-        if (up && zoom <= level) zoom += 0.05;
-        else if (!up && zoom > level) zoom -= 0.05;
+        if (up && zoom <= level)
+            zoom += 0.05;
+        else if (!up && zoom > level)
+            zoom -= 0.05;
     }
 }
 
@@ -116,7 +120,8 @@ void Makeover_Script::wear(SceneObject& layer, const std::string& asset) {
     layer.set_active(true);
 }
 
-SceneObject* Makeover_Script::fly_in(ObjectRef& templ, SceneObject& holder, const std::string& asset, Vec2 rest) {
+SceneObject* Makeover_Script::fly_in(ObjectRef& templ, SceneObject& holder, const std::string& asset,
+                                     Vec2 rest) {
     SceneObject* original = templ.get();
     if (!original) return nullptr;
     Vec2 at = game().input().pointer_world();

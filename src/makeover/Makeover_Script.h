@@ -42,18 +42,20 @@ protected:
     /// The name of the control just pressed: an item button's name is its key.
     std::string pressed_key();
     /// Opens one panel of `panels` and closes the others; its list scrolls once.
-    void open_only(const std::vector<tinsel::ObjectRef*>& panels, tinsel::ObjectRef& panel, tinsel::ObjectRef& scroll);
+    void open_only(const std::vector<tinsel::ObjectRef*>& panels, tinsel::ObjectRef& panel,
+                   tinsel::ObjectRef& scroll);
     /// Items bought with a rewarded video earlier (stored key: container name + item name)
     /// lose their lock badge and answer again.
     void restore_unlocks(std::string_view container, const std::vector<tinsel::ObjectRef>& items);
     /// The art of `list` whose sprite name is `name`, or nullptr.
-    static const tinsel::AssetRef* sprite_in(const std::vector<tinsel::AssetRef>& list, const std::string& name);
+    static const tinsel::AssetRef* sprite_in(const std::vector<tinsel::AssetRef>& list,
+                                             const std::string& name);
     /// Shows `layer` wearing `asset`.
     static void wear(tinsel::SceneObject& layer, const std::string& asset);
     /// A copy of `templ` under `holder`, made where the pointer is, wearing `asset`; it flies to
     /// `rest` (local) and grows to full size. Nullptr when the template is missing.
-    tinsel::SceneObject* fly_in(tinsel::ObjectRef& templ, tinsel::SceneObject& holder, const std::string& asset,
-                                tinsel::Vec2 rest);
+    tinsel::SceneObject* fly_in(tinsel::ObjectRef& templ, tinsel::SceneObject& holder,
+                                const std::string& asset, tinsel::Vec2 rest);
 
 private:
     std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;

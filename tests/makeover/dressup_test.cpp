@@ -21,8 +21,8 @@ void choose(MakeoverFixture& f, const std::string& button, const std::string& it
 TEST(Dressup, TheFigureWearsTheRecordedLookAndKeepsItsOwnWhereNothingMatches) {
     {
         MakeoverFixture f(dressup);
-        for (const char* layer : {"Character_Blushon", "Character_Lips", "Character_Lens", "Character_Earings",
-                                  "Character_Necklace"})
+        for (const char* layer : {"Character_Blushon", "Character_Lips", "Character_Lens",
+                                  "Character_Earings", "Character_Necklace"})
             EXPECT_FALSE(f.obj(layer).active_self()) << layer << ": no makeup chosen in this run";
         EXPECT_TRUE(f.obj("Character_Hair").sprite()->enabled);
     }
@@ -55,7 +55,8 @@ TEST(Dressup, EachKindIsWornOnceTheNewestStaying) {
     EXPECT_NEAR(dresses.child(0)->local_position().y, -0.719, 1e-9);
     EXPECT_EQ(dresses.child(0)->local_scale().x, 1);
     EXPECT_FALSE(f.obj("Character_Dress").sprite()->enabled);
-    EXPECT_EQ(f.obj("Dress_Scroll/Dress_Container").child_count(), 5u) << "the panel's list of the same name is untouched";
+    EXPECT_EQ(f.obj("Dress_Scroll/Dress_Container").child_count(), 5u)
+        << "the panel's list of the same name is untouched";
 
     for (const char* kind : {"Scarf", "Cap"}) {
         SCOPED_TRACE(kind);
@@ -69,7 +70,8 @@ TEST(Dressup, EachKindIsWornOnceTheNewestStaying) {
             f.frames(1);
             EXPECT_EQ(holder.child_count(), 1u);
         }
-        EXPECT_EQ(holder.child(0)->sprite()->sprite_name(), std::string(list.child(2)->name()).insert(0, k == "Cap" ? "cap-" : "scarf-"));
+        EXPECT_EQ(holder.child(0)->sprite()->sprite_name(),
+                  std::string(list.child(2)->name()).insert(0, k == "Cap" ? "cap-" : "scarf-"));
     }
     EXPECT_EQ(f.errors(), 0);
 }
@@ -88,7 +90,8 @@ TEST(Dressup, TheFinalButtonsComeOnlyWhenEveryKindHasBeenTriedCapIncluded) {
     f.frames(1);
     EXPECT_TRUE(s.main_helper);
     f.wait(0.4);
-    for (const char* b : {"Home", "Replay", "Rate", "More"}) EXPECT_NEAR(f.obj(b).local_position().x, 3.98, 1e-9) << b;
+    for (const char* b : {"Home", "Replay", "Rate", "More"})
+        EXPECT_NEAR(f.obj(b).local_position().x, 3.98, 1e-9) << b;
     EXPECT_FALSE(f.obj("Canvas/Cap_Panel").active_self());
     f.wait(1.5);
     auto& pages = dynamic_cast<RecordingPageOpener&>(f.game.pages());

@@ -21,7 +21,8 @@ struct MakeoverFixture {
 
     /// `setup` runs before the scene loads (stored settings, game state).
     template <class F = void (*)(tinsel::Game&)>
-    explicit MakeoverFixture(int scene, F setup = [](tinsel::Game&) {}) {
+    explicit MakeoverFixture(
+        int scene, F setup = [](tinsel::Game&) {}) {
         setup(game);
         game.scenes().load(scene);
         frames(1);

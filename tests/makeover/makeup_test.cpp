@@ -9,12 +9,12 @@ using namespace tinsel;
 
 namespace {
 constexpr int makeup = 5;
-const char* const category_buttons[] = {"Blushon_Button", "Earing_Button", "Lens_Button", "Eyebrow_Button",
-                                        "Eyelash_Button", "Lips_Button", "Glitter_Lips_Button", "Necklace_Button",
-                                        "Sticker_Button", "Eyeshade_Button"};
-const char* const panel_names[] = {"Blushon_Panel", "Earing_Panel", "Lens_Panel", "Eyebrow_Panel", "Eyelash_Panel",
-                                   "Lips_Panel", "Glitter_Lips_Panel", "Necklace_Panel", "Sticker_Panel",
-                                   "Eyeshade_Panel"};
+const char* const category_buttons[] = {
+    "Blushon_Button", "Earing_Button",       "Lens_Button",     "Eyebrow_Button", "Eyelash_Button",
+    "Lips_Button",    "Glitter_Lips_Button", "Necklace_Button", "Sticker_Button", "Eyeshade_Button"};
+const char* const panel_names[] = {"Blushon_Panel", "Earing_Panel",  "Lens_Panel",         "Eyebrow_Panel",
+                                   "Eyelash_Panel", "Lips_Panel",    "Glitter_Lips_Panel", "Necklace_Panel",
+                                   "Sticker_Panel", "Eyeshade_Panel"};
 
 int open_panels(MakeoverFixture& f, std::string* which = nullptr) {
     int n = 0;
@@ -123,7 +123,8 @@ TEST(Makeup, ALockedItemAsksForAVideoAndAnAbandonedOneChangesNothing) {
 TEST(Makeup, OnlyAStoredOneOpensALockedItemOnEntry) {
     for (int stored : {0, 1, 2, -1}) {
         SCOPED_TRACE(stored);
-        MakeoverFixture f(makeup, [stored](Game& g) { g.settings().set_int("Necklace_Containercandy", stored); });
+        MakeoverFixture f(makeup,
+                          [stored](Game& g) { g.settings().set_int("Necklace_Containercandy", stored); });
         SceneObject& candy = f.obj("Necklace_Container/candy");
         EXPECT_EQ(candy.button()->enabled, stored == 1);
         EXPECT_EQ(candy.child(0)->active_self(), stored != 1);

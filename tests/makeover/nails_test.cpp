@@ -20,7 +20,8 @@ void choose_colour(MakeoverFixture& f, const std::string& button) {
 }
 
 bool art_exists(const std::string& asset) {
-    return std::filesystem::exists(std::filesystem::path(TINSEL_SOURCE_DIR) / "content/art" / (asset + ".svg"));
+    return std::filesystem::exists(std::filesystem::path(TINSEL_SOURCE_DIR) / "content/art" /
+                                   (asset + ".svg"));
 }
 }  // namespace
 
@@ -43,10 +44,14 @@ TEST(NailsDrag, ToolsWorkByTheirTipAndComeBackWithTheirRestingBoxWhereverTheyAre
         auto& s = f.script<Christmas_Nails_Script>();
         std::string tool = c.tool;
         Christmas_GameManager::Instance().nail_shape = "round";
-        if (tool == "Nail_Cleaner") s.nail_clean_btn();
-        else if (tool == "Nail_Cutter") s.nail_cutter_btn();
-        else if (tool == "Nail_Remover") s.nail_remover_btn();
-        else choose_colour(f, "Red_Button");
+        if (tool == "Nail_Cleaner")
+            s.nail_clean_btn();
+        else if (tool == "Nail_Cutter")
+            s.nail_cutter_btn();
+        else if (tool == "Nail_Remover")
+            s.nail_remover_btn();
+        else
+            choose_colour(f, "Red_Button");
         f.wait(0.7);
         ASSERT_NE(f.obj(tool).get<Christmas_Nails_Drag>(), nullptr);
         Vec3 rest = f.obj(tool).position();
@@ -78,7 +83,8 @@ TEST(NailsDrag, EachTipIsClippedOnceAndPickedOnceAndFallsOnlyAfterItsJump) {
     f.wait(0.7);
     f.press("Nail_Cutter");
     for (int pass = 0; pass < 2; ++pass)
-        for (const char* tip : Christmas_Nails_Script::tips) f.move_tip("Nail_Cutter", f.obj(tip).hitbox_rect().centre());
+        for (const char* tip : Christmas_Nails_Script::tips)
+            f.move_tip("Nail_Cutter", f.obj(tip).hitbox_rect().centre());
     EXPECT_EQ(s.nail_cut, 10) << "a second pass over the clipped tips adds nothing";
     f.release();
     f.frames(1);

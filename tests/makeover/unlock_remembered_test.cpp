@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +12,8 @@ namespace {
 
 int run_binary(const fs::path& script, const fs::path& data, std::string& out) {
     std::string cmd = std::string(TINSEL_BINARY) + " play " + script.string() + " --seed 7 --data-dir " +
-                      data.string() + " --content " + (fs::path(TINSEL_SOURCE_DIR) / "content").string() + " 2>&1";
+                      data.string() + " --content " + (fs::path(TINSEL_SOURCE_DIR) / "content").string() +
+                      " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
