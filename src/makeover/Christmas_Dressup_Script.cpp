@@ -115,41 +115,14 @@ TINSEL_BEHAVIOUR(Christmas_Dressup_Script, t) {
     t.handler("replay", &C::replay);
     t.handler("rate", &C::rate);
     t.handler("more", &C::more);
-    t.needs({"Home",
-             "Replay",
-             "Rate",
-             "More",
-             "pp1",
-             "pp2",
-             "pp3",
-             "Bg_Sound",
-             "Button1",
-             "Button2",
-             "Button3",
-             "Button4",
-             "Button5",
-             "Win_Sound1",
-             "Win_Sound2",
-             "Win_Sound3",
-             "Win_Sound4",
-             "Win_Sound5",
-             "Character/Dress_Container",
-             "Character/Hair_Container",
-             "Character/Scarf_Container",
-             "Character/Shoes_Container",
-             "Character/Cap_Container",
-             "Character_Dress",
-             "Character_Hair",
-             "Character_Shoes",
-             "Character_Blushon",
-             "Character_EyeBrow",
-             "Character_EyeLash",
-             "Character_Lens",
-             "Character_EyeShadow",
-             "Character_Lips",
-             "Character_Sticker",
-             "Character_Earings",
-             "Character_Necklace"});
+    needs_makeover_basics(t);
+    // clang-format off
+    t.needs({"Home", "Replay", "Rate", "More", "Character/Dress_Container", "Character/Hair_Container",
+             "Character/Scarf_Container", "Character/Shoes_Container", "Character/Cap_Container",
+             "Character_Dress", "Character_Hair", "Character_Shoes", "Character_Blushon", "Character_EyeBrow",
+             "Character_EyeLash", "Character_Lens", "Character_EyeShadow", "Character_Lips", "Character_Sticker",
+             "Character_Earings", "Character_Necklace"});
+    // clang-format on
 }
 
 void C::dress_button() { open_category(0); }

@@ -108,33 +108,12 @@ TINSEL_BEHAVIOUR(Christmas_Makeup_Script, t) {
     t.handler("camera_zoom_out", &C::camera_zoom_out);
     t.handler("home_btn", &C::home_btn);
     t.handler("next_btn", &C::next_btn);
-    t.needs({"Star_Particle1",
-             "Star_Particle2",
-             "Home",
-             "Next",
-             "pp1",
-             "pp2",
-             "pp3",
-             "Bg_Sound",
-             "Button1",
-             "Button2",
-             "Button3",
-             "Button4",
-             "Button5",
-             "Win_Sound1",
-             "Win_Sound2",
-             "Win_Sound3",
-             "Win_Sound4",
-             "Win_Sound5",
-             "Character_Blushon",
-             "Character_Lens",
-             "Character_EyeBrow",
-             "Character_EyeLash",
-             "Character_Lips",
-             "Character_Sticker",
-             "Character_EyeShadow",
-             "Earing_Cont",
-             "Necklace_Cont"});
+    needs_makeover_basics(t);
+    // clang-format off
+    t.needs({"Star_Particle1", "Star_Particle2", "Home", "Next", "Character_Blushon", "Character_Lens",
+             "Character_EyeBrow", "Character_EyeLash", "Character_Lips", "Character_Sticker",
+             "Character_EyeShadow", "Earing_Cont", "Necklace_Cont"});
+    // clang-format on
 }
 
 void C::blushon_button() { open_category(0); }

@@ -27,50 +27,14 @@ TINSEL_BEHAVIOUR(Christmas_Nails_Script, t) {
     t.handler("polish_select_btn", &Christmas_Nails_Script::polish_select_btn);
     t.handler("home_btn", &Christmas_Nails_Script::home_btn);
     t.handler("next_btn", &Christmas_Nails_Script::next_btn);
-    t.needs({"Nail_Cleaner",
-             "Nail_Cutter",
-             "Nail_Remover",
-             "Nail_Polish",
-             "Bar1",
-             "Bar2",
-             "Bar3",
-             "Bar4",
-             "Bar5",
-             "Nail_Clean_Icon",
-             "Hand1_Nails_Container",
-             "Hand_Nail1",
-             "Hand_Nail2",
-             "H_Nail1",
-             "H_Nail2",
-             "Hand1_Remove1",
-             "Hand1_Remove2",
-             "Hand1_Remove3",
-             "Hand1_Remove4",
-             "Hand1_Remove5",
-             "Hand2_Remove1",
-             "Hand2_Remove2",
-             "Hand2_Remove3",
-             "Hand2_Remove4",
-             "Hand2_Remove5",
-             "Home",
-             "Next",
-             "Bg_Sound",
-             "Down_Sound",
-             "Up_Sound",
-             "Enter",
-             "Win_Sound1",
-             "Win_Sound2",
-             "Win_Sound3",
-             "Win_Sound4",
-             "Win_Sound5",
-             "Button1",
-             "Button2",
-             "Button3",
-             "Button4",
-             "Button5",
-             "pp1",
-             "pp2",
-             "pp3"});
+    needs_makeover_basics(t);
+    // clang-format off
+    t.needs({"Nail_Cleaner", "Nail_Cutter", "Nail_Remover", "Nail_Polish", "Bar1", "Bar2", "Bar3", "Bar4", "Bar5",
+             "Nail_Clean_Icon", "Hand1_Nails_Container", "Hand_Nail1", "Hand_Nail2", "H_Nail1", "H_Nail2",
+             "Hand1_Remove1", "Hand1_Remove2", "Hand1_Remove3", "Hand1_Remove4", "Hand1_Remove5", "Hand2_Remove1",
+             "Hand2_Remove2", "Hand2_Remove3", "Hand2_Remove4", "Hand2_Remove5", "Home", "Next", "Down_Sound",
+             "Up_Sound", "Enter"});
+    // clang-format on
 }
 
 const char* const Christmas_Nails_Script::tips[10] = {

@@ -61,5 +61,15 @@ private:
     std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;
 };
 
+/// The objects every makeover script addresses: music, the five button and five win sounds
+/// and the three closing confetti effects.
+template <class T>
+void needs_makeover_basics(tinsel::BehaviourTable<T>& t) {
+    // clang-format off
+    t.needs({"Bg_Sound", "Button1", "Button2", "Button3", "Button4", "Button5", "Win_Sound1", "Win_Sound2",
+             "Win_Sound3", "Win_Sound4", "Win_Sound5", "pp1", "pp2", "pp3"});
+    // clang-format on
+}
+
 /// Sets the tint of an object's overlay image, or else of its sprite.
 void set_look(tinsel::SceneObject& object, tinsel::Color tint);
