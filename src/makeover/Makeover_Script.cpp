@@ -57,6 +57,9 @@ void Makeover_Script::enable(std::string_view button) {
 }
 
 StepScript Makeover_Script::AutoScroll(ObjectHandle view, double start, double end, double duration) {
+    // A panel opened again starts from the top at once instead of jumping there after the pause.
+    if (SceneObject* v = view.get())
+        if (ScrollView* sv = v->scroll_view()) sv->position = std::clamp(start, 0.0, 1.0);
     co_await wait(0.5);
     double t = 0, last = game().time();
     while (t < 1) {

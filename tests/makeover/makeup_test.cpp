@@ -48,6 +48,11 @@ TEST(Makeup, EachCategoryOpensItsOwnPanelOnlyEvenWhenTappedTwice) {
     EXPECT_EQ(f.obj("Eyeshade_Scroll").scroll_view()->position, 0) << "the list has scrolled to its end";
     f.tap("Eyeshade_Close");
     EXPECT_EQ(open_panels(f), 0);
+    // Opened again, the list starts from the top at once, so its first items can be tapped.
+    f.tap("Eyeshade_Button");
+    EXPECT_EQ(f.obj("Eyeshade_Scroll").scroll_view()->position, 1);
+    f.tap("EyeShadow_Container/pink");
+    EXPECT_EQ(f.obj("Character_EyeShadow").sprite()->sprite_name(), "Eye-Shadow-pink");
     EXPECT_EQ(f.errors(), 0);
 }
 
