@@ -108,6 +108,13 @@ TEST_F(InputTest, PressGoesToTheTopmostEnabledHitBoxOfAnActiveObject) {
          "Later"},
         {"inactive object is skipped", [](SceneObject&, SceneObject& h, SceneObject&) { h.set_active(false); }, "Later"},
         {"equal order: the later one", [](SceneObject&, SceneObject& h, SceneObject&) { h.sprite()->order = 1; }, "Later"},
+        // A badge shrunk away (an unlocked item's lock) must not catch presses at its centre.
+        {"scaled to nothing is skipped",
+         [](SceneObject&, SceneObject& h, SceneObject&) {
+             h.set_local_position({0, 0});
+             h.set_local_scale({0, 0, 1});
+         },
+         "Later"},
         {"inactive parent hides it",
          [](SceneObject& l, SceneObject& h, SceneObject& lt) {
              h.set_active(false);
@@ -184,6 +191,11 @@ TEST_F(InputTest, OverlayControlsComeBeforeTheWorldAndUseOverlayUnits) {
     panel.image()->blocks_pointer = true;
     tap({-0.3, 0});
     EXPECT_TRUE(take_journal().empty());
+    // Shrunk to nothing, the blocking panel no longer swallows anything.
+    panel.set_local_scale({0, 0, 1});
+    tap({0, 0});
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"Under.down", "Under.up"}));
+    panel.set_local_scale({1, 1, 1});
     EXPECT_EQ(game.input().last_pressed_control(), ui.handle());
 
     // Letterboxing: a wider window keeps the overlay 720 units high, centred.
