@@ -14,7 +14,7 @@
 #include "platform/present/page_opener.h"
 #include "platform/present/shot.h"
 #include "platform/present/window.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace fs = std::filesystem;
 

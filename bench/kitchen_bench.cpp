@@ -9,7 +9,7 @@
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DonutManager.h"
 #include "kitchen/PlaceHolderManager.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/tween/tweens.h"

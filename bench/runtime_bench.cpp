@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using namespace tinsel;
 

@@ -7,7 +7,7 @@
 
 #include "alloc_count.h"
 #include "makeover/Christmas_Spa_Script.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using namespace tinsel;
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 #if __has_include(<tweeny/tweeny.h>)
 #include <tweeny/tweeny.h>

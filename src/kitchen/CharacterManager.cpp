@@ -3,7 +3,7 @@
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/log.h"

@@ -2,7 +2,7 @@
 
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/ads.h"

@@ -4,7 +4,7 @@
 #include "kitchen/DrinkManager.h"
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/kitchen_ops.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/sprite_assets.h"

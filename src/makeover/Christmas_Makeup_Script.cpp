@@ -1,6 +1,6 @@
 #include "makeover/Christmas_Makeup_Script.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "shell/Christmas_GameManager.h"

@@ -1,7 +1,7 @@
 #include "makeover/Christmas_Nails_Script.h"
 
 #include "makeover/Christmas_Nails_Drag.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"

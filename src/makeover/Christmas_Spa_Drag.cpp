@@ -5,7 +5,7 @@
 
 #include "makeover/Christmas_Spa_Script.h"
 #include "platform/scene/playback.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "shell/Animation_Script.h"
 

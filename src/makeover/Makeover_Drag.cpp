@@ -1,7 +1,7 @@
 #include "makeover/Makeover_Drag.h"
 
 #include "makeover/Makeover_Script.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 

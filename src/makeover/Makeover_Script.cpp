@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"

@@ -1,7 +1,7 @@
 #include "making/BowlMixingAnimation.h"
 
 #include "making/Drag.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/scene/sprite_assets.h"
 

@@ -1,6 +1,6 @@
 #include "making/Drag.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
 
 TINSEL_BEHAVIOUR(Drag, t) {}

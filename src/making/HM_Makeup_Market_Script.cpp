@@ -5,7 +5,7 @@
 #include "making/GetName1.h"
 #include "platform/scene/playback.h"
 #include "shell/sound_variants.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "shell/Christmas_GameManager.h"

@@ -3,7 +3,7 @@
 #include "making/BowlHelperFlag.h"
 #include "making/making_ops.h"
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/sprite_assets.h"
 
 using tinsel::Behaviour;

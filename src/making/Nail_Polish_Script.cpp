@@ -2,7 +2,7 @@
 
 #include "making/IngredientDrag.h"
 #include "making/making_ops.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/sprite_assets.h"
 

@@ -1,6 +1,6 @@
 #include "making/making_ops.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using tinsel::Game;
 using tinsel::SceneObject;

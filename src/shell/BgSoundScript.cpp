@@ -1,7 +1,7 @@
 #include "shell/BgSoundScript.h"
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 TINSEL_BEHAVIOUR(BgSoundScript, t) {}
 

@@ -1,6 +1,6 @@
 #include "shell/BlinkAnimation.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/sprite_assets.h"
 
 TINSEL_BEHAVIOUR(BlinkAnimation, t) {

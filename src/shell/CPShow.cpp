@@ -1,6 +1,6 @@
 #include "shell/CPShow.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "shell/ShowManager.h"
 
 TINSEL_BEHAVIOUR(CPShow, t) {

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 /// The run-wide game state: created empty on first use, lives for the run, never stored.
 /// Text fields start absent (empty); the integer at 0.

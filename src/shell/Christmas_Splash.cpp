@@ -1,7 +1,7 @@
 #include "shell/Christmas_Splash.h"
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using tinsel::Ease;
 

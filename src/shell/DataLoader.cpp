@@ -1,6 +1,6 @@
 #include "shell/DataLoader.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/sprite_assets.h"
 
 TINSEL_BEHAVIOUR(DataLoader, t) {

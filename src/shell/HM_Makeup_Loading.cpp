@@ -2,7 +2,7 @@
 
 #include "platform/scene/playback.h"
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "shell/Christmas_GameManager.h"
 #include "shell/loading_route.h"
 

@@ -1,7 +1,7 @@
 #include "shell/HM_Makeup_Selection_Script.h"
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "shell/Christmas_GameManager.h"
 
 TINSEL_BEHAVIOUR(HM_Makeup_Selection_Script, t) {

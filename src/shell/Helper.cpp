@@ -1,6 +1,6 @@
 #include "shell/Helper.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 /// Run-wide count of promotional objects enabled since one was last shown; never stored.
 class ShowManager : public tinsel::RunObject {

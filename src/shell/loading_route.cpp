@@ -1,6 +1,6 @@
 #include "shell/loading_route.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 std::vector<int> route_scenes(std::span<const LoadingRoute> routes) {
     std::vector<int> out;

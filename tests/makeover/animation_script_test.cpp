@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "shell/Animation_Script.h"
 
 using namespace tinsel;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/overlay/scroll.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
 #include "platform/services/log.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "makeover/Christmas_Spa_Script.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 // The real spa scene (scene 3), driven frame by frame through normal pointer input.
 struct SpaFixture {

@@ -13,7 +13,7 @@
 #include "making/Nail_Polish_Drag.h"
 #include "making_fixture.h"
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using namespace tinsel;
 

@@ -1,7 +1,7 @@
 #include "making_fixture.h"
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using tinsel::Behaviour;
 

@@ -12,7 +12,7 @@
 #include "making/Lipstick_Making_Script.h"
 #include "making/Mascara_Making_Script.h"
 #include "making/Nail_Polish_Script.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tweens.h"
 #include "shell/BlinkAnimation.h"

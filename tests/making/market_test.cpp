@@ -6,7 +6,7 @@
 
 #include "making/GetName1.h"
 #include "making/HM_Makeup_Market_Script.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "shell/Christmas_GameManager.h"
 
 using namespace tinsel;

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 // A headless game for the shell's tests, with recording ads and pages, stepped at 60 Hz.
 struct ShellGame {

@@ -7,7 +7,7 @@
 #include "platform/content/scene_reader.h"
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <iosfwd>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 

@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 

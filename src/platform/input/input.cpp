@@ -6,7 +6,7 @@
 #include "platform/input/locked.h"
 #include "platform/overlay/scroll.h"
 #include "platform/scene/behaviour.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/services/log.h"
 
 namespace tinsel {

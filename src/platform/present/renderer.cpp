@@ -7,7 +7,7 @@
 #include "platform/input/frame.h"
 #include "platform/present/draw.h"
 #include "platform/present/house_ads.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 

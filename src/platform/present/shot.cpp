@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/present/renderer.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 

@@ -10,7 +10,7 @@
 #include "platform/present/renderer.h"
 #include "platform/present/svg.h"
 #include "platform/present/window_state.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 namespace {

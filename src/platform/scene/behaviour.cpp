@@ -1,7 +1,7 @@
 #include "platform/scene/behaviour.h"
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {

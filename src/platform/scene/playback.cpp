@@ -1,6 +1,6 @@
 #include "platform/scene/playback.h"
 
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 

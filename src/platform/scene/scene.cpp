@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 

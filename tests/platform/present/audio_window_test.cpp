@@ -6,7 +6,7 @@
 #include "platform/present/audio.h"
 #include "platform/present/page_opener.h"
 #include "platform/present/window.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/present/shot.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 namespace tinsel {
 namespace {

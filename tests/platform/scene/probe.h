@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/content/registry.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/services/ads.h"
 
 // Behaviours for runtime tests, registered like game scripts so scene files can use them.

@@ -4,7 +4,7 @@
 
 #include "../runtime_fixture.h"
 #include "../scene/probe.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 using namespace tinsel;
 using namespace tinsel::testing;

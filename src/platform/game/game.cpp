@@ -1,4 +1,4 @@
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 
 #include <stdexcept>
 
