@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <utility>
 
 #include "platform/game/game.h"
 
@@ -77,6 +78,29 @@ void BM_OverlapDragOverSpots(benchmark::State& state) {
     state.counters["boxes"] = static_cast<double>(s.overlaps().tracked_count());
 }
 BENCHMARK(BM_OverlapDragOverSpots)->Unit(benchmark::kMicrosecond);
+
+// The reference: every frame, every box's world rectangle against the tool's (what the pass
+// would cost if it looked at everything).
+void BM_OverlapBruteForceScan(benchmark::State& state) {
+    Game game(quiet_config());
+    SceneObject& tool = spot_field(game, false);
+    const Scene& s = game.scene();
+    std::vector<Vec2> path;
+    for (int row = 0; row < 25; ++row)
+        for (int c = 0; c < 60; ++c) path.push_back({-3 + 0.1 * (row % 2 ? 59 - c : c), 1.5 - 0.1 * row});
+    std::size_t step = 0;
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        tool.set_local_position(path[step++ % path.size()]);
+        Rect r = std::as_const(tool).hitbox_rect();
+        for (auto& root : s.roots()) {
+            const SceneObject& o = *root;
+            if (&o != &tool && o.hitbox() && o.active_in_hierarchy() && o.hitbox_rect().overlaps(r)) ++hits;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK(BM_OverlapBruteForceScan)->Unit(benchmark::kMicrosecond);
 
 // A whole headless frame of the same scene (every phase, the overlap pass included).
 void BM_FrameWithToolOverSpots(benchmark::State& state) {
