@@ -76,7 +76,14 @@ std::optional<Vec2> Content::asset_pixels(const std::string& path) const {
     if (it != sizes_.end()) return it->second;
     std::optional<Vec2> size;
     if (has_asset(path)) {
-        if (auto s = svg_size(asset_file(path))) size = Vec2{s->width, s->height};
+        // Most art states its size plainly in the root tag; only the rest needs librsvg.
+        std::ifstream in(asset_file(path), std::ios::binary);
+        std::string head(2048, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        auto s = svg_size_from_root_tag(head);
+        if (!s) s = svg_size(asset_file(path));
+        if (s) size = Vec2{s->width, s->height};
     }
     sizes_[path] = size;
     return size;

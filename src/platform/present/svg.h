@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tinsel {
@@ -50,6 +51,11 @@ private:
 
 /// Intrinsic size from width/height (or, lacking those, the viewBox); nullopt on error.
 std::optional<SvgSize> svg_size(const std::filesystem::path& file, std::string* error = nullptr);
+
+/// The size as `svg_size` gives it, read from the root tag alone when that is plain (width and
+/// height in px or bare numbers, or neither and a viewBox); nullopt when it is not, and the
+/// full parse must answer. Does not check the rest of the document.
+std::optional<SvgSize> svg_size_from_root_tag(std::string_view text);
 
 /// Reads and rasterises in one go; empty on error.
 PixelImage rasterise_svg(const std::filesystem::path& file, int width, int height,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace tinsel {
 namespace {
@@ -25,6 +27,54 @@ unsigned alpha(std::uint32_t p) { return p >> 24; }
 unsigned red(std::uint32_t p) { return (p >> 16) & 0xff; }
 unsigned green(std::uint32_t p) { return (p >> 8) & 0xff; }
 unsigned blue(std::uint32_t p) { return p & 0xff; }
+
+// The root-tag reader answers only what it can answer exactly as librsvg would, and leaves
+// everything else to the full parse.
+TEST(Svg, RootTagSizeAgreesWithTheFullParseOrDeclines) {
+    struct Case {
+        const char* text;
+        std::optional<SvgSize> want;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="70" height="100"/>)", SvgSize{70, 100}},
+        {R"(  <svg width='12.5px' height="8px"></svg>)", SvgSize{12.5, 8}},
+        {R"(<svg viewBox="0 0 90,80"></svg>)", SvgSize{90, 80}},
+        {R"(<svg width="70" height="100" viewBox="0 0 7 10"/>)", SvgSize{70, 100}},
+        {R"(<svg width="10mm" height="10mm"/>)", std::nullopt},   // units: librsvg converts
+        {R"(<svg width="50%" height="50%" viewBox="0 0 4 4"/>)", std::nullopt},
+        {R"(<svg width="40" viewBox="0 0 4 4"/>)", std::nullopt},  // one of the two
+        {R"(<?xml version="1.0"?><svg width="4" height="4"/>)", std::nullopt},
+        {R"(<!-- hi --><svg width="4" height="4"/>)", std::nullopt},
+        {R"(<svg width="&w;" height="4"/>)", std::nullopt},
+        {R"(<svgx width="4" height="4"/>)", std::nullopt},
+        {R"(<svg width="0" height="4"/>)", std::nullopt},
+        {R"(<svg viewBox="0 0 4"/>)", std::nullopt},
+        {R"(<svg width="4" height="4)", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto got = svg_size_from_root_tag(c.text);
+        ASSERT_EQ(got.has_value(), c.want.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(got->width, c.want->width) << c.text;
+            EXPECT_EQ(got->height, c.want->height) << c.text;
+        }
+    }
+    // Every picture the game ships: where the root tag answers, it answers as librsvg does.
+    int answered = 0;
+    for (auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(TINSEL_SOURCE_DIR) / "content")) {
+        if (e.path().extension() != ".svg") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto fast = svg_size_from_root_tag(text);
+        if (!fast) continue;
+        auto full = svg_size(e.path());
+        ASSERT_TRUE(full) << e.path();
+        EXPECT_EQ(fast->width, full->width) << e.path();
+        EXPECT_EQ(fast->height, full->height) << e.path();
+        ++answered;
+    }
+    EXPECT_GT(answered, 100);
+}
 
 TEST(Svg, SizeComesFromWidthAndHeightOrElseTheViewBox) {
     auto sized = svg_size(write_file("sized.svg", two_boxes));
