@@ -79,9 +79,25 @@ SceneObject* step(const SceneObject& from, std::string_view part) {
 }
 }  // namespace
 
+SceneObject* Scene::find_named(std::string_view name) const {
+    if (names_version_ != structure_version_) {
+        if (names_asked_version_ != structure_version_) {
+            names_asked_version_ = structure_version_;
+            names_asked_ = 0;
+        }
+        // A tree that changes between every lookup is searched; one that stays put is indexed.
+        if (++names_asked_ < 2) return find_by_name(roots_, name);
+        names_.clear();
+        for_each([&](SceneObject& o) { names_.try_emplace(o.name(), o.handle()); });
+        names_version_ = structure_version_;
+    }
+    auto it = names_.find(name);
+    return it == names_.end() ? nullptr : it->second.get();
+}
+
 SceneObject* Scene::find(std::string_view path) const {
     auto slash = path.find('/');
-    if (slash == std::string_view::npos) return find_by_name(roots_, path);
+    if (slash == std::string_view::npos) return find_named(path);
     // The first element is found anywhere; later elements are children, by name or "#N".
     std::string_view first = path.substr(0, slash);
     std::string_view rest = path.substr(slash + 1);

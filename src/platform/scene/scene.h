@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,6 +122,7 @@ private:
     void destroy_subtree(SceneObject& o);
     void drop_tree_scripts(SceneObject& o);
     void sweep(std::vector<std::unique_ptr<SceneObject>>& list);
+    SceneObject* find_named(std::string_view name) const;
     SceneObject* first_with(ObjectHandle& cache, std::uint64_t& version, bool (*has)(const SceneObject&)) const;
 
     Game* game_;
@@ -140,6 +143,14 @@ private:
     std::uint64_t structure_version_ = 1;
     std::uint64_t lists_version_ = 0;
     std::uint64_t order_version_ = 0;
+    // First object of each name, built once a tree that stays put is asked twice.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, ObjectHandle, NameHash, std::equal_to<>> names_;
+    mutable std::uint64_t names_version_ = 0, names_asked_version_ = 0;
+    mutable int names_asked_ = 0;
     mutable ObjectHandle camera_, canvas_;
     mutable std::uint64_t camera_version_ = 0, canvas_version_ = 0;
     std::vector<ObjectHandle> moved_;

@@ -22,6 +22,11 @@ SceneObject::~SceneObject() {
     ObjectHandle::release(handle_);
 }
 
+void SceneObject::set_name(std::string name) {
+    name_ = std::move(name);
+    if (scene_) scene_->note_structure();  // the scene's name index
+}
+
 bool SceneObject::active_in_hierarchy() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (!o->active_) return false;

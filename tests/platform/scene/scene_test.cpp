@@ -58,6 +58,15 @@ TEST_F(SceneTree, FindSearchesTheWholeTreeDepthFirstInactiveObjectsIncluded) {
     s.destroy(deep);
     EXPECT_EQ(s.find("Target"), &root_target) << "destroyed objects are not found";
     EXPECT_EQ(s.find("A/B/Target"), nullptr);
+
+    // Asked again and again the scene answers from an index; every change to the tree shows.
+    root_target.set_name("Renamed");
+    for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(s.find("Target"), &e_target) << "renamed away";
+        EXPECT_EQ(s.find("Renamed"), &root_target);
+    }
+    SceneObject& earlier = s.create("Target", &d);
+    for (int twice = 0; twice < 2; ++twice) EXPECT_EQ(s.find("Target"), &earlier) << "added earlier in file order";
 }
 
 TEST_F(SceneTree, MissingObjectIsLoggedOnceAndGetsTheInertStandIn) {
