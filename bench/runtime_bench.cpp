@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <utility>
 
@@ -116,33 +117,38 @@ void BM_FrameWithToolOverSpots(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithToolOverSpots)->Unit(benchmark::kMicrosecond);
 
-// Reading and building a generated 2,000-object scene file (sprites, hit boxes, children).
-void BM_LoadSceneFile(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+// A content folder with a generated scene "Big" of `count` objects (sprites, hit boxes,
+// children) and its one picture.
+std::filesystem::path big_scene_dir(int count) {
     auto dir = std::filesystem::temp_directory_path() / ("tinsel-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::create_directories(dir / "art/Bench");
     std::ofstream(dir / "art/Bench/Dot.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#f6a"/></svg>)";
     std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Big"]})";
-    {
-        nlohmann::json objects = nlohmann::json::array({{{"name", "Main Camera"}, {"camera", nlohmann::json::object()}}});
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> pos(-5, 5);
-        int made = 1;
-        for (int g = 0; made < count; ++g) {
-            nlohmann::json group = {{"name", "Group" + std::to_string(g)}, {"children", nlohmann::json::array()}};
-            ++made;
-            for (int k = 0; k < 9 && made < count; ++k, ++made)
-                group["children"].push_back({{"name", "Item" + std::to_string(made)},
-                                             {"tag", "item"},
-                                             {"position", {pos(rng), pos(rng)}},
-                                             {"sprite", {{"asset", "Bench/Dot"}, {"order", k}}},
-                                             {"hitbox", nlohmann::json::object()}});
-            objects.push_back(group);
-        }
-        std::ofstream(dir / "scenes/Big.json") << nlohmann::json{{"objects", objects}}.dump();
+    nlohmann::json objects = nlohmann::json::array({{{"name", "Main Camera"}, {"camera", nlohmann::json::object()}}});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(-5, 5);
+    int made = 1;
+    for (int g = 0; made < count; ++g) {
+        nlohmann::json group = {{"name", "Group" + std::to_string(g)}, {"children", nlohmann::json::array()}};
+        ++made;
+        for (int k = 0; k < 9 && made < count; ++k, ++made)
+            group["children"].push_back({{"name", "Item" + std::to_string(made)},
+                                         {"tag", "item"},
+                                         {"position", {pos(rng), pos(rng)}},
+                                         {"sprite", {{"asset", "Bench/Dot"}, {"order", k}}},
+                                         {"hitbox", nlohmann::json::object()}});
+        objects.push_back(group);
     }
+    std::ofstream(dir / "scenes/Big.json") << nlohmann::json{{"objects", objects}}.dump();
+    return dir;
+}
+
+// Reading and building a generated 2,000-object scene file (sprites, hit boxes, children).
+void BM_LoadSceneFile(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto dir = big_scene_dir(count);
     Game game(quiet_config(dir));
     std::size_t objects = 0;
     for (auto _ : state) {
@@ -161,5 +167,18 @@ void BM_LoadSceneFile(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadSceneFile)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The floor under the scene read: the same file read and parsed by nlohmann alone.
+void BM_RawParseSceneFile(benchmark::State& state) {
+    auto dir = big_scene_dir(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::ifstream in(dir / "scenes/Big.json", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto j = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(j);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RawParseSceneFile)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "platform/content/scene_reader.h"
 #include "platform/present/synth.h"
@@ -15,13 +16,15 @@ namespace fs = std::filesystem;
 
 namespace {
 std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error) {
-    std::ifstream in(file);
+    // Read whole, then parsed from memory: much faster than parsing from the stream.
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + file.string();
         return std::nullopt;
     }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(text);
     } catch (const std::exception& e) {
         if (error) *error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -102,8 +105,13 @@ const nlohmann::json* Content::sound(const std::string& name) const {
 }
 
 double Content::sound_duration(const std::string& name) const {
+    // Learning a tune's length plans it whole: once per clip per run.
+    auto it = durations_.find(name);
+    if (it != durations_.end()) return it->second;
     const nlohmann::json* j = sound(name);
-    return j ? tinsel::sound_duration(*j) : 0;
+    double d = j ? tinsel::sound_duration(*j) : 0;
+    durations_.emplace(name, d);
+    return d;
 }
 
 bool Content::has_material(const std::string& name) const { return material_color(name).has_value(); }

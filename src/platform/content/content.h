@@ -56,6 +56,7 @@ private:
     std::filesystem::path root_;
     mutable std::map<std::string, std::optional<Vec2>> sizes_;
     mutable std::map<std::string, std::optional<nlohmann::json>> sounds_;
+    mutable std::map<std::string, double> durations_;
     mutable std::map<std::string, std::optional<Color>> materials_;
 };
 
