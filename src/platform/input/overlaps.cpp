@@ -162,15 +162,21 @@ void Overlaps::update(Scene& scene) {
             continue;
         }
         insert_cells(id);
+        // Neighbours met once each (a box may share several cells), and only those it
+        // overlaps kept: sorting that short list gives the events in id order.
         scratch_.clear();
+        ++stamp_;
         for (auto k : b.cells) {
             auto g = grid_.find(k);
             if (g == grid_.end()) continue;
-            for (auto other : g->second)
-                if (other != id) scratch_.push_back(other);
+            for (auto other : g->second) {
+                Box& ob = boxes_[other];
+                if (other == id || ob.stamp == stamp_) continue;
+                ob.stamp = stamp_;
+                if (ob.live && b.rect.overlaps(ob.rect)) scratch_.push_back(other);
+            }
         }
         std::sort(scratch_.begin(), scratch_.end());
-        scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
         // Pairs that stopped overlapping end; new ones begin.
         auto& mine = boxes_[id].partners;
         for (std::size_t i = 0; i < mine.size();) {
@@ -187,8 +193,6 @@ void Overlaps::update(Scene& scene) {
             }
         }
         for (auto other : scratch_) {
-            const Box& ob = boxes_[other];
-            if (!ob.live || !b.rect.overlaps(ob.rect)) continue;
             // The partner lists are the pairs (a few each): no node allocated per pair.
             if (std::find(mine.begin(), mine.end(), other) == mine.end()) {
                 ++pair_count_;

@@ -32,6 +32,7 @@ private:
         bool live = false;
         bool used = false;
         bool queued = false;  ///< in dirty_ this pass
+        std::uint32_t stamp = 0;  ///< last neighbour search that met it
         std::vector<std::int64_t> cells;
         std::vector<std::uint32_t> partners;  ///< boxes it overlaps now
     };
@@ -59,6 +60,7 @@ private:
     std::vector<const SceneObject*> chain_;
     std::vector<ObjectHandle> moved_;
     bool compact_ = false;
+    std::uint32_t stamp_ = 0;
     std::size_t last_tested_ = 0;
 };
 
