@@ -312,11 +312,8 @@ std::unique_ptr<Settings> open_settings(const std::filesystem::path& dir, Log& l
     auto store = std::make_unique<SqliteSettings>(file, log);
     OpenError err = store->open();
     if (err.kind == OpenFailure::None) return store;
-    if (!existed && err.kind != OpenFailure::Unavailable) {
+    if (!existed && err.kind != OpenFailure::Unavailable && !fs::exists(fs::symlink_status(file, ec))) {
         // Nothing to read or move aside: the directory does not let us create the file.
-        store->close();
-        std::error_code rm;
-        fs::remove(file, rm);  // in case SQLite left an empty one behind
         log.error("settings: cannot create " + file.string() + " (" + err.message +
                   "); this run keeps settings in memory only");
         return std::make_unique<MemorySettings>();

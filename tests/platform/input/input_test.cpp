@@ -2,6 +2,7 @@
 // screen-to-world through the camera, and overlap-begin events with their broadphase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -337,17 +338,22 @@ TEST_F(InputTest, HugeFarOrNonFiniteBoxesKeepTheGridBoundedAndOverlapCorrectly) 
         {"finite again: meets the spot", {0, 0, 0}, {1, 1}, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
         {"spot stays put while the tool is huge", {0, 0, 0}, {1e6, 1e6}, {"Tool.overlap:Far", "Far.overlap:Tool"}},
     };
+    // Which pair begins first depends on handle slots, not on anything a game may rely on.
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
     for (const Step& s : steps) {
         tool.set_local_position(s.at);
         tool.hitbox()->size = s.size;
         run_frames(game, 1);
-        EXPECT_EQ(take_journal(true), s.want) << s.what;
+        EXPECT_EQ(sorted(take_journal(true)), sorted(s.want)) << s.what;
         EXPECT_LE(scene_->overlaps().grid_cell_count(), 2u * Overlaps::max_cells_per_box) << s.what;
     }
     // A box that moves while a huge one sits still is still found by it.
     box("Late", {5, 5}, {1, 1});
     run_frames(game, 1);
-    EXPECT_EQ(take_journal(true), (std::vector<std::string>{"Late.enable", "Late.overlap:Tool", "Tool.overlap:Late"}));
+    EXPECT_EQ(sorted(take_journal(true)), sorted({"Late.enable", "Late.overlap:Tool", "Tool.overlap:Late"}));
 }
 
 TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {
