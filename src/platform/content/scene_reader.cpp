@@ -201,6 +201,10 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
             }
         }
         keys += (keys.empty() || last.starts_with('[') ? "" : ".") + last;
+        if (keys.size() > 96) {
+            auto tail = keys.find_first_of(".[", keys.size() - 44);
+            keys = keys.substr(0, 44) + "..." + keys.substr(tail == std::string::npos ? keys.size() - 44 : tail);
+        }
         return (objects.empty() ? "" : "object \"" + join_path(objects) + "\": ") + keys;
     };
     auto enter = [&](const json& n, const std::string& key) {

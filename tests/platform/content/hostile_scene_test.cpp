@@ -39,6 +39,9 @@ struct Hostile {
 const std::vector<Hostile>& hostile_files() {
     static const std::vector<Hostile> cases = {
         {"Deep", nested(10000), {"object \"A/A/A/.../A/A/A\"", "nested deeper than 128 levels"}},
+        {"DeepField", R"({"name": "B", "behaviours": [{"type": "Probe", "fields": {"count": )" + std::string(5000, '[') +
+                          std::string(5000, ']') + "}}]}",
+         {"object \"B\"", "behaviours[0].fields.count[0][0]", "[0]...[0]", "[0][0]: nested deeper than 128 levels"}},
         {"DeepObjects", nested(40), {"object \"A/A/A/.../A/A/A\"", "children: depth: 33 is over the limit of 32"}},
         {"HugeRepeat", repeat("5000000"), {"object \"Holder\"", "repeat.count: 5000000 is outside 0..10000"}},
         {"RepeatE20", repeat("1e20"), {"object \"Holder\"", "repeat.count: 1e+20 is outside 0..10000"}},
