@@ -72,19 +72,26 @@ void SelectionManager::OpenSelectionPanel() {
     open_stored_levels(*this, chosen->prefix);
 }
 
+Helper* SelectionManager::swing(tinsel::SceneObject& b) {
+    Helper* helper = Helper::Instance();
+    if (!helper) {
+        log().error_once("SelectionManager|helper", "SelectionManager: the scene has no Helper");
+        return nullptr;
+    }
+    // A new swing replaces one still under way.
+    tweens().kill(b);
+    tweens().rotate_local(b, {0, 0, -50}, 0.5);
+    tweens().rotate_local(b, {0, 0, 0}, 0.5).delay(0.2);
+    return helper;
+}
+
 void SelectionManager::SelectionLevelOpen() {
     tinsel::SceneObject* b = board();
-    Helper* helper = Helper::Instance();
-    if (!b || !helper) {
-        if (!helper) log().error_once("SelectionManager|helper", "SelectionManager: the scene has no Helper");
-        return;
-    }
+    if (!b) return;
     SelectionLevel->set_active(true);
-    // A new swing replaces one still under way (a close just before).
-    tweens().kill(*b);
+    Helper* helper = swing(*b);
+    if (!helper) return;
     helper->MoveObject(b->name(), -48, -28, 0.58, 0);
-    tweens().rotate_local(*b, {0, 0, -50}, 0.5);
-    tweens().rotate_local(*b, {0, 0, 0}, 0.5).delay(0.2);
     // The close button fires once per opening, so no second close is left pending to
     // switch off the next panel.
     if (tinsel::Button* close = find("CloseLevels").button()) close->enabled = true;
@@ -92,14 +99,8 @@ void SelectionManager::SelectionLevelOpen() {
 
 void SelectionManager::SelectionLevelClose() {
     tinsel::SceneObject* b = board();
-    Helper* helper = Helper::Instance();
-    if (!b || !helper) {
-        if (!helper) log().error_once("SelectionManager|helper", "SelectionManager: the scene has no Helper");
-        return;
-    }
-    tweens().kill(*b);
-    tweens().rotate_local(*b, {0, 0, -50}, 0.5);
-    tweens().rotate_local(*b, {0, 0, 0}, 0.5).delay(0.2);
+    Helper* helper = b ? swing(*b) : nullptr;
+    if (!helper) return;
     helper->MoveObject(b->name(), -100, -500, 0.5, 0.2);
     helper->enable_disable_objects(*SelectionLevel.get(), false, 0.51);
 }

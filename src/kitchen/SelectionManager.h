@@ -5,6 +5,8 @@
 #include "platform/content/registry.h"
 #include "platform/scene/behaviour.h"
 
+class Helper;
+
 /// The kitchen choice: four kitchen buttons, each swinging in a level panel of its own; a level
 /// pressed there goes through the kitchen loading screen to that kitchen.
 class SelectionManager : public tinsel::Behaviour {
@@ -24,4 +26,6 @@ public:
 
 private:
     tinsel::SceneObject* board();
+    /// Starts the board's swing; the scene's toolkit for the slide, or nullptr (logged).
+    Helper* swing(tinsel::SceneObject& board);
 };
