@@ -11,6 +11,8 @@ void open_level_button(tinsel::SceneObject& button) {
         b->locked = false;
         b->enabled = true;
     }
+    if (tinsel::Image* image = button.image()) image->tint = {1, 1, 1, 1};
+    if (tinsel::Sprite* sprite = button.sprite()) sprite->tint = {1, 1, 1, 1};
     for (const auto& child : button.children())
         if (child->name() == "LevelLock") child->set_active(false);
 }

@@ -8,8 +8,8 @@ class SceneObject;
 
 // Pieces the kitchen menus share.
 
-/// Lets a level button be played: unlocks and enables it and hides its padlock (a child named
-/// "LevelLock"), so an open level never shows a lock.
+/// Lets a level button be played: unlocks and enables it, draws it in its own colours and hides
+/// its padlock (a child named "LevelLock"), so an open level never looks locked.
 void open_level_button(tinsel::SceneObject& button);
 
 /// Opens every level button whose stored key (prefix + n, n = 1 to 20) reads 1;
