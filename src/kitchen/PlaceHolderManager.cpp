@@ -188,6 +188,9 @@ void PlaceHolderManager::PlateBtn() {
 
     const bool glass = item_name(*item) == "fill-glass";
     if (binFlag) {
+        // A glass still pouring has nothing in it to throw away; hidden, it would never come back.
+        for (auto& d : Drink)
+            if (d.get() == item && !glass) return;
         find("p_plate").set_position(holder->position());
         play_particles(find("p_plate"));
         helper.PlayParticle("p_bin", 0.2);
@@ -273,7 +276,11 @@ StepScript PlaceHolderManager::ResetGlasses(ObjectHandle go, GlassPour pour) {
     DrinkManager* drinks = scene().find_behaviour<DrinkManager>();
     if (!drinks || drinks->Glass.empty()) co_return;
     if (pour.shown_first)
-        if (SceneObject* glass = go.get()) glass->set_local_scale({1, 1, 1});
+        if (SceneObject* glass = go.get()) {
+            // Put up empty at once: a full glass back in its place could be served again.
+            glass->set_local_scale({1, 1, 1});
+            set_sprite_asset(*glass, drinks->Glass[0].path);
+        }
     co_await wait(1);
     SceneObject* glass = go.get();
     if (!glass) co_return;
