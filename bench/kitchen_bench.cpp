@@ -34,7 +34,7 @@ const KitchenCase kitchens[] = {
          // Four fryers, the juicer and a sixth timer restarted on the first fryer.
          for (int i = 0; i < 4; ++i) donuts->DonutBtn();
          donuts->DrinkManager();
-         donuts->start_script(donuts->GrillTimer(*s.find("Timer1").handle()));
+         donuts->start_script(donuts->GrillTimer(s.find("Timer1")->handle()));
      }},
     {"FishKitchen",
      [](Scene& s) {
@@ -51,7 +51,7 @@ const KitchenCase kitchens[] = {
          for (int i = 0; i < 2; ++i) pizza->FishBtn();
          pizza->SoupBtn();
          pizza->RestingMachine(*s.find("Glass1"));
-         pizza->start_script(pizza->GrillTimer(*s.find("Timer1").handle()));
+         pizza->start_script(pizza->GrillTimer(s.find("Timer1")->handle()));
      }},
 };
 
