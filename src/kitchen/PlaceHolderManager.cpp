@@ -195,6 +195,8 @@ void PlaceHolderManager::PlateBtn() {
         play_particles(find("p_plate"));
         helper.PlayParticle("p_bin", 0.2);
         item->set_local_scale({0, 0, 0});
+        // A holder that hid its own picture behind its item (a soup bowl) shows it again.
+        if (Sprite* s = holder->sprite()) s->enabled = true;
         play_sound(find("s_bin"));
         cm->Target.clear();
         if (glass) {
