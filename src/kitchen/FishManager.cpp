@@ -38,25 +38,17 @@ void FishManager::start() {
     set_text(*this, find("TextCoin"), std::to_string(settings().get_int("coin")));
 }
 
-void FishManager::FishBtn() {
-    if (Fish.size() < 2) {
-        log().error_once(type_name() + "|Fish", type_name() + " needs the raw and the fried fish in Fish");
-        return;
-    }
-    fry(lock_suffix, Fish[0], [this](ObjectHandle go) {
-        piece_on(go);
-        return CookChicken(go, Fish[1]);
-    });
-}
+void FishManager::FishBtn() { put_piece(Fish, "Fish", false); }
+void FishManager::SteakBtn() { put_piece(steak, "steak", true); }
 
-void FishManager::SteakBtn() {
-    if (steak.size() < 2) {
-        log().error_once(type_name() + "|steak", type_name() + " needs the raw and the grilled steak in steak");
+void FishManager::put_piece(const std::vector<AssetRef>& looks, const char* field, bool grilled) {
+    if (looks.size() < 2) {
+        log().error_once(type_name() + "|" + field, type_name() + " needs the raw and the done piece in " + field);
         return;
     }
-    fry(lock_suffix, steak[0], [this](ObjectHandle go) {
+    fry(lock_suffix, looks[0], [this, &looks, grilled](ObjectHandle go) {
         piece_on(go);
-        return Cook(go, steak[1]);
+        return grilled ? Cook(go, looks[1]) : CookChicken(go, looks[1]);
     });
 }
 

@@ -40,6 +40,10 @@ protected:
     virtual void piece_on(tinsel::ObjectHandle) {}
 
     const FishKitchenRules* rules_;
+
+private:
+    /// The fryer rule with raw picture `looks[0]`; the cook ends on `looks[1]` (grilled: popped up anew).
+    void put_piece(const std::vector<tinsel::AssetRef>& looks, const char* field, bool grilled);
 };
 
 /// Names the scene file may bind, shared with the kitchens built on these stations.

@@ -1,6 +1,7 @@
 #include "kitchen/KitchenStation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
@@ -40,39 +41,31 @@ bool KitchenStation::fry(const std::string& lock_suffix, const AssetRef& raw, co
     return false;
 }
 
-SceneObject* KitchenStation::cooked_piece(ObjectHandle go, int batch) const {
+StepScript KitchenStation::CookChicken(ObjectHandle go, AssetRef cooked) { return cook(go, std::move(cooked), false); }
+
+StepScript KitchenStation::Cook(ObjectHandle go, AssetRef cooked) { return cook(go, std::move(cooked), true); }
+
+StepScript KitchenStation::cook(ObjectHandle go, AssetRef cooked, bool pop_anew) {
+    SceneObject* grill = go.get();
+    if (!grill) co_return;
+    const int batch = batches_[grill->handle().index()];
+    if (SceneObject* timer = grill->child(0)) start_script(GrillTimer(timer->handle()));
+    co_await wait(3);
     // A piece taken off early, or a new one put on since, is not this cook's to finish.
-    SceneObject* grill = go.get();
-    if (!grill || !still_cooking(*grill, batch) || grill->local_scale().x <= 0) return nullptr;
-    return grill;
-}
-
-StepScript KitchenStation::CookChicken(ObjectHandle go, AssetRef cooked) {
-    SceneObject* grill = go.get();
-    if (!grill) co_return;
-    const int batch = batches_[grill->handle().index()];
-    if (SceneObject* timer = grill->child(0)) start_script(GrillTimer(timer->handle()));
-    co_await wait(3);
-    if (!(grill = cooked_piece(go, batch))) co_return;
+    if (!(grill = go.get()) || !still_cooking(*grill, batch) || grill->local_scale().x <= 0) co_return;
+    if (pop_anew) {
+        grill->set_local_scale({0, 0, 0});
+        pop(*this, *grill, 1);
+        wobble(*this, *grill);
+        play_sound(find("s_fry"));
+        hop(*this, *grill);
+        if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
+        co_return;
+    }
     play_sound(find("s_fry"));
     if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
     hop(*this, *grill);
     wobble(*this, *grill);
-}
-
-StepScript KitchenStation::Cook(ObjectHandle go, AssetRef cooked) {
-    SceneObject* grill = go.get();
-    if (!grill) co_return;
-    const int batch = batches_[grill->handle().index()];
-    if (SceneObject* timer = grill->child(0)) start_script(GrillTimer(timer->handle()));
-    co_await wait(3);
-    if (!(grill = cooked_piece(go, batch))) co_return;
-    grill->set_local_scale({0, 0, 0});
-    pop(*this, *grill, 1);
-    wobble(*this, *grill);
-    play_sound(find("s_fry"));
-    hop(*this, *grill);
-    if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
 }
 
 namespace {

@@ -56,9 +56,9 @@ protected:
     PlaceHolderManager* counter();
     /// The fryer still holds the piece this cook (or timer) started with.
     bool still_cooking(const tinsel::SceneObject& grill, int batch) const;
-    /// The piece a cook started with is still on its fryer after the wait: the fryer, else null.
-    tinsel::SceneObject* cooked_piece(tinsel::ObjectHandle go, int batch) const;
 
 private:
+    tinsel::StepScript cook(tinsel::ObjectHandle go, tinsel::AssetRef cooked, bool pop_anew);
+
     std::map<std::uint32_t, int> batches_;  ///< pieces put on each fryer so far (by handle index)
 };
