@@ -28,10 +28,11 @@ void FishManager::start() {
             settings().set_int(std::string(station) + "Lock" + lock_suffix, 1);
     }
     PlaceHolderManager* c = counter();
-    if (!rules_->shows_pieces && c && !c->Grill.empty() && c->Grill[0]->sprite()) {
+    SceneObject* first_grill = c && !c->Grill.empty() ? c->Grill[0].get() : nullptr;
+    if (!rules_->shows_pieces && first_grill && first_grill->sprite()) {
         // This kitchen bakes on its grills without changing their pictures: its pieces are the
         // picture the scene gave the grills, whatever was grilled on them since.
-        Fish = {AssetRef{c->Grill[0]->sprite()->asset}, AssetRef{}};
+        Fish = {AssetRef{first_grill->sprite()->asset}, AssetRef{}};
     }
     if (c)
         for (int k = 1; k <= 3; ++k) c->fill_glass(k, rules_->pour);

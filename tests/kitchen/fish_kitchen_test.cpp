@@ -130,3 +130,16 @@ TEST(PizzaAndFishKitchens, APadlockBoughtInThePizzaKitchenIsOpenInTheFishKitchen
     EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
     fs::remove_all(data);
 }
+
+TEST(FishKitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
+    ShellGame g(fs::path(TINSEL_SOURCE_DIR) / "tests/fixtures/kitchen");
+    g.game->scenes().load("Broken_Pizza");
+    g.frames(2);
+    auto* pizza = g.game->scene().find_behaviour<PizzaManager>();
+    ASSERT_NE(pizza, nullptr);
+    for (const char* h : {"FishBtn", "SteakBtn", "ChilliBtn", "SpinigBtn", "OnionBtn", "SoupBtn", "BakedItem"})
+        pizza->call_handler(h);
+    pizza->RestingMachine(*g.game->scene().find("Main Camera"));
+    g.run(8);  // cooks, soup, pours and calls, all with nothing to act on
+    EXPECT_GT(g.game->log().error_count(), 0);
+}
