@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/content/registry.h"
+#include "platform/overlay/gate.h"
 #include "platform/overlay/scroll.h"
 
 namespace tinsel {
@@ -377,6 +378,10 @@ private:
                 out_ << where(line) << "no rewarded video is pending\n";
             }
             frames(1);
+        } else if (cmd == "gate") {
+            expect_count(line, 2);
+            if (w[1] != "pass" && w[1] != "fail") throw ScriptError(where(line) + "\"gate\" takes pass or fail");
+            answer_gate(w[1] == "pass", line);
         } else if (cmd == "expect") {
             expect(line);
         } else if (cmd == "print") {
@@ -399,6 +404,24 @@ private:
             throw ScriptError(where(line) + "unknown command \"" + cmd + "\"");
         }
         report_errors();
+    }
+
+    // Answers the open grown-ups' gate as a grown-up would (the digits it asks for) or as a child
+    // might (a wrong first digit), tapping its keys through normal input.
+    void answer_gate(bool pass, const Line& line) {
+        ParentalGate& gate = game_->gate();
+        if (!gate.is_open()) {
+            ++failed_;
+            out_ << where(line) << "no gate is open\n";
+            return;
+        }
+        auto digits = gate.answer();
+        if (!pass) digits[0] = (digits[0] + 1) % 10;
+        for (int d : digits) {
+            SceneObject* key = scene().find(ParentalGate::key_name(d));
+            if (!key) break;  // the gate went away under the taps
+            tap(*key, line);
+        }
     }
 
     // A scene that cannot be loaded stops the run: every later line would test the wrong scene.
@@ -515,6 +538,9 @@ private:
         if (q == "ads.rewarded") return {static_cast<double>(ads_->rewarded_count)};
         if (q == "pages") return {static_cast<double>(pages_->opened.size())};
         if (q == "pages.last") return {pages_->opened.empty() ? std::string() : pages_->opened.back()};
+        if (q == "gate") return {game_->gate().is_open()};
+        if (q == "gate.page") return {game_->gate().is_open() ? game_->gate().page() : std::string()};
+        if (q == "gate.question") return {game_->gate().is_open() ? game_->gate().question() : std::string()};
         if (q == "log.errors") return {static_cast<double>(game_->log().error_count())};
         if (q == "camera.zoom" || q == "camera.position") {
             SceneObject* cam = scene().camera_object();
