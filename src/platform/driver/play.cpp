@@ -12,6 +12,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/overlay/gate.h"
+#include "platform/scene/playback.h"
 #include "platform/overlay/scroll.h"
 
 namespace tinsel {
@@ -514,6 +515,11 @@ private:
         if (prop == "hitbox") return {o.hitbox() != nullptr && o.hitbox()->enabled};
         if (prop == "text") return {o.label() ? o.label()->text : std::string()};
         if (prop == "fill") return {o.image() ? o.image()->fill : 0.0};
+        if (prop == "audible") {
+            // What a speaker would give out now, with the stored sound switches.
+            Settings& st = game_->settings();
+            return {o.sound() != nullptr && o.sound()->audible(music_on(st), effects_on(st))};
+        }
         if (prop == "playing") {
             if (o.sound()) return {o.sound()->is_playing()};
             if (o.particles()) return {o.particles()->is_playing()};

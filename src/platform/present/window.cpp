@@ -154,6 +154,9 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                             geometry_dirty = true;
                             resized_at = SDL_GetTicks();
                         }
+                        // Music rests while the player is in another window.
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.set_focus(false);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.set_focus(true);
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
