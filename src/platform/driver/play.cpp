@@ -1,6 +1,7 @@
 #include "platform/driver/play.h"
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/registry.h"
+#include "platform/driver/dump.h"
 #include "platform/overlay/gate.h"
 #include "platform/scene/playback.h"
 #include "platform/overlay/scroll.h"
@@ -379,6 +381,37 @@ private:
                 out_ << where(line) << "no rewarded video is pending\n";
             }
             frames(1);
+        } else if (cmd == "seed") {
+            expect_count(line, 2);
+            const double seed = number(w[1], line);
+            if (seed < 0 || seed != std::floor(seed)) throw ScriptError(where(line) + "a seed is a whole number, 0 or more");
+            game_->random().reseed(static_cast<std::uint64_t>(seed));
+            game_->gate().reseed(static_cast<std::uint64_t>(seed));
+        } else if (cmd == "viewport") {
+            expect_count(line, 3);
+            const double width = number(w[1], line), height = number(w[2], line);
+            if (width < 1 || height < 1 || width > 16384 || height > 16384)
+                throw ScriptError(where(line) + "a viewport is 1 to 16384 pixels each way");
+            game_->input().set_viewport(static_cast<int>(width), static_cast<int>(height));
+        } else if (cmd == "pointer") {
+            // Raw input, exactly as a window dispatched it: no frame or cover checks, queued for
+            // the next frame.
+            expect_count(line, 4);
+            const std::string& kind = w[1];
+            if (kind != "down" && kind != "move" && kind != "up")
+                throw ScriptError(where(line) + "\"pointer\" takes down, move or up, then X Y in window pixels");
+            game_->input().inject(kind == "down" ? Input::Kind::Down : kind == "up" ? Input::Kind::Up : Input::Kind::Move,
+                                  {number(w[2], line), number(w[3], line)});
+        } else if (cmd == "dump") {
+            expect_count(line, 2);
+            std::filesystem::path path(w[1]);
+            if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+            std::ofstream file(path, std::ios::trunc);
+            file << state_dump(*game_);
+            if (!file) {
+                ++failed_;
+                out_ << where(line) << "cannot write " << w[1] << "\n";
+            }
         } else if (cmd == "gate") {
             expect_count(line, 2);
             if (w[1] != "pass" && w[1] != "fail") throw ScriptError(where(line) + "\"gate\" takes pass or fail");

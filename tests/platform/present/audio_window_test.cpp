@@ -139,10 +139,12 @@ TEST(Window, RunsTheGameFrameByFrameOnAnOffscreenDisplay) {
     game.scenes().load("Shot");
     std::string error;
     EXPECT_EQ(run_window(game, &error, {.max_frames = 12}), 0) << error;
-    EXPECT_EQ(game.frame(), 12u);
     EXPECT_EQ(game.scene().name(), "Shot");
-    EXPECT_GT(game.time(), 0);
-    EXPECT_LE(game.time(), 12 / 20.0 + 1e-9);  // real time, each frame clamped
+    // Fixed 1/60 s steps as real time passes: at least the first, at most 3 per pass (a stall
+    // is clamped to 1/20 s).
+    EXPECT_GE(game.frame(), 1u);
+    EXPECT_LE(game.frame(), 12u * 3);
+    EXPECT_NEAR(game.time(), game.frame() / 60.0, 1e-9);
     unsetenv("SDL_VIDEODRIVER");
 }
 
