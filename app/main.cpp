@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
     // The window build: house adverts drawn by the game, pages through the desktop's opener.
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
                       std::make_unique<tinsel::SdlPageOpener>());
+    if (recorder) recorder->set_settings(game.settings().values());
     game.scenes().load(0);
     std::string error;
     int rc = tinsel::run_window(game, &error, window_options);

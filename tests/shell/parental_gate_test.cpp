@@ -39,7 +39,9 @@ TEST(ParentalGate, OnlyTheRightDigitsOpenTheConfiguredPageAndAnythingElseLeavesT
         EXPECT_FALSE(g.game->gate().is_open());
         EXPECT_EQ(g.game->scene().find(ParentalGate::root_name), nullptr);
         ASSERT_EQ(g.pages->opened.size(), c.opens ? 1u : 0u);
-        if (c.opens) EXPECT_EQ(g.pages->opened[0], g.game->page_addresses().get("privacy"));
+        if (c.opens) {
+            EXPECT_EQ(g.pages->opened[0], g.game->page_addresses().get("privacy"));
+        }
         EXPECT_EQ(g.game->settings().get_int("consent"), 0);
         if (c.answer == Answer::SceneLeft) continue;
         // Back in the game as it was: the panel waits, and the next request asks again.

@@ -70,7 +70,11 @@ void SessionRecorder::after_tick() {
     ++ticks_;
     if (ticks_ == 1) {
         // The window asked for scene 0 before its first step, as `start` does.
-        out_ << "seed " << seed_ << "\nviewport " << width_ << " " << height_ << "\n";
+        out_ << "seed " << seed_ << "\n";
+        // The player's progress the session began with (a fresh run has none).
+        for (const auto& [key, value] : settings_)
+            if (key.find_first_of(" \t#") == std::string::npos) out_ << "set " << key << " " << value << "\n";
+        out_ << "viewport " << width_ << " " << height_ << "\n";
         for (auto& line : pending_) out_ << line << "\n";
         out_ << "start\n";
         pending_.clear();

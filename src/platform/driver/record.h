@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace tinsel {
 
 /// Writes a window session as a .play script (docs/play-language.md, *Recording*) that
-/// `tinsel play` replays frame for frame: the seed, the window size, `start`, then every pointer
+/// `tinsel play` replays frame for frame: the seed, the stored settings it began with, the
+/// window size, `start`, then every pointer
 /// event the game dispatched as a raw `pointer` line at window pixels, with `frames N` for the
 /// fixed 60 Hz steps between them, and the end of each rewarded video. Exact because the window
 /// steps the game at the same fixed rate as the driver.
@@ -34,6 +36,8 @@ public:
     bool finish(std::string* error = nullptr, const std::string& end_state = {});
 
     void set_seed(std::uint64_t seed) { seed_ = seed; }
+    /// The stored settings the session starts from, written as `set` lines before `start`.
+    void set_settings(std::map<std::string, std::int32_t> values) { settings_ = std::move(values); }
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -43,6 +47,7 @@ private:
     std::filesystem::path path_;
     std::ofstream out_;
     std::uint64_t seed_ = 0;
+    std::map<std::string, std::int32_t> settings_;
     std::uint64_t ticks_ = 0;
     int idle_ = 0;  ///< steps run since the last line written
     int width_ = 0, height_ = 0;

@@ -24,6 +24,8 @@ public:
     /// Returns once the write is committed (durable on disk for the SQLite store).
     virtual void set_int(const std::string& key, std::int32_t value) = 0;
     virtual bool has(const std::string& key) const = 0;
+    /// Every stored value by key (a recorded session starts from them).
+    virtual std::map<std::string, std::int32_t> values() const { return {}; }
     /// Read live from the store; synchronous is per connection, so only the store can tell.
     virtual SettingsStorage storage() const { return {}; }
 };
@@ -34,6 +36,7 @@ public:
     std::int32_t get_int(const std::string& key) const override;
     void set_int(const std::string& key, std::int32_t value) override;
     bool has(const std::string& key) const override;
+    std::map<std::string, std::int32_t> values() const override { return values_; }
 
 private:
     std::map<std::string, std::int32_t> values_;
