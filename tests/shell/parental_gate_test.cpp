@@ -72,13 +72,27 @@ TEST(ParentalGate, WhileUpNothingBehindItCanBePressed) {
         const tinsel::Vec2 at = input.world_to_screen(g.obj(name).position().xy(), g.game->scene());
         EXPECT_TRUE(part_of_gate(input.target_at(g.game->scene(), at).get())) << name;
     }
+    // All of it is drawn from the game's art, the tapped slot's gold star included.
+    g.tap_control(ParentalGate::key_name(g.game->gate().answer()[0]));
+    int pictures = 0;
+    g.game->scene().for_each([&](tinsel::SceneObject& o) {
+        if (!part_of_gate(&o) || !o.image() || o.image()->asset.empty()) return;
+        ++pictures;
+        EXPECT_TRUE(g.game->content().asset_pixels(o.image()->asset)) << o.image()->asset;
+    });
+    EXPECT_EQ(pictures, 1 + 3 + 10 + 1) << "card, three slots, ten keys, close";
     // The step button behind the gate is neither fired nor spent.
     g.tap("Play_Button");
     g.frames(2);
     EXPECT_EQ(g.scene(), 1);
     EXPECT_TRUE(g.obj("Play_Button").button()->enabled);
     // A tap on the shade beside the card leaves the gate up.
-    g.tap_control("Gate_Shade");
+    const tinsel::Vec2 beside = input.overlay_to_screen({-560, 300});
+    EXPECT_EQ(input.target_at(g.game->scene(), beside).get(), &g.obj("Gate_Shade"));
+    input.push(tinsel::Input::Kind::Down, beside);
+    g.frames(1);
+    input.push(tinsel::Input::Kind::Up, beside);
+    g.frames(1);
     EXPECT_TRUE(g.game->gate().is_open());
     g.tap_control(ParentalGate::close_name);
     g.tap("Play_Button");
