@@ -11,6 +11,13 @@
 
 using namespace tinsel;
 
+namespace {
+bool has_picture(const PlaceHolderManager& c, const std::string& name) {
+    return std::any_of(c.Burger.begin(), c.Burger.end(),
+                       [&](const AssetRef& look) { return sprite_name_of(look.path) == name; });
+}
+}  // namespace
+
 PlaceHolderManager* KitchenStation::counter() {
     return scene_single<PlaceHolderManager>(*this, "PlaceHolderManager");
 }
@@ -38,7 +45,7 @@ bool KitchenStation::fry(const std::string& lock_suffix, const AssetRef& raw, co
     return false;
 }
 
-StepScript KitchenStation::CookChicken(ObjectHandle go, AssetRef cooked) {
+StepScript KitchenStation::CookChicken(ObjectHandle go, AssetRef cooked, bool regrow) {
     SceneObject* grill = go.get();
     if (!grill) co_return;
     const int batch = batches_[grill->handle().index()];
@@ -46,6 +53,10 @@ StepScript KitchenStation::CookChicken(ObjectHandle go, AssetRef cooked) {
     co_await wait(3);
     // A piece taken off early, or a new one put on since, is not this cook's to finish.
     if (!(grill = go.get()) || !still_cooking(*grill, batch) || grill->local_scale().x <= 0) co_return;
+    if (regrow) {
+        grill->set_local_scale({0, 0, 0});
+        pop(*this, *grill, 1);
+    }
     play_sound(find("s_fry"));
     if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
     hop(*this, *grill);
@@ -96,9 +107,28 @@ bool KitchenStation::add_ingredient(const IngredientRule& rule) {
             continue;
         if (std::find(rule.refused.begin(), rule.refused.end(), name) != rule.refused.end()) continue;
         if (name.find(rule.letter) != std::string::npos) continue;
+        if (rule.needs_picture && !has_picture(*c, name + rule.letter)) continue;
         ChangeBurger(*item, name + rule.letter);
         pop(*this, *item, 1.5);  // started last, so it sets the final size
         if (rule.sound) play_sound(find(rule.sound));
+        return true;
+    }
+    return false;
+}
+
+bool KitchenStation::lay_on_plate(const AssetRef& look) {
+    PlaceHolderManager* c = counter();
+    if (!c) return false;
+    const std::string suffix = c->plate_suffix();
+    for (std::size_t i = 0; i < c->Plate.size(); ++i) {
+        SceneObject* plate = c->Plate[i].get();
+        SceneObject* item = plate ? plate->child(0) : nullptr;
+        if (!item || item->local_scale().x > 0) continue;
+        if (!station_open(*this, "Plate", static_cast<int>(i), suffix)) continue;
+        hop(*this, *plate);
+        if (!look.path.empty()) set_sprite_asset(*item, look.path);
+        pop(*this, *item, 1);
+        wobble(*this, *item);
         return true;
     }
     return false;

@@ -17,6 +17,9 @@ struct IngredientRule {
     std::vector<std::string> refused;   ///< item names that never take it
     double min_scale = 0;               ///< the item's local scale x must be above this
     const char* sound = nullptr;        ///< played when the ingredient lands
+    /// Only an item the catalogue has a picture for with the letter added takes it, so an item
+    /// that would not change (a bun with no patty) never keeps it from the next plate.
+    bool needs_picture = false;
 };
 
 /// The station rules every kitchen shares, over the serving counter's fryers and plates: put a
@@ -32,12 +35,15 @@ public:
     /// "Grill<n>Lock<suffix>") gets the raw piece and its cook script. False when none is free.
     /// An empty `raw` (or `cooked`, below) keeps the picture the scene gave the fryer.
     bool fry(const std::string& lock_suffix, const tinsel::AssetRef& raw, const CookScript& cook);
-    /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture.
-    tinsel::StepScript CookChicken(tinsel::ObjectHandle go, tinsel::AssetRef cooked);
+    /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture. With
+    /// `regrow` the done piece shrinks to nothing and pops back (the burger's patty).
+    tinsel::StepScript CookChicken(tinsel::ObjectHandle go, tinsel::AssetRef cooked, bool regrow = false);
     /// The cooking timer on `go`: its child 0's child 1 fills up in 96 steps of 0.02 s.
     tinsel::StepScript GrillTimer(tinsel::ObjectHandle go);
     /// The ingredient button: the first plate whose item takes `rule` gets its letter.
     bool add_ingredient(const IngredientRule& rule);
+    /// A bun button: the first empty usable plate gets `look` (one plate per tap).
+    bool lay_on_plate(const tinsel::AssetRef& look);
     /// Gives `go` the catalogue picture named `spName`, with a pop, wobble and hop; an unknown
     /// name keeps its look.
     void ChangeBurger(tinsel::SceneObject& go, const std::string& spName);

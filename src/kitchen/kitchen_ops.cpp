@@ -22,7 +22,17 @@ bool same_item(std::string_view item, std::string_view slot) {
     return a == b;
 }
 
-void pop(Behaviour& b, SceneObject& o, double to) { b.tweens().scale(o, to, 0.2).ease(Ease::OutBack); }
+std::string pop_id(const SceneObject& o) { return "pop#" + std::to_string(o.handle().index()); }
+
+void pop(Behaviour& b, SceneObject& o, double to) { b.tweens().scale(o, to, 0.2).ease(Ease::OutBack).id(pop_id(o)); }
+
+double* timer_fill(SceneObject& timer) {
+    SceneObject* frame = timer.child(0);
+    SceneObject* bar = frame ? frame->child(1) : nullptr;
+    if (!bar) return nullptr;
+    if (Image* i = bar->image()) return &i->fill;
+    return bar->sprite() ? &bar->sprite()->fill : nullptr;
+}
 
 void hop(Behaviour& b, SceneObject& o) { b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1); }
 

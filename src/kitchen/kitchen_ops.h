@@ -22,8 +22,10 @@ std::string item_name(const tinsel::SceneObject& o);
 /// letters of an assembled item stand for its ingredients, so their order does not matter).
 bool same_item(std::string_view item, std::string_view slot);
 
-/// Pop: scale to `to` over 0.2 s, OutBack.
+/// Pop: scale to `to` over 0.2 s, OutBack. Tagged `pop_id(o)`, so a piece taken off its fryer
+/// mid-pop can stop it growing back.
 void pop(tinsel::Behaviour& b, tinsel::SceneObject& o, double to);
+std::string pop_id(const tinsel::SceneObject& o);
 /// Hop in place: one 0.5-high jump back to its own local position over 0.1 s.
 void hop(tinsel::Behaviour& b, tinsel::SceneObject& o);
 /// Wobble: the sprite's jelly effect for half a second (a step script of `b`).
@@ -34,6 +36,10 @@ tinsel::StepScript JellyAffect(tinsel::ObjectHandle go);
 /// prefix + (i + 1) + suffix ("Plate3Lock-donut") reads 1.
 bool station_open(tinsel::Behaviour& b, const std::string& prefix, int i, const std::string& suffix);
 std::string lock_key(const std::string& prefix, int i, const std::string& suffix);
+
+/// The fill fraction of a timer (its child 0's child 1, a sprite or an image); nullptr when the
+/// timer has no fill bar.
+double* timer_fill(tinsel::SceneObject& timer);
 
 /// Sets the text of a label (reported once if the object has none).
 void set_text(tinsel::Behaviour& b, tinsel::SceneObject& o, const std::string& text);
