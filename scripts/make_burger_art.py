@@ -77,8 +77,11 @@ def main():
     for k in range(5):
         for combo in itertools.permutations('tpoc', k):
             write('bb' + ''.join(combo), burger(combo))
-    # The open bun: the two halves apart, nothing between them yet.
-    write('burger icon', bottom_bun(70)[0] + top_bun(52))
+    # The open bun: the two halves side by side, cut faces up, nothing on them yet.
+    open_bun = (f'<g transform="translate(-4 4) scale(0.6)"><path d="M12,60 Q12,96 50,96 Q88,96 88,60Z" fill="#f0a94a" stroke="{INK}" stroke-width="7"/>'
+                f'<ellipse cx="50" cy="60" rx="38" ry="9" fill="#ffe9c0" stroke="{INK}" stroke-width="6"/></g>'
+                f'<g transform="translate(44 4) scale(0.6)">{top_bun(96)}<ellipse cx="50" cy="96" rx="40" ry="8" fill="#ffe9c0" stroke="{INK}" stroke-width="6"/></g>')
+    write('burger icon', open_bun)
     write('meat-raw', f'<ellipse cx="50" cy="52" rx="40" ry="24" fill="#f08a8a" stroke="{INK}" stroke-width="5"/>'
           f'<circle cx="36" cy="46" r="3" fill="#ffc4c4"/><circle cx="60" cy="58" r="3" fill="#ffc4c4"/><circle cx="58" cy="42" r="2.5" fill="#ffc4c4"/>')
     write('meat-cooked', f'<ellipse cx="50" cy="52" rx="40" ry="24" fill="#7a4322" stroke="{INK}" stroke-width="5"/>'
@@ -96,7 +99,7 @@ def main():
     write('susage-cooked', sausage.format(c='#c0502a', m='#7a2a10'))
     # The sausage pokes out of both ends of its bun, so a hot dog never looks like a burger.
     hb = (f'<path d="M14,56 Q14,84 50,84 Q86,84 86,56 Q86,50 80,52 L20,52 Q14,50 14,56Z" fill="#f0a94a" stroke="{INK}" stroke-width="5"/>')
-    hb_back = f'<path d="M18,56 Q18,34 50,34 Q82,34 82,56Z" fill="#f6b352" stroke="{INK}" stroke-width="5"/>'
+    hb_back = f'<path d="M18,56 Q18,34 50,34 Q82,34 82,56Z" fill="#ffe9c0" stroke="{INK}" stroke-width="5"/>'
     dog = f'<rect x="2" y="36" width="96" height="20" rx="10" fill="#c0502a" stroke="{INK}" stroke-width="4"/>'
     zig = lambda c: f'<path d="M8,46 L18,40 L28,48 L38,40 L48,48 L58,40 L68,48 L78,40 L90,46" fill="none" stroke="{c}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>'
     write('ht', hb_back + hb)
@@ -133,7 +136,7 @@ def main():
     write('Btn_Chicken', button(raw_chicken), 130, 130)
     write('Btn_Patty', button(f'<ellipse cx="50" cy="52" rx="40" ry="24" fill="#f08a8a" stroke="{INK}" stroke-width="5"/>'), 130, 130)
     write('Btn_Sausage', button(sausage.format(c='#f59a9a', m='#f59a9a')), 130, 130)
-    write('Btn_Bun', button(bottom_bun(70)[0] + top_bun(52)), 130, 130)
+    write('Btn_Bun', button(open_bun), 130, 130)
     write('Btn_HotdogBun', button(hb_back + hb), 130, 130)
     write('Btn_Tomato', button(f'<circle cx="50" cy="54" r="34" fill="#ff4d3d" stroke="{INK}" stroke-width="5"/>'
                                f'<path d="M38,22 L50,30 L62,22 L56,34 L44,34Z" fill="#3dbb4a" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
