@@ -49,7 +49,7 @@ void HotdogManager::sauce(std::size_t element, bool sound_first) {
     for (auto& ref : c->Plate) {
         SceneObject* plate = ref.get();
         SceneObject* item = plate ? plate->child(0) : nullptr;
-        if (!item || item->local_scale().x <= 0 || item_name(*item) != "ht-meat") continue;
+        if (!item || item->local_scale().x <= 0 || c->in_flight(*item) || item_name(*item) != "ht-meat") continue;
         set_sprite_asset(*item, c->Hotdog[element].path);
         if (sound_first) play_sound(find("s_sause"));
         wobble(*this, *item);

@@ -101,7 +101,8 @@ bool KitchenStation::add_ingredient(const IngredientRule& rule) {
     for (auto& ref : c->Plate) {
         SceneObject* plate = ref.get();
         SceneObject* item = plate ? plate->child(0) : nullptr;
-        if (!item || item->local_scale().x <= rule.min_scale) continue;
+        // A served item in flight would pop back onto its plate after it has been handed over.
+        if (!item || item->local_scale().x <= rule.min_scale || c->in_flight(*item)) continue;
         const std::string name = item_name(*item);
         if (!rule.accepted.empty() && std::find(rule.accepted.begin(), rule.accepted.end(), name) == rule.accepted.end())
             continue;

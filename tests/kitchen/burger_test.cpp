@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../shell/shell_game.h"
+#include "kitchen/CharacterManager.h"
 #include "kitchen/DrinkManager.h"
 #include "kitchen/FastFoodManager.h"
 #include "kitchen/PlaceHolderManager.h"
@@ -15,15 +16,56 @@ using namespace tinsel;
 
 namespace {
 std::string name_of(const AssetRef& a) { return sprite_name_of(a.path); }
+
+// The real burger kitchen, loaded by name and run headless, with customers seated by hand.
+struct Burger : ShellGame {
+    Burger() : ShellGame(real_content()) {
+        game->scenes().load("Burger");
+        frames(2);
+    }
+    void seat(int n, std::initializer_list<const char*> order) {
+        auto& cm = *game->scene().find_behaviour<CharacterManager>();
+        obj("Character" + std::to_string(n)).set_local_position({cm.CustomerPlaceHolder[n - 1], 0.85, 0});
+        obj("C" + std::to_string(n) + "_Order").set_local_scale({0.6, 0.6, 0.6});
+        int s = 1;
+        for (const char* name : order)
+            set_sprite_asset(obj("C" + std::to_string(n) + "_Order" + std::to_string(s++)), std::string("Kitchen/Burger/") + name);
+    }
+    void on_plate(int plate, const char* name) {
+        SceneObject& item = obj("Plate" + std::to_string(plate) + "_Item");
+        set_sprite_asset(item, std::string("Kitchen/Burger/") + name);
+        item.set_local_scale({1.5, 1.5, 1.5});
+    }
+};
 }  // namespace
+
+// A child serves a burger and at once presses a topping, or a sauce after a hot dog: the item
+// on its way to the customer is not changed, and does not pop back onto its plate.
+TEST(BurgerKitchen, AToppingOrSaucePressedWhileAnItemFliesLeavesItGone) {
+    Burger k;
+    k.seat(1, {"bb", "ht-meat", "chips"});
+    k.on_plate(1, "bb");
+    k.on_plate(2, "ht-meat");
+    k.tap("Plate1");
+    k.run(0.3);
+    k.tap("TomatoButton");
+    k.tap("Plate2");
+    k.run(0.3);
+    k.tap("MustardButton");
+    k.run(1);
+    EXPECT_EQ(k.obj("Plate1_Item").local_scale().x, 0);
+    EXPECT_EQ(k.obj("Plate2_Item").local_scale().x, 0);
+    EXPECT_EQ(k.sprite("C1_Order1"), "order_complete");
+    EXPECT_EQ(k.sprite("C1_Order2"), "order_complete");
+    EXPECT_EQ(k.sprite("C1_Order3"), "chips");
+    EXPECT_EQ(k.game->log().error_count(), 0);
+}
 
 // The topping buttons add a letter only when the catalogue has the new name, so every order a
 // customer can draw must be something the stations make, and every burger must be buildable in
 // any topping order (the customer does not mind the order; the catalogue must not either).
 TEST(BurgerKitchen, EveryOrderACustomerCanDrawCanBeMadeWithTheToppingsInAnyOrder) {
-    ShellGame k(real_content());
-    k.game->scenes().load("Burger");
-    k.frames(2);
+    Burger k;
     auto& counter = *k.game->scene().find_behaviour<PlaceHolderManager>();
     auto& station = *k.game->scene().find_behaviour<FastFoodManager>();
     auto& drinks = *k.game->scene().find_behaviour<DrinkManager>();
