@@ -34,7 +34,13 @@ double* timer_fill(SceneObject& timer) {
     return bar->sprite() ? &bar->sprite()->fill : nullptr;
 }
 
-void hop(Behaviour& b, SceneObject& o) { b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1); }
+void hop(Behaviour& b, SceneObject& o) {
+    // Mid-hop its position is up in the air: a second hop started now would land it there, and
+    // quick taps would walk it up off its plate.
+    const std::string id = "hop#" + std::to_string(o.handle().index());
+    if (b.tweens().is_tweening(id)) return;
+    b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1).id(id);
+}
 
 StepScript JellyAffect(ObjectHandle go) {
     if (SceneObject* o = go.get())

@@ -26,7 +26,8 @@ bool same_item(std::string_view item, std::string_view slot);
 /// mid-pop can stop it growing back.
 void pop(tinsel::Behaviour& b, tinsel::SceneObject& o, double to);
 std::string pop_id(const tinsel::SceneObject& o);
-/// Hop in place: one 0.5-high jump back to its own local position over 0.1 s.
+/// Hop in place: one 0.5-high jump back to its own local position over 0.1 s; a hop asked for
+/// while one is under way is left out.
 void hop(tinsel::Behaviour& b, tinsel::SceneObject& o);
 /// Wobble: the sprite's jelly effect for half a second (a step script of `b`).
 void wobble(tinsel::Behaviour& b, tinsel::SceneObject& o);
