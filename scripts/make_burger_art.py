@@ -34,30 +34,30 @@ def patty(y):
 
 
 def tomato(y):
-    return (f'<rect x="12" y="{y}" width="34" height="8" rx="4" fill="#ff4d3d" stroke="{INK}" stroke-width="3"/>'
-            f'<rect x="54" y="{y}" width="34" height="8" rx="4" fill="#ff4d3d" stroke="{INK}" stroke-width="3"/>'
-            f'<circle cx="29" cy="{y+4}" r="2" fill="#ffd0c8"/><circle cx="71" cy="{y+4}" r="2" fill="#ffd0c8"/>'), 7
+    return (f'<rect x="12" y="{y}" width="36" height="11" rx="5" fill="#ff4d3d" stroke="{INK}" stroke-width="3"/>'
+            f'<rect x="52" y="{y}" width="36" height="11" rx="5" fill="#ff4d3d" stroke="{INK}" stroke-width="3"/>'
+            f'<circle cx="30" cy="{y+5.5}" r="2.5" fill="#ffd0c8"/><circle cx="70" cy="{y+5.5}" r="2.5" fill="#ffd0c8"/>'), 10
 
 
 def spinach(y):
     return (f'<path d="M6,{y+4} Q14,{y-4} 22,{y+4} Q30,{y-4} 38,{y+4} Q46,{y-4} 54,{y+4} Q62,{y-4} 70,{y+4} '
-            f'Q78,{y-4} 86,{y+4} Q94,{y-2} 94,{y+6} L6,{y+6}Z" fill="#3dbb4a" stroke="{INK}" stroke-width="3"/>'), 6
+            f'Q78,{y-4} 86,{y+4} Q94,{y-2} 94,{y+9} L6,{y+9}Z" fill="#3dbb4a" stroke="{INK}" stroke-width="3"/>'), 9
 
 
 def onion(y):
-    return (f'<ellipse cx="32" cy="{y+4}" rx="18" ry="4.5" fill="#fff" stroke="#b04fb0" stroke-width="3"/>'
-            f'<ellipse cx="68" cy="{y+4}" rx="18" ry="4.5" fill="#fff" stroke="#b04fb0" stroke-width="3"/>'), 7
+    return (f'<ellipse cx="31" cy="{y+5}" rx="19" ry="5.5" fill="#fff" stroke="#b04fb0" stroke-width="3.5"/>'
+            f'<ellipse cx="69" cy="{y+5}" rx="19" ry="5.5" fill="#fff" stroke="#b04fb0" stroke-width="3.5"/>'), 10
 
 
 def cheese(y):
-    return (f'<path d="M10,{y} L90,{y} L90,{y+5} L72,{y+5} L66,{y+13} L60,{y+5} L36,{y+5} L30,{y+12} L24,{y+5} '
-            f'L10,{y+5}Z" fill="#ffd23f" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'), 5
+    return (f'<path d="M10,{y} L90,{y} L90,{y+7} L72,{y+7} L66,{y+15} L60,{y+7} L36,{y+7} L30,{y+14} L24,{y+7} '
+            f'L10,{y+7}Z" fill="#ffd23f" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'), 7
 
 
 def top_bun(y):
-    return (f'<path d="M10,{y} Q10,{y-34} 50,{y-34} Q90,{y-34} 90,{y}Z" fill="#f6b352" stroke="{INK}" stroke-width="4"/>'
-            f'<ellipse cx="36" cy="{y-22}" rx="3" ry="1.8" fill="#fff6dc"/><ellipse cx="52" cy="{y-27}" rx="3" ry="1.8" fill="#fff6dc"/>'
-            f'<ellipse cx="64" cy="{y-18}" rx="3" ry="1.8" fill="#fff6dc"/><ellipse cx="44" cy="{y-14}" rx="3" ry="1.8" fill="#fff6dc"/>')
+    return (f'<path d="M10,{y} Q10,{y-26} 50,{y-26} Q90,{y-26} 90,{y}Z" fill="#f6b352" stroke="{INK}" stroke-width="4"/>'
+            f'<ellipse cx="36" cy="{y-16}" rx="3" ry="1.8" fill="#fff6dc"/><ellipse cx="52" cy="{y-20}" rx="3" ry="1.8" fill="#fff6dc"/>'
+            f'<ellipse cx="64" cy="{y-13}" rx="3" ry="1.8" fill="#fff6dc"/><ellipse cx="44" cy="{y-10}" rx="3" ry="1.8" fill="#fff6dc"/>')
 
 
 TOPPING = {'t': tomato, 'p': spinach, 'o': onion, 'c': cheese}
@@ -65,7 +65,7 @@ TOPPING = {'t': tomato, 'p': spinach, 'o': onion, 'c': cheese}
 
 def burger(letters):
     # Stacked from the bottom bun up, each layer drawn over the one below, then the top bun.
-    body, y = '', 84
+    body, y = '', 90
     for layer in [bottom_bun, patty] + [TOPPING[l] for l in letters]:
         y -= layer(0)[1]
         body += layer(y)[0]
