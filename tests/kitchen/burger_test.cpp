@@ -92,3 +92,21 @@ TEST(BurgerKitchen, EveryOrderACustomerCanDrawCanBeMadeWithTheToppingsInAnyOrder
         for (const AssetRef& order : *list) EXPECT_TRUE(made.count(name_of(order))) << name_of(order);
     EXPECT_EQ(k.game->log().error_count(), 0);
 }
+
+// A scene that leaves out a station's pictures is reported once per list and the station does
+// nothing; the rest of the kitchen goes on.
+TEST(BurgerKitchen, AStationWithoutItsPicturesSaysSoOnceAndDoesNothing) {
+    Burger k;
+    auto& counter = *k.game->scene().find_behaviour<PlaceHolderManager>();
+    counter.Chicken.clear();
+    counter.Hotdog.resize(2);
+    for (const char* button : {"ChickenButton", "ChickenButton", "SausageButton", "MustardButton"}) {
+        k.tap(button);
+        k.frames(1);
+    }
+    EXPECT_EQ(k.game->log().error_count(), 2);
+    EXPECT_EQ(k.obj("Grill1").local_scale().x, 0);
+    k.tap("PattyButton");
+    k.run(0.3);
+    EXPECT_EQ(k.sprite("Grill1"), "meat-raw");
+}
