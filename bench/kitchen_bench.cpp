@@ -4,12 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DonutManager.h"
 #include "kitchen/FastFoodManager.h"
+#include "kitchen/FishManager.h"
 #include "kitchen/HotdogManager.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "platform/scene/game.h"
@@ -102,10 +104,28 @@ const KitchenCase kitchens[] = {
          auto& counter = k.script<PlaceHolderManager>();
          for (int g = 1; g <= 3; ++g) counter.RestingMachine(k.o("Glass" + std::to_string(g)));
      }},
+    {"FishKitchen",
+     [](Busy& k) {
+         // Six grills, the soup and all three taps pouring again.
+         auto& fish = k.script<FishManager>();
+         for (int i = 0; i < 3; ++i) fish.FishBtn();
+         for (int i = 0; i < 3; ++i) fish.SteakBtn();
+         fish.SoupBtn();
+         for (const char* glass : {"Glass1", "Glass2", "Glass3"}) fish.RestingMachine(k.o(glass));
+     }},
+    {"PizzaKitchen",
+     [](Busy& k) {
+         auto& pizza = k.script<FishManager>();
+         for (int i = 0; i < 2; ++i) pizza.FishBtn();
+         pizza.SoupBtn();
+         pizza.RestingMachine(k.o("Glass1"));
+         pizza.start_script(pizza.GrillTimer(k.o("Timer1").handle()));
+     }},
 };
 
-void BM_KitchenBusyFrame(benchmark::State& state, const KitchenCase* kitchen) {
-    Busy k{*kitchen, {}};
+void BM_KitchenBusyFrame(benchmark::State& state) {
+    Busy k{kitchens[state.range(0)], {}};
+    state.SetLabel(k.kitchen.scene);
     k.build();
     k.launch();
     int frame = 0;
@@ -120,7 +140,6 @@ void BM_KitchenBusyFrame(benchmark::State& state, const KitchenCase* kitchen) {
         }
     }
 }
-BENCHMARK_CAPTURE(BM_KitchenBusyFrame, DonutKitchen, &kitchens[0])->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_KitchenBusyFrame, Burger, &kitchens[1])->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitchenBusyFrame)->DenseRange(0, std::size(kitchens) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

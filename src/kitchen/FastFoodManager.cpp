@@ -61,13 +61,8 @@ void FastFoodManager::ChickenBtn() {
 void FastFoodManager::MeatBallBtn() {
     PlaceHolderManager* c = counter();
     if (!c || !has_pieces(*this, c->MeatBall, "MeatBall")) return;
-    fry(lock_suffix, c->MeatBall[0], [this](ObjectHandle go) { return Cook(go); });
-}
-
-// A grilled patty pops up afresh when it is done.
-StepScript FastFoodManager::Cook(ObjectHandle go) {
-    PlaceHolderManager* c = counter();
-    return CookChicken(go, c && c->MeatBall.size() >= 2 ? c->MeatBall[1] : AssetRef{}, true);
+    // A grilled patty pops up afresh when it is done.
+    fry(lock_suffix, c->MeatBall[0], [this, c](ObjectHandle go) { return Cook(go, c->MeatBall[1]); });
 }
 
 void FastFoodManager::BunBtn() {

@@ -24,7 +24,6 @@ public:
     void home();
 
 private:
-    tinsel::StepScript Cook(tinsel::ObjectHandle go);
     tinsel::StepScript ChipsReady();
     tinsel::StepScript FriesClock(int fry);
 

@@ -28,12 +28,7 @@ bool has_hotdogs(Behaviour& b, const PlaceHolderManager& c) {
 void HotdogManager::SusageBtn() {
     PlaceHolderManager* c = counter();
     if (!c || !has_hotdogs(*this, *c)) return;
-    fry("", c->Hotdog[0], [this](ObjectHandle go) { return Cook(go); });
-}
-
-StepScript HotdogManager::Cook(ObjectHandle go) {
-    PlaceHolderManager* c = counter();
-    return CookChicken(go, c && c->Hotdog.size() >= 2 ? c->Hotdog[1] : AssetRef{});
+    fry("", c->Hotdog[0], [this, c](ObjectHandle go) { return CookChicken(go, c->Hotdog[1]); });
 }
 
 void HotdogManager::BunBtn() {

@@ -11,7 +11,6 @@ public:
     void RedKatchapp();
 
 private:
-    tinsel::StepScript Cook(tinsel::ObjectHandle go);
     /// The first plain hot dog ("ht-meat") gets the sauce `element` of `Hotdog`; one sauce each.
     void sauce(std::size_t element, bool sound_first);
 };
