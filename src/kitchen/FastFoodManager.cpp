@@ -2,12 +2,9 @@
 
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
-#include "platform/scene/playback.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
-#include "platform/tween/tweens.h"
-#include "shell/Helper.h"
 
 using namespace tinsel;
 
@@ -28,6 +25,7 @@ TINSEL_BEHAVIOUR(FastFoodManager, t) {
 namespace {
 // The burger kitchen's grills, plates and trays carry no suffix on their lock keys.
 const char* const lock_suffix = "";
+const TrayRules chips_trays{lock_suffix, false};
 
 // Toppings go on any burger (or bun) that lacks them, never on a hot dog or a chicken piece.
 const std::vector<std::string> not_a_burger{"ht", "ht-meat", "ht-red", "ht-yellow", "Fill-Chicken-Piece"};
@@ -74,54 +72,6 @@ void FastFoodManager::SpinigBtn() { add_ingredient(spinach); }
 void FastFoodManager::OnionBtn() { add_ingredient(onion); }
 void FastFoodManager::CheesBtn() { add_ingredient(cheese); }
 
-void FastFoodManager::ChipsBtn() { start_script(ChipsReady()); }
-
-StepScript FastFoodManager::ChipsReady() {
-    SceneObject* tray = nullptr;
-    for (std::size_t i = 0; i < ChipsTray.size() && !tray; ++i) {
-        SceneObject* t = ChipsTray[i].get();
-        SceneObject* portion = t ? t->child(0) : nullptr;
-        if (!portion || (portion->local_scale().x >= 0.2 && t->local_scale().x >= 0.2)) continue;
-        if (station_open(*this, "Chips", static_cast<int>(i), lock_suffix)) tray = t;
-    }
-    if (!tray) co_return;
-    const ObjectHandle handle = tray->handle();
-    const int fry = ++fries_;
-    kitchen_helper(*this).PlaySound("s_fries", 1.5);
-    play_particles(find("smoke2"));
-    start_script(FriesClock(fry));
-    co_await wait(5);
-    if ((tray = handle.get())) {
-        tweens().scale(*tray, 1, 0.1);
-        if (SceneObject* portion = tray->child(0)) {
-            tweens().scale(*portion, 1, 0.1).ease(Ease::OutBack);
-            wobble(*this, *portion);
-        }
-    }
-    play_sound(find("s_ready"));
-    // Fries started since still cook under the clock.
-    if (fry != fries_) co_return;
-    SceneObject& clock = find("fries_canvas");
-    clock.set_local_scale({0, 0, 0});
-    if (double* f = timer_fill(clock)) *f = 0;
-}
-
-StepScript FastFoodManager::FriesClock(int fry) {
-    SceneObject& clock = find("fries_canvas");
-    const ObjectHandle handle = clock.handle();
-    clock.set_local_scale({0.1, 0.1, 0.1});
-    double* f = timer_fill(clock);
-    if (!f) {
-        log().error_once("FastFoodManager|fries_canvas", "\"fries_canvas\" has no fill bar");
-        co_return;
-    }
-    *f = 0;  // a newer fry starts the clock again
-    while (true) {
-        SceneObject* c = handle.get();
-        if (!c || fry != fries_ || !(f = timer_fill(*c)) || *f >= 1) co_return;
-        co_await wait(0.05);
-        if ((c = handle.get()) && fry == fries_ && (f = timer_fill(*c))) *f += 0.013;
-    }
-}
+void FastFoodManager::ChipsBtn() { start_script(ChipsReady(ChipsTray, chips_trays)); }
 
 void FastFoodManager::home() { scenes().load("MainMenu"); }

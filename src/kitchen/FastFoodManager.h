@@ -22,10 +22,4 @@ public:
     /// The chips button: starts `ChipsReady`.
     void ChipsBtn();
     void home();
-
-private:
-    tinsel::StepScript ChipsReady();
-    tinsel::StepScript FriesClock(int fry);
-
-    int fries_ = 0;  ///< fries started so far; the clock shows the newest
 };

@@ -76,12 +76,9 @@ StepScript KitchenStation::cook(ObjectHandle go, AssetRef cooked, bool pop_anew)
 }
 
 namespace {
-// The fill fraction of a clock's bar (a world sprite or an overlay image), or null once gone.
 double* fill_of(ObjectHandle bar) {
     SceneObject* b = bar.get();
-    if (!b) return nullptr;
-    if (b->image()) return &b->image()->fill;
-    return b->sprite() ? &b->sprite()->fill : nullptr;
+    return b ? sprite_fill(*b) : nullptr;
 }
 }  // namespace
 
@@ -90,7 +87,7 @@ StepScript KitchenStation::GrillTimer(ObjectHandle go) {
     SceneObject* frame = timer ? timer->child(0) : nullptr;
     SceneObject* bar = frame ? frame->child(1) : nullptr;
     SceneObject* grill = timer ? timer->parent() : nullptr;
-    if (!bar || !(bar->sprite() || bar->image())) {
+    if (!bar || !sprite_fill(*bar)) {
         if (timer) log().error_once("kitchen|timer|" + timer->name(), "cooking timer \"" + timer->name() + "\" has no fill bar");
         co_return;
     }
@@ -165,28 +162,25 @@ void KitchenStation::ChangeBurger(SceneObject& go, const std::string& spName) {
     }
 }
 
-StepScript KitchenStation::ChipsReady(std::vector<ObjectRef> trays, std::string lock_suffix, bool hide_own) {
+StepScript KitchenStation::ChipsReady(std::vector<ObjectRef> trays, TrayRules rules) {
     SceneObject* tray = nullptr;
-    std::size_t index = 0;
-    for (; index < trays.size(); ++index) {
-        SceneObject* t = trays[index].get();
+    for (std::size_t i = 0; i < trays.size() && !tray; ++i) {
+        SceneObject* t = trays[i].get();
         SceneObject* portion = t ? t->child(0) : nullptr;
-        if (!portion) continue;
-        if (index > 0 && settings().get_int(lock_key("Chips", static_cast<int>(index), lock_suffix)) != 1) continue;
-        if (portion->local_scale().x < 0.2 || t->local_scale().x < 0.2) {
-            tray = t;
-            break;
-        }
+        if (!portion || (portion->local_scale().x >= 0.2 && t->local_scale().x >= 0.2)) continue;
+        if (i > 0 && settings().get_int(lock_key("Chips", static_cast<int>(i), rules.lock_suffix)) != 1) continue;
+        tray = t;
     }
     if (!tray) co_return;
     const ObjectHandle handle = tray->handle();
+    const int fry = ++fries_;
     kitchen_helper(*this).PlaySound("s_fries", 1.5);
     play_particles(find("smoke2"));
-    start_script(FriesClock());
+    start_script(FriesClock(fry));
     co_await wait(5);
     if ((tray = handle.get())) {
         SceneObject* portion = tray->child(0);
-        if (hide_own)
+        if (rules.hide_own)
             if (Sprite* s = tray->sprite()) s->enabled = false;
         tweens().scale(*tray, 1, 0.1);
         if (portion) {
@@ -195,25 +189,26 @@ StepScript KitchenStation::ChipsReady(std::vector<ObjectRef> trays, std::string 
         }
     }
     play_sound(find("s_ready"));
+    // Trays started since still cook under the clock.
+    if (fry != fries_) co_return;
     SceneObject& clock = find("fries_canvas");
     clock.set_local_scale({0, 0, 0});
-    SceneObject* frame = clock.child(0);
-    if (SceneObject* bar = frame ? frame->child(1) : nullptr)
-        if (double* f = fill_of(bar->handle())) *f = 0;
+    if (double* f = timer_fill(clock)) *f = 0;
 }
 
-StepScript KitchenStation::FriesClock() {
+StepScript KitchenStation::FriesClock(int fry) {
     SceneObject& clock = find("fries_canvas");
-    SceneObject* frame = clock.child(0);
-    SceneObject* bar = frame ? frame->child(1) : nullptr;
-    if (!bar || !fill_of(bar->handle())) {
+    if (!timer_fill(clock)) {
         log().error_once("kitchen|fries_canvas", "the tray clock \"fries_canvas\" has no fill bar");
         co_return;
     }
-    const ObjectHandle bar_handle = bar->handle();
+    const ObjectHandle handle = clock.handle();
     clock.set_local_scale({0.1, 0.1, 0.1});
-    for (double* f = fill_of(bar_handle); f && *f < 1; f = fill_of(bar_handle)) {
+    *timer_fill(clock) = 0;  // a newer tray starts the clock again
+    // Only the newest tray's clock runs; an older one's stops here.
+    auto fill = [&] { SceneObject* c = handle.get(); return c && fry == fries_ ? timer_fill(*c) : nullptr; };
+    for (double* f = fill(); f && *f < 1; f = fill()) {
         co_await wait(0.05);
-        if ((f = fill_of(bar_handle))) *f += 0.013;
+        if ((f = fill())) *f += 0.013;
     }
 }

@@ -22,6 +22,14 @@ struct IngredientRule {
     bool needs_picture = false;
 };
 
+/// What sets a kitchen's trays apart (a row per kitchen).
+struct TrayRules {
+    std::string lock_suffix;  ///< trays from the second need "Chips<n>Lock<suffix>"
+    /// The tray's own picture (an empty bowl) hides while its portion is up; serving it shows
+    /// the picture again.
+    bool hide_own = false;
+};
+
 /// The station rules every kitchen shares, over the serving counter's fryers and plates: put a
 /// raw piece on the first free usable fryer and cook it, run the cooking timer, add an
 /// ingredient letter to the first plate that takes it, and change an item's look by name.
@@ -51,11 +59,12 @@ public:
     void ChangeBurger(tinsel::SceneObject& go, const std::string& spName);
     /// The tray routine (chips trays, soup bowls): the first empty usable tray (a tray, or its
     /// portion, below 0.2; trays from the second need "Chips<n>Lock<suffix>") cooks for 5 s
-    /// under the clock "fries_canvas" and comes up full. `hide_own` hides the tray's own
-    /// picture (an empty bowl) while its portion is up; serving it shows the picture again.
-    tinsel::StepScript ChipsReady(std::vector<tinsel::ObjectRef> trays, std::string lock_suffix, bool hide_own);
-    /// The tray clock: "fries_canvas" shows and its child 0's child 1 fills in 77 steps of 0.05 s.
-    tinsel::StepScript FriesClock();
+    /// under the clock "fries_canvas" and comes up full. A tray started while another cooks
+    /// restarts the clock, and only the newest tray's end puts it away.
+    tinsel::StepScript ChipsReady(std::vector<tinsel::ObjectRef> trays, TrayRules rules);
+    /// The tray clock for tray number `fry`: "fries_canvas" shows and its child 0's child 1
+    /// fills in 77 steps of 0.05 s, until a newer tray takes it over.
+    tinsel::StepScript FriesClock(int fry);
 
 protected:
     PlaceHolderManager* counter();
@@ -66,4 +75,5 @@ private:
     tinsel::StepScript cook(tinsel::ObjectHandle go, tinsel::AssetRef cooked, bool pop_anew);
 
     std::map<std::uint32_t, int> batches_;  ///< pieces put on each fryer so far (by handle index)
+    int fries_ = 0;                         ///< trays started so far; the clock shows the newest
 };

@@ -26,12 +26,15 @@ std::string pop_id(const SceneObject& o) { return "pop#" + std::to_string(o.hand
 
 void pop(Behaviour& b, SceneObject& o, double to) { b.tweens().scale(o, to, 0.2).ease(Ease::OutBack).id(pop_id(o)); }
 
+double* sprite_fill(SceneObject& o) {
+    if (Image* i = o.image()) return &i->fill;
+    return o.sprite() ? &o.sprite()->fill : nullptr;
+}
+
 double* timer_fill(SceneObject& timer) {
     SceneObject* frame = timer.child(0);
     SceneObject* bar = frame ? frame->child(1) : nullptr;
-    if (!bar) return nullptr;
-    if (Image* i = bar->image()) return &i->fill;
-    return bar->sprite() ? &bar->sprite()->fill : nullptr;
+    return bar ? sprite_fill(*bar) : nullptr;
 }
 
 void hop(Behaviour& b, SceneObject& o) {

@@ -38,8 +38,9 @@ tinsel::StepScript JellyAffect(tinsel::ObjectHandle go);
 bool station_open(tinsel::Behaviour& b, const std::string& prefix, int i, const std::string& suffix);
 std::string lock_key(const std::string& prefix, int i, const std::string& suffix);
 
-/// The fill fraction of a timer (its child 0's child 1, a sprite or an image); nullptr when the
-/// timer has no fill bar.
+/// The fill fraction of a bar (an overlay image or a world sprite); nullptr when it has neither.
+double* sprite_fill(tinsel::SceneObject& o);
+/// The fill fraction of a timer (its child 0's child 1); nullptr when the timer has no fill bar.
 double* timer_fill(tinsel::SceneObject& timer);
 
 /// Sets the text of a label (reported once if the object has none).
