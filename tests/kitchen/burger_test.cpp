@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "../shell/shell_game.h"
+#include "kitchen_game.h"
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DrinkManager.h"
 #include "kitchen/FastFoodManager.h"
@@ -17,25 +17,9 @@ using namespace tinsel;
 namespace {
 std::string name_of(const AssetRef& a) { return sprite_name_of(a.path); }
 
-// The real burger kitchen, loaded by name and run headless, with customers seated by hand.
-struct Burger : ShellGame {
-    Burger() : ShellGame(real_content()) {
-        game->scenes().load("Burger");
-        frames(2);
-    }
-    void seat(int n, std::initializer_list<const char*> order) {
-        auto& cm = *game->scene().find_behaviour<CharacterManager>();
-        obj("Character" + std::to_string(n)).set_local_position({cm.CustomerPlaceHolder[n - 1], 0.85, 0});
-        obj("C" + std::to_string(n) + "_Order").set_local_scale({0.6, 0.6, 0.6});
-        int s = 1;
-        for (const char* name : order)
-            set_sprite_asset(obj("C" + std::to_string(n) + "_Order" + std::to_string(s++)), std::string("Kitchen/Burger/") + name);
-    }
-    void on_plate(int plate, const char* name) {
-        SceneObject& item = obj("Plate" + std::to_string(plate) + "_Item");
-        set_sprite_asset(item, std::string("Kitchen/Burger/") + name);
-        item.set_local_scale({1.5, 1.5, 1.5});
-    }
+// The real burger kitchen.
+struct Burger : KitchenGame {
+    Burger() : KitchenGame("Burger", "Kitchen/Burger/") {}
 };
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "../shell/shell_game.h"
+#include "kitchen_game.h"
 #include "kitchen/kitchen_ops.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
@@ -21,12 +21,8 @@ const TrayCase tray_kitchens[] = {
     {"FishKitchen", "SoupButton", "Soup1_Bowl"},
 };
 
-struct TrayKitchen : ShellGame {
-    explicit TrayKitchen(const char* scene) : ShellGame(real_content()) {
-        game->scenes().load(scene);
-        frames(2);
-    }
-    double scale(const std::string& name) { return obj(name).local_scale().x; }
+struct TrayKitchen : KitchenGame {
+    explicit TrayKitchen(const char* scene) : KitchenGame(scene, "Kitchen/") {}
     double clock_fill() { return *timer_fill(obj("fries_canvas")); }
 };
 }  // namespace
