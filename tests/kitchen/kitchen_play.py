@@ -139,6 +139,8 @@ expect log.errors == 0'''
     def next_level(self, reload_check, interstitials):
         """The win panel's rate and next-level buttons: one new level, with an interstitial."""
         return f'''tap RateButton
+# The store page opens only past the grown-ups' gate.
+gate pass
 expect pages.last == https://tinsel.example/store
 # Next level: a double tap starts one new level, with an interstitial.
 tap NextButton
