@@ -1,13 +1,18 @@
-// The donut kitchen's frame cost at its busiest: four customers at the counter with their
-// patience running, every fryer and the juicer timing, coins and served items in the air.
+// Each kitchen's frame cost at its busiest: four customers at the counter with their patience
+// running, every grill or fryer and the drinks timing, coins and served items in the air.
+// One table row per kitchen says how to make its stations busy.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DonutManager.h"
+#include "kitchen/FastFoodManager.h"
+#include "kitchen/FishManager.h"
+#include "kitchen/HotdogManager.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
@@ -20,8 +25,19 @@ namespace {
 
 constexpr double kitchen_dt = 1.0 / 60.0;
 
+struct Busy;
+
+struct KitchenCase {
+    const char* scene;
+    void (*fill_stations)(Busy&);  ///< every grill, timer and drink of the kitchen at work
+};
+
 struct Busy {
+    const KitchenCase& kitchen;
     std::unique_ptr<Game> game;
+
+    template <class T>
+    T& script() { return *game->scene().find_behaviour<T>(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) game->tick(kitchen_dt);
@@ -35,17 +51,12 @@ struct Busy {
         c.seeded = true;
         game.reset();
         game = std::make_unique<Game>(c);
-        game->scenes().load("DonutKitchen");
+        game->scenes().load(kitchen.scene);
         frames(2);
-        auto* cm = game->scene().find_behaviour<CharacterManager>();
-        auto* donuts = game->scene().find_behaviour<DonutManager>();
         // All four customers walk in at once (each call sends the next one).
-        for (int i = 0; i < 4; ++i) cm->CallCustomer();
+        for (int i = 0; i < 4; ++i) script<CharacterManager>().CallCustomer();
         frames(60 * 6);
-        // Four fryers, the juicer and a sixth timer restarted on the first fryer.
-        for (int i = 0; i < 4; ++i) donuts->DonutBtn();
-        donuts->DrinkManager();
-        donuts->start_script(donuts->GrillTimer(o("Timer1").handle()));
+        kitchen.fill_stations(*this);
         frames(2);
     }
 
@@ -66,8 +77,55 @@ struct Busy {
     }
 };
 
-void BM_DonutKitchenBusyFrame(benchmark::State& state) {
-    Busy k;
+const KitchenCase kitchens[] = {
+    {"DonutKitchen",
+     [](Busy& k) {
+         // Four fryers, the juicer and a sixth timer restarted on the first fryer.
+         auto& donuts = k.script<DonutManager>();
+         for (int i = 0; i < 4; ++i) donuts.DonutBtn();
+         donuts.DrinkManager();
+         donuts.start_script(donuts.GrillTimer(k.o("Timer1").handle()));
+     }},
+    {"Burger",
+     [](Busy& k) {
+         // Six grills (chicken, patties, sausages), the chips fryer on all three trays with its
+         // clock, and every glass pouring again.
+         auto& burgers = k.script<FastFoodManager>();
+         auto& hotdogs = k.script<HotdogManager>();
+         for (int i = 0; i < 2; ++i) {
+             burgers.ChickenBtn();
+             burgers.MeatBallBtn();
+             hotdogs.SusageBtn();
+         }
+         for (int i = 0; i < 3; ++i) {
+             burgers.ChipsBtn();
+             k.o("Chips" + std::to_string(i + 1)).set_local_scale({0.25, 0.25, 0.25});  // the next fry takes the next tray
+         }
+         auto& counter = k.script<PlaceHolderManager>();
+         for (int g = 1; g <= 3; ++g) counter.RestingMachine(k.o("Glass" + std::to_string(g)));
+     }},
+    {"FishKitchen",
+     [](Busy& k) {
+         // Six grills, the soup and all three taps pouring again.
+         auto& fish = k.script<FishManager>();
+         for (int i = 0; i < 3; ++i) fish.FishBtn();
+         for (int i = 0; i < 3; ++i) fish.SteakBtn();
+         fish.SoupBtn();
+         for (const char* glass : {"Glass1", "Glass2", "Glass3"}) fish.RestingMachine(k.o(glass));
+     }},
+    {"PizzaKitchen",
+     [](Busy& k) {
+         auto& pizza = k.script<FishManager>();
+         for (int i = 0; i < 2; ++i) pizza.FishBtn();
+         pizza.SoupBtn();
+         pizza.RestingMachine(k.o("Glass1"));
+         pizza.start_script(pizza.GrillTimer(k.o("Timer1").handle()));
+     }},
+};
+
+void BM_KitchenBusyFrame(benchmark::State& state) {
+    Busy k{kitchens[state.range(0)], {}};
+    state.SetLabel(k.kitchen.scene);
     k.build();
     k.launch();
     int frame = 0;
@@ -82,6 +140,6 @@ void BM_DonutKitchenBusyFrame(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_DonutKitchenBusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitchenBusyFrame)->DenseRange(0, std::size(kitchens) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

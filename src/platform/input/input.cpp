@@ -42,6 +42,7 @@ void Input::dispatch(Scene& scene) {
     dispatching_.swap(queue_);
     for (std::size_t i = 0; i < dispatching_.size(); ++i) {
         const Event e = dispatching_[i];
+        if (on_dispatch) on_dispatch(e.kind, e.screen);
         switch (e.kind) {
             case Kind::Down: press(scene, e.screen); break;
             case Kind::Move: move(scene, e.screen); break;
