@@ -1,0 +1,147 @@
+// The web build's entry points: the page (web/tinsel.js) calls these exports each frame and
+// for each pointer event; drawing, sound, pages and settings go back out through the imports
+// of the "tinsel" module. One Game, the same Game::tick as the desktop window.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/game.h"
+#include "platform/services/ads.h"
+#include "platform/services/pages.h"
+#include "platform/web/draw.h"
+#include "platform/web/settings.h"
+#include "platform/web/sound.h"
+
+#define TINSEL_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace tinsel {
+
+extern "C" {
+__attribute__((import_module("tinsel"), import_name("open_page"))) void js_open_page(const char* address, int len);
+}
+
+namespace {
+
+/// Opens an address in a new browser tab (the parents' gate decides whether to ask).
+class WebPageOpener : public PageOpener {
+public:
+    void open(const std::string& address) override { js_open_page(address.data(), static_cast<int>(address.size())); }
+};
+
+/// No advert network in the browser build: banners and interstitials show nothing, and a
+/// rewarded video counts as watched, so a child never waits for an advert that cannot come.
+class NoAdService : public AdService {
+public:
+    void initialise() override {}
+    void show_banner(bool, bool) override {}
+    void show_interstitial() override {}
+    void show_rewarded(std::function<void(bool)> done) override {
+        if (done) done(true);
+    }
+};
+
+struct Module {
+    WebSettings* settings = nullptr;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<WebDraw> draw;
+    std::unique_ptr<WebSound> sound;
+};
+
+Module& module() {
+    static Module m;
+    return m;
+}
+
+WebSettings& pending_settings() {
+    static std::unique_ptr<WebSettings> s = std::make_unique<WebSettings>();
+    return *s;
+}
+
+std::string& scratch() {
+    static std::string s;
+    return s;
+}
+
+}  // namespace
+}  // namespace tinsel
+
+using namespace tinsel;
+
+/// A buffer of `bytes` the page writes a string into before the next call that reads one.
+TINSEL_EXPORT(tinsel_scratch) char* tinsel_scratch_export(int bytes) {
+    scratch().assign(static_cast<size_t>(std::max(bytes, 0)), '\0');
+    return scratch().data();
+}
+
+/// Before start: a saved setting (key in the scratch buffer).
+TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int32_t value) { pending_settings().restore(scratch(), value); }
+
+/// Starts the game at scene 0 with content under /content. Returns 0 when it started.
+TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
+    Module& m = module();
+    if (m.game) return 0;
+    GameConfig config;
+    config.content_dir = "/content";
+    config.seed = seed;
+    config.seeded = true;
+    static std::unique_ptr<WebSettings> owned;
+    auto settings = std::make_unique<WebSettings>(pending_settings());
+    m.settings = settings.get();
+    m.game = std::make_unique<Game>(config, std::make_unique<NoAdService>(), std::make_unique<WebPageOpener>(),
+                                    std::move(settings));
+    m.settings->set_log(&m.game->log());
+    m.draw = std::make_unique<WebDraw>(m.game->content(), m.game->log(), seed);
+    m.sound = std::make_unique<WebSound>(m.game->content(), m.game->log());
+    m.game->scenes().load(0);
+    return 0;
+}
+
+/// A pointer event in canvas pixels: kind 0 down, 1 move, 2 up; `id` 0 for the mouse.
+TINSEL_EXPORT(tinsel_pointer) void tinsel_pointer(int kind, double x, double y, int id) {
+    Module& m = module();
+    if (!m.game) return;
+    const Input::Kind k = kind == 0 ? Input::Kind::Down : kind == 2 ? Input::Kind::Up : Input::Kind::Move;
+    m.game->input().push(k, {x, y}, id);
+}
+
+/// One frame of `dt` seconds on a w x h canvas: ticks, mirrors sounds, and returns the draw
+/// list (floats; length from tinsel_draw_length).
+TINSEL_EXPORT(tinsel_frame) const float* tinsel_frame(double dt, int w, int h) {
+    Module& m = module();
+    if (!m.game) return nullptr;
+    m.game->input().set_viewport(w, h);
+    m.game->tick(dt);
+    m.sound->sync(m.game->scene());
+    m.draw->draw(*m.game, w, h);
+    return m.draw->commands().data();
+}
+
+TINSEL_EXPORT(tinsel_draw_length) int tinsel_draw_length() {
+    Module& m = module();
+    return m.draw ? static_cast<int>(m.draw->commands().size()) : 0;
+}
+
+/// For tests and the page: the current scene's index (-1 before the first load).
+TINSEL_EXPORT(tinsel_scene_index) int tinsel_scene_index() {
+    Module& m = module();
+    return m.game ? m.game->scene().index() : -1;
+}
+
+/// A setting's value (key in the scratch buffer).
+TINSEL_EXPORT(tinsel_setting) std::int32_t tinsel_setting() {
+    Module& m = module();
+    return m.game ? m.game->settings().get_int(scratch()) : pending_settings().get_int(scratch());
+}
+
+/// Errors logged so far (a test fails on any).
+TINSEL_EXPORT(tinsel_error_count) int tinsel_error_count() {
+    Module& m = module();
+    return m.game ? static_cast<int>(m.game->log().error_count()) : 0;
+}
+
+TINSEL_EXPORT(tinsel_cursor_visible) int tinsel_cursor_visible() {
+    Module& m = module();
+    return m.game && m.game->input().cursor_visible ? 1 : 0;
+}
