@@ -478,11 +478,27 @@ async function main() {
 
   // What the tests read: scene, settings, errors, load and frame timings.
   const frameTimes = [];
+  const tickTimes = []; // the module's part: tick, sounds and the draw list
   const hook = {
     scene: () => x.tinsel_scene_index(),
     setting: (key) => { putString(key); return x.tinsel_setting(); },
     errors: () => x.tinsel_error_count(),
+    // Where a tap on the named object lands, in CSS pixels of the page; null when not found.
+    locate: (name) => {
+      putString(name);
+      const ptr = x.tinsel_locate();
+      if (!ptr) return null;
+      const v = new Float64Array(memory.buffer, ptr, 2);
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left + v[0] / (canvas.width / canvas.clientWidth), y: r.top + v[1] / (canvas.height / canvas.clientHeight) };
+    },
+    object: (name) => {
+      putString(name);
+      const bits = x.tinsel_object_state();
+      return { found: !!(bits & 1), active: !!(bits & 2), enabled: !!(bits & 4), hitbox: !!(bits & 8) };
+    },
     frameTimes,
+    tickTimes,
     interactiveAt: 0,
     audioState: () => (audio ? audio.state : 'none'),
   };
@@ -490,7 +506,9 @@ async function main() {
 
   let last = performance.now();
   const portrait = matchMedia('(orientation: portrait)');
+  let stopped = false;
   const frame = (now) => {
+    if (stopped) return;
     requestAnimationFrame(frame);
     // Turned sideways the game waits: no ticks, and the time away does not count.
     const dt = Math.min(Math.max((now - last) / 1000, 0), 1 / 20);
@@ -498,11 +516,21 @@ async function main() {
     if (portrait.matches || document.hidden) return;
     fit();
     const t0 = performance.now();
-    const ptr = x.tinsel_frame(dt, canvas.width, canvas.height);
+    let ptr;
+    try {
+      ptr = x.tinsel_frame(dt, canvas.width, canvas.height);
+    } catch (e) {
+      stopped = true;
+      fail(`The game stopped: ${e.message}. Reload the page to play again.`);
+      return;
+    }
     const list = new Float32Array(memory.buffer, ptr, x.tinsel_draw_length());
+    const t1 = performance.now();
     play(list);
-    const spent = performance.now() - t0;
-    frameTimes.push(spent);
+    const t2 = performance.now();
+    frameTimes.push(t2 - t0);
+    tickTimes.push(t1 - t0);
+    if (tickTimes.length > 600) tickTimes.shift();
     if (frameTimes.length > 600) frameTimes.shift();
     canvas.style.cursor = x.tinsel_cursor_visible() ? 'default' : 'none';
     if (!hook.interactiveAt) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/overlay/scroll.h"
 #include "platform/scene/game.h"
 #include "platform/services/ads.h"
 #include "platform/services/pages.h"
@@ -144,4 +145,32 @@ TINSEL_EXPORT(tinsel_error_count) int tinsel_error_count() {
 TINSEL_EXPORT(tinsel_cursor_visible) int tinsel_cursor_visible() {
     Module& m = module();
     return m.game && m.game->input().cursor_visible ? 1 : 0;
+}
+
+/// For tests: where a tap on the named object lands, in canvas pixels (the centre of a control,
+/// or of a hit box in the world), as the .play driver aims. Null when there is no such object.
+TINSEL_EXPORT(tinsel_locate) const double* tinsel_locate() {
+    static double point[2];
+    Module& m = module();
+    if (!m.game) return nullptr;
+    SceneObject* o = m.game->scene().find(scratch());
+    if (!o) return nullptr;
+    Input& in = m.game->input();
+    const Vec2 p = o->on_canvas() ? in.overlay_to_screen(drawn_overlay_rect(*o).centre())
+                                  : in.world_to_screen(o->hitbox() ? o->hitbox_rect().centre() : o->position().xy(),
+                                                       m.game->scene());
+    point[0] = p.x;
+    point[1] = p.y;
+    return point;
+}
+
+/// For tests: the named object's state as bits: 1 found, 2 active in the tree, 4 its button
+/// enabled, 8 its hit box enabled.
+TINSEL_EXPORT(tinsel_object_state) int tinsel_object_state() {
+    Module& m = module();
+    if (!m.game) return 0;
+    SceneObject* o = m.game->scene().find(scratch());
+    if (!o) return 0;
+    return 1 | (o->active_in_hierarchy() ? 2 : 0) | (o->button() && o->button()->enabled ? 4 : 0) |
+           (o->hitbox() && o->hitbox()->enabled ? 8 : 0);
 }

@@ -1,0 +1,211 @@
+// Plays the web build's first run in Debian's headless Chromium with touch: consent, main
+// menu, the hub, into the spa, soap and shower scrubbed over the face; then a reload keeps
+// consent. Saves screenshots and prints the load time, frame script times and download sizes.
+// Usage: node web/test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web; the site is BUILD_DIR/site)
+import { chromium } from 'playwright-core';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const build = resolve(process.argv[2] || join(here, '..', 'build-web'));
+const site = join(build, 'site');
+const shots = join(build, 'test-shots');
+mkdirSync(shots, { recursive: true });
+
+function chromiumPath() {
+  if (process.env.TINSEL_CHROMIUM) return process.env.TINSEL_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// The site, served as ./web serves it, on a free port.
+const server = spawn(process.execPath, [join(here, 'serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const address = await new Promise((done, fail) => {
+  let text = '';
+  server.stdout.on('data', (d) => {
+    text += d;
+    const m = text.match(/open (http:\S+)/);
+    if (m) done(m[1]);
+  });
+  server.on('exit', (code) => fail(new Error(`server exited ${code}`)));
+});
+
+const profile = mkdtempSync(join(tmpdir(), 'tinsel-chromium-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: chromiumPath(),
+  headless: true,
+  // The sandbox stays on, except as root, where Chromium will not start with it.
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+  viewport: { width: 1280, height: 720 },
+  hasTouch: true,
+  isMobile: false,
+});
+
+try {
+  const page = context.pages()[0] || await context.newPage();
+  const logged = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') logged.push(m.text()); });
+  page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  const frames = (n) => page.evaluate((n) => new Promise((done) => {
+    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+  const locate = (name) => page.evaluate((n) => window.tinsel.locate(n), name);
+  const object = (name) => page.evaluate((n) => window.tinsel.object(n), name);
+  const scene = () => page.evaluate(() => window.tinsel.scene());
+  const setting = (key) => page.evaluate((k) => window.tinsel.setting(k), key);
+  const tap = async (name) => {
+    const p = await locate(name);
+    if (!check(p !== null, `${name} is there to tap`)) return;
+    await touch('touchStart', p.x, p.y);
+    await frames(2);
+    await touch('touchEnd', p.x, p.y);
+    await frames(2);
+  };
+  const waitFor = async (what, test, seconds) => {
+    const until = Date.now() + seconds * 1000;
+    while (Date.now() < until) {
+      if (await test()) return true;
+      await page.waitForTimeout(50);
+    }
+    return check(false, `${what} within ${seconds} s`);
+  };
+  // Presses the tool, sweeps it in rows over the face (world rectangle about the face centre)
+  // and lets go; returns the frame script times seen during the sweep.
+  const scrub = async (tool) => {
+    const p = await locate(tool);
+    if (!check(p !== null, `${tool} is there to scrub`)) return [];
+    const face = { x: 640, y: 360 }; // the stage centre; the face sits there
+    const unit = 720 / 6.4;          // pixels per world unit at this size (half-height 3.2)
+    await page.evaluate(() => { window.tinsel.frameTimes.length = 0; window.tinsel.tickTimes.length = 0; });
+    await touch('touchStart', p.x, p.y);
+    await frames(2);
+    // Rows 0.15 units apart, as a child rubs back and forth.
+    const rows = 15, columns = 12;
+    for (let r = 0; r <= rows; ++r) {
+      const y = face.y - (-1.45 + (2.25 * r) / rows) * unit;
+      for (let c = 0; c <= columns; ++c) {
+        const t = r % 2 ? 1 - c / columns : c / columns;
+        await touch('touchMove', face.x + (-1.25 + 2.5 * t) * unit, y);
+        await frames(1);
+      }
+    }
+    const times = await page.evaluate(() => window.tinsel.frameTimes.slice());
+    tickTimes.push(...await page.evaluate(() => window.tinsel.tickTimes.slice()));
+    await touch('touchEnd', face.x, face.y);
+    await frames(2);
+    return times;
+  };
+
+  const tickTimes = [];
+  // 1. First visit: the consent panel.
+  const loadStart = Date.now();
+  await page.goto(address);
+  await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
+  const interactive = await page.evaluate(() => window.tinsel.interactiveAt);
+  console.log(`interactive ${interactive.toFixed(0)} ms after navigation (first frame drawn; ${Date.now() - loadStart} ms wall)`);
+  check(await scene() === 0, 'the first run starts at the splash');
+  check(await setting('consent') === 0, 'no consent before the grown-up agrees');
+  await frames(30);
+  await page.screenshot({ path: join(shots, '1-consent.png') });
+  await tap('Agree_Button');
+  check(await setting('consent') === 1, 'consent stored once agreed');
+  await waitFor('main menu', async () => await scene() === 1, 6);
+  await page.waitForTimeout(1800); // the title and buttons slide in
+  await page.screenshot({ path: join(shots, '2-menu.png') });
+
+  // 2. Play: the hub, then the spa through its loading screen.
+  await tap('Play_Button');
+  await waitFor('the hub', async () => await scene() === 7, 3);
+  await page.waitForTimeout(1200);
+  await page.screenshot({ path: join(shots, '3-selection.png') });
+  await tap('Spa_Button');
+  await waitFor('the loading screen', async () => await scene() === 2, 3);
+  await waitFor('the spa', async () => await scene() === 3, 12);
+  await page.waitForTimeout(800);
+
+  // 3. The spa: curtain up, soap scrubbed over the face, the shower washes the foam away.
+  await tap('Up');
+  await waitFor('the soap button lit', async () => (await object('Soap_Button')).enabled, 4);
+  await page.screenshot({ path: join(shots, '4-spa.png') });
+  await tap('Soap_Button');
+  await page.waitForTimeout(600);
+  check((await object('Soap3')).active, 'the soap step shows its foam places');
+  const soapTimes = await scrub('Soap');
+  await page.waitForTimeout(600);
+  check(!(await object('Face_Dust')).active, 'scrubbing the soap over the face cleaned it');
+  await waitFor('the shower button lit', async () => (await object('Shower_Button')).enabled, 3);
+  await page.screenshot({ path: join(shots, '5-soaped.png') });
+  await tap('Shower_Button');
+  await page.waitForTimeout(600);
+  const showerTimes = await scrub('Shower');
+  await page.waitForTimeout(600);
+  check(!(await object('Soap1')).active, 'the shower washed the foam away');
+  check((await object('Drops')).active, 'the shower left drops to dry');
+  await page.screenshot({ path: join(shots, '6-showered.png') });
+  const times = [...soapTimes, ...showerTimes].sort((a, b) => a - b);
+  if (times.length) {
+    const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
+    const ticks = tickTimes.sort((a, b) => a - b);
+    console.log(`  of which the module (tick and draw list): median ${ticks[Math.floor(ticks.length / 2)].toFixed(2)} ms, worst ${ticks[ticks.length - 1].toFixed(2)} ms`);
+    console.log(`spa frame script time while scrubbing (${times.length} frames): median ${at(0.5).toFixed(2)} ms, 95% ${at(0.95).toFixed(2)} ms, worst ${times[times.length - 1].toFixed(2)} ms`);
+  }
+  check(await page.evaluate(() => window.tinsel.errors()) === 0, 'the game logged no errors');
+  check(await page.evaluate(() => window.tinsel.audioState()) === 'running', 'sound is on after the first touch');
+
+  // 4. A reload keeps consent: no panel, straight on to the menu.
+  await page.reload();
+  await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
+  check(await setting('consent') === 1, 'consent kept across a reload');
+  await frames(10);
+  check(!(await object('Consent')).active, 'no consent panel after the reload');
+  await waitFor('main menu after the reload', async () => await scene() === 1, 8);
+
+  // 5. Other shapes: a 4:3 tablet letterboxed, and a phone held upright asks to be turned.
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: join(shots, '7-tablet-4x3.png') });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(300);
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none'),
+    'upright, the page asks to turn the device');
+  await page.screenshot({ path: join(shots, '8-portrait.png') });
+
+  for (const line of logged) console.log(`browser: ${line}`);
+  check(!logged.some((l) => /page error|fatal|could not start|stopped/.test(l)), 'no page errors');
+} finally {
+  await context.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+const size = (name) => {
+  const data = readFileSync(join(site, name));
+  return `${(statSync(join(site, name)).size / 1024).toFixed(0)} KiB (${(gzipSync(data, { level: 9 }).length / 1024).toFixed(0)} KiB gzipped)`;
+};
+console.log(`download: tinsel.wasm ${size('tinsel.wasm')}, content.json (scenes, sounds, art) ${size('content.json')}, tinsel.js ${size('tinsel.js')}`);
+console.log(`screenshots: ${shots}`);
+if (failures) {
+  console.log(`${failures} check(s) failed`);
+  process.exit(1);
+}
+console.log('web test passed');
