@@ -89,29 +89,45 @@ try {
     }
     return check(false, `${what} within ${seconds} s`);
   };
-  // Presses the tool, sweeps it in rows over the face (world rectangle about the face centre)
-  // and lets go; returns the frame script times seen during the sweep.
-  const scrub = async (tool) => {
+  // Presses the tool and sweeps its hit box centre over a world rectangle of the face, row by
+  // row, zigzag, 0.1 units apart, as the .play driver's `scrub` does; each move corrects for
+  // where the tool really is. Stops when the tool is taken away (its treatment done). Returns
+  // the frame script times seen during the sweep.
+  const scrub = async (tool, x0, y0, x1, y1, step = 0.1) => {
     const p = await locate(tool);
     if (!check(p !== null, `${tool} is there to scrub`)) return [];
-    const face = { x: 640, y: 360 }; // the stage centre; the face sits there
-    const unit = 720 / 6.4;          // pixels per world unit at this size (half-height 3.2)
     await page.evaluate(() => { window.tinsel.frameTimes.length = 0; window.tinsel.tickTimes.length = 0; });
-    await touch('touchStart', p.x, p.y);
+    const finger = { ...p };
+    await touch('touchStart', finger.x, finger.y);
     await frames(2);
-    // Rows 0.15 units apart, as a child rubs back and forth.
-    const rows = 15, columns = 12;
-    for (let r = 0; r <= rows; ++r) {
-      const y = face.y - (-1.45 + (2.25 * r) / rows) * unit;
-      for (let c = 0; c <= columns; ++c) {
-        const t = r % 2 ? 1 - c / columns : c / columns;
-        await touch('touchMove', face.x + (-1.25 + 2.5 * t) * unit, y);
+    const began = Date.now();
+    let moves = 0;
+    const cols = Math.floor((x1 - x0) / step + 1e-9) + 1, rows = Math.floor((y1 - y0) / step + 1e-9) + 1;
+    // The drag keeps the press offset, so one correction at the start puts the hit box centre
+    // where the finger is aimed; then the finger moves one point a frame.
+    const start = await page.evaluate(([name, wx, wy]) => ({ at: window.tinsel.locate(name), want: window.tinsel.worldToPage(wx, wy) }),
+      [tool, x0, y0]);
+    const offset = { x: finger.x - start.at.x, y: finger.y - start.at.y };
+    const pending = [];
+    for (let r = 0; r < rows; ++r) {
+      const row = await page.evaluate(([name, points]) => ({
+        tool: window.tinsel.object(name), points: points.map(([wx, wy]) => window.tinsel.worldToPage(wx, wy)),
+      }), [tool, Array.from({ length: cols }, (_, c) => [x0 + (r % 2 ? cols - 1 - c : c) * step, y0 + r * step])]);
+      if (!row.tool.hitbox) break;
+      for (const p of row.points) {
+        finger.x = p.x + offset.x;
+        finger.y = p.y + offset.y;
+        // Not awaited one by one (each answer takes a few frames); the browser keeps the order.
+        pending.push(touch('touchMove', finger.x, finger.y));
         await frames(1);
+        ++moves;
       }
     }
+    await Promise.all(pending);
+    console.log(`  ${tool}: ${moves} moves in ${Date.now() - began} ms`);
     const times = await page.evaluate(() => window.tinsel.frameTimes.slice());
     tickTimes.push(...await page.evaluate(() => window.tinsel.tickTimes.slice()));
-    await touch('touchEnd', face.x, face.y);
+    await touch('touchEnd', finger.x, finger.y);
     await frames(2);
     return times;
   };
@@ -150,14 +166,14 @@ try {
   await tap('Soap_Button');
   await page.waitForTimeout(600);
   check((await object('Soap3')).active, 'the soap step shows its foam places');
-  const soapTimes = await scrub('Soap');
+  const soapTimes = await scrub('Soap', -1.25, -1.45, 1.25, 0.8);
   await page.waitForTimeout(600);
   check(!(await object('Face_Dust')).active, 'scrubbing the soap over the face cleaned it');
   await waitFor('the shower button lit', async () => (await object('Shower_Button')).enabled, 3);
   await page.screenshot({ path: join(shots, '5-soaped.png') });
   await tap('Shower_Button');
   await page.waitForTimeout(600);
-  const showerTimes = await scrub('Shower');
+  const showerTimes = await scrub('Shower', -1.25, -1.45, 1.25, 0.8);
   await page.waitForTimeout(600);
   check(!(await object('Soap1')).active, 'the shower washed the foam away');
   check((await object('Drops')).active, 'the shower left drops to dry');

@@ -492,6 +492,12 @@ async function main() {
       const r = canvas.getBoundingClientRect();
       return { x: r.left + v[0] / (canvas.width / canvas.clientWidth), y: r.top + v[1] / (canvas.height / canvas.clientHeight) };
     },
+    worldToPage: (wx, wy) => {
+      const ptr = x.tinsel_world_to_screen(wx, wy);
+      const v = new Float64Array(memory.buffer, ptr, 2);
+      const r = canvas.getBoundingClientRect();
+      return { x: r.left + v[0] / (canvas.width / canvas.clientWidth), y: r.top + v[1] / (canvas.height / canvas.clientHeight) };
+    },
     object: (name) => {
       putString(name);
       const bits = x.tinsel_object_state();

@@ -174,3 +174,14 @@ TINSEL_EXPORT(tinsel_object_state) int tinsel_object_state() {
     return 1 | (o->active_in_hierarchy() ? 2 : 0) | (o->button() && o->button()->enabled ? 4 : 0) |
            (o->hitbox() && o->hitbox()->enabled ? 8 : 0);
 }
+
+/// For tests: a world point in canvas pixels, through the current scene's camera.
+TINSEL_EXPORT(tinsel_world_to_screen) const double* tinsel_world_to_screen(double x, double y) {
+    static double point[2];
+    Module& m = module();
+    if (!m.game) return nullptr;
+    const Vec2 p = m.game->input().world_to_screen({x, y}, m.game->scene());
+    point[0] = p.x;
+    point[1] = p.y;
+    return point;
+}
