@@ -41,13 +41,23 @@ WebDraw::WebDraw(Content& content, Log& log, std::uint64_t seed)
     : content_(content), log_(log), particle_random_(seed) {}
 
 int WebDraw::name(const std::string& text, int kind) {
-    const std::string key = (kind == asset_name ? "a:" : "t:") + text;
-    auto it = names_.find(key);
-    if (it != names_.end()) return it->second;
-    const int id = static_cast<int>(names_.size()) + 1;
-    names_.emplace(key, id);
+    auto& table = kind == asset_name ? assets_ : texts_;
+    auto it = table.find(text);
+    if (it != table.end()) return it->second;
+    const int id = static_cast<int>(assets_.size() + texts_.size()) + 1;
+    table.emplace(text, id);
     js_name(id, text.data(), static_cast<int>(text.size()), kind);
     return id;
+}
+
+int WebDraw::asset(const std::string& path) {
+    if (auto it = assets_.find(path); it != assets_.end()) return it->second;
+    if (!content_.has_asset(path)) {
+        log_.error_once("art:" + path, "art \"" + path + "\": no such asset");
+        assets_.emplace(path, 0);
+        return 0;
+    }
+    return name(path, asset_name);
 }
 
 void WebDraw::clip(const Rect& r) {
@@ -179,10 +189,8 @@ void WebDraw::draw_world(Scene& scene, const View& view, double time) {
 
 void WebDraw::draw_sprite(SceneObject& o, const View& view, double time) {
     const Sprite& s = *o.sprite();
-    if (!content_.has_asset(s.asset)) {
-        log_.error_once("art:" + s.asset, "art \"" + s.asset + "\": no such asset");
-        return;
-    }
+    const int asset = this->asset(s.asset);
+    if (!asset) return;
     const Affine m = view.world * o.world_matrix();
     Rect local = Rect::from_centre({0, 0}, s.size);
     Color colour = s.tint;
@@ -203,7 +211,6 @@ void WebDraw::draw_sprite(SceneObject& o, const View& view, double time) {
             local = {{-size.x * fx / 2, local.min.y}, {size.x * fx / 2, local.min.y + size.y * fy}};
         }
     }
-    const int asset = name(s.asset, asset_name);
     if (s.fill < 1) {
         // A progress bar: the left part of the picture and of its box.
         const double fill = std::max(0.0, s.fill);
@@ -226,8 +233,8 @@ void WebDraw::draw_particles(SceneObject& o, const View& view, bool overlay) {
     const double px_per_unit = (overlay ? view.k : view.ppu) * units;
     const Vec2 origin = o.world_matrix().apply({0, 0});
     const std::string& sprite = sim.desc().sprite;
-    std::optional<Vec2> pixels = sprite.empty() ? std::nullopt : content_.asset_pixels(sprite);
-    const int asset = pixels ? name(sprite, asset_name) : 0;
+    const int asset = sprite.empty() ? 0 : this->asset(sprite);
+    const std::optional<Vec2> pixels = asset ? content_.asset_pixels(sprite) : std::nullopt;
     for (const Particle& p : sim.particles()) {
         const double size = p.size * px_per_unit;
         if (size < 0.5 || p.colour.a <= 0.004f) continue;
@@ -284,11 +291,9 @@ void WebDraw::draw_overlay_node(SceneObject& o, const View& view, Vec2 offset) {
         const Color colour = held ? shaded(img->tint, pressed_shade) : img->tint;
         const double fill = std::clamp(img->fill, 0.0, 1.0);
         if (fill > 0 && !img->asset.empty()) {
-            if (content_.has_asset(img->asset)) {
+            if (const int id = asset(img->asset)) {
                 const Rect part{local.min, {local.min.x + local.size().x * fill, local.max.y}};
-                quad(name(img->asset, asset_name), m, part, false, false, fill, colour);
-            } else {
-                log_.error_once("art:" + img->asset, "art \"" + img->asset + "\": no such asset");
+                quad(id, m, part, false, false, fill, colour);
             }
         } else if (fill > 0) {
             // A picture-less image is a plain tinted panel.

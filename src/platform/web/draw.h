@@ -59,6 +59,9 @@ private:
     };
 
     int name(const std::string& text, int kind);
+    /// The page's number for an asset, 0 for a missing one (logged once). Cached: asking the
+    /// content folder costs a call into the page.
+    int asset(const std::string& path);
     void update_effects(Game& game);
     void draw_world(Scene& scene, const View& view, double time);
     void draw_sprite(SceneObject& o, const View& view, double time);
@@ -71,7 +74,7 @@ private:
     Content& content_;
     Log& log_;
     Random particle_random_;
-    std::unordered_map<std::string, int> names_;
+    std::map<std::string, int, std::less<>> assets_, texts_;
     std::map<std::uint32_t, ParticleState> particles_;
     std::map<std::uint32_t, JellyState> jelly_;
     std::vector<DrawItem> items_;

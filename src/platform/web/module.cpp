@@ -1,4 +1,4 @@
-// The web build's entry points: the page (web/tinsel.js) calls these exports each frame and
+// The web build's entry points: the page (browser/tinsel.js) calls these exports each frame and
 // for each pointer event; drawing, sound, pages and settings go back out through the imports
 // of the "tinsel" module. One Game, the same Game::tick as the desktop window.
 #include <cmath>

@@ -1,4 +1,4 @@
-// The web build's settings store. The page keeps progress in the browser (web/tinsel.js): each
+// The web build's settings store. The page keeps progress in the browser (browser/tinsel.js): each
 // write goes to localStorage synchronously before `set_int` returns, and to an IndexedDB journal
 // committed with strict durability; the page reads both back at load. See docs/architecture.md.
 #include "platform/web/settings.h"

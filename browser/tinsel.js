@@ -105,12 +105,8 @@ function resolvePath(dirFd, ptr, len) {
   return parts.join('/');
 }
 
-function isDir(path) {
-  if (path === '') return true;
-  const prefix = path + '/';
-  for (const name of files.keys()) if (name.startsWith(prefix)) return true;
-  return false;
-}
+const dirs = new Set(['']);
+function isDir(path) { return dirs.has(path); }
 
 function writeStat(ptr, type, size) {
   const v = view();
@@ -415,7 +411,11 @@ async function main() {
     fetch('content.json').then((r) => { if (!r.ok) throw new Error('content.json: ' + r.status); return r.json(); }),
     loadSettings(),
   ]);
-  for (const [path, text] of Object.entries(bundle)) files.set(`content/${path}`, encoder.encode(text));
+  for (const [path, text] of Object.entries(bundle)) {
+    const name = `content/${path}`;
+    files.set(name, encoder.encode(text));
+    for (let i = name.indexOf('/'); i >= 0; i = name.indexOf('/', i + 1)) dirs.add(name.slice(0, i));
+  }
 
   const imports = {
     wasi_snapshot_preview1: wasi,

@@ -1,7 +1,7 @@
 // Plays the web build's first run in Debian's headless Chromium with touch: consent, main
 // menu, the hub, into the spa, soap and shower scrubbed over the face; then a reload keeps
 // consent. Saves screenshots and prints the load time, frame script times and download sizes.
-// Usage: node web/test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web; the site is BUILD_DIR/site)
+// Usage: node browser/test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web; the site is BUILD_DIR/site)
 import { chromium } from 'playwright-core';
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -90,10 +90,10 @@ try {
     return check(false, `${what} within ${seconds} s`);
   };
   // Presses the tool and sweeps its hit box centre over a world rectangle of the face, row by
-  // row, zigzag, 0.1 units apart, as the .play driver's `scrub` does; each move corrects for
+  // row, zigzag, 0.15 units apart (the .play driver's `scrub` sweeps the same way); each move corrects for
   // where the tool really is. Stops when the tool is taken away (its treatment done). Returns
   // the frame script times seen during the sweep.
-  const scrub = async (tool, x0, y0, x1, y1, step = 0.1) => {
+  const scrub = async (tool, x0, y0, x1, y1, step = 0.15) => {
     const p = await locate(tool);
     if (!check(p !== null, `${tool} is there to scrub`)) return [];
     await page.evaluate(() => { window.tinsel.frameTimes.length = 0; window.tinsel.tickTimes.length = 0; });
