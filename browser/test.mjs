@@ -187,11 +187,23 @@ try {
   }
   check(await page.evaluate(() => window.tinsel.errors()) === 0, 'the game logged no errors');
   check(await page.evaluate(() => window.tinsel.audioState()) === 'running', 'sound is on after the first touch');
+  check(await page.evaluate(() => window.tinsel.voices()) > 0, 'the spa is heard (voices sounding)');
 
   // 4. A reload keeps consent: no panel, straight on to the menu.
   await page.reload();
   await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
   check(await setting('consent') === 1, 'consent kept across a reload');
+  const copies = await page.evaluate(() => new Promise((done) => {
+    const local = localStorage.getItem('tinsel.setting.consent');
+    const open = indexedDB.open('tinsel', 1);
+    open.onsuccess = () => {
+      const get = open.result.transaction('settings').objectStore('settings').get('consent');
+      get.onsuccess = () => done({ local, journal: get.result ? get.result.value : null });
+      get.onerror = () => done({ local, journal: null });
+    };
+    open.onerror = () => done({ local, journal: null });
+  }));
+  check(/^\d+:1$/.test(copies.local || '') && copies.journal === 1, `consent in both stores (localStorage ${copies.local}, IndexedDB ${copies.journal})`);
   await frames(10);
   check(!(await object('Consent')).active, 'no consent panel after the reload');
   await waitFor('main menu after the reload', async () => await scene() === 1, 8);

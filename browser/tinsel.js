@@ -357,6 +357,8 @@ function play(list) {
 let audio = null;
 const clips = new Map();  // id -> {pcm: Float32Array, rate, buffer}
 const voices = new Map(); // id -> {source, gain}
+// Loops asked for before sound was allowed (the menu tune): they start at the first touch.
+const waitingLoops = new Map(); // voice -> {id, volume}
 
 function unlockAudio() {
   if (!audio) {
@@ -364,7 +366,12 @@ function unlockAudio() {
     if (!Context) return;
     audio = new Context();
   }
-  if (audio.state === 'suspended') audio.resume();
+  const startWaiting = () => {
+    for (const [voice, { id, volume }] of waitingLoops) sound.sound_play(voice, id, 1, volume);
+    waitingLoops.clear();
+  };
+  if (audio.state === 'suspended') audio.resume().then(startWaiting, () => {});
+  else startWaiting();
 }
 
 const sound = {
@@ -376,7 +383,11 @@ const sound = {
   },
   sound_play(voice, id, loop, volume) {
     const clip = clips.get(id);
-    if (!audio || audio.state !== 'running' || !clip) return;
+    if (!clip) return;
+    if (!audio || audio.state !== 'running') {
+      if (loop) waitingLoops.set(voice, { id, volume });
+      return;
+    }
     if (!clip.buffer) {
       clip.buffer = audio.createBuffer(1, clip.pcm.length, clip.rate);
       clip.buffer.copyToChannel(clip.pcm, 0);
@@ -392,12 +403,14 @@ const sound = {
     voices.set(voice, { source, gain });
   },
   sound_stop(voice) {
+    waitingLoops.delete(voice);
     const v = voices.get(voice);
     if (!v) return;
     voices.delete(voice);
     try { v.source.stop(); } catch (e) { /* already ended */ }
   },
   sound_volume(voice, volume) {
+    if (waitingLoops.has(voice)) waitingLoops.get(voice).volume = volume;
     const v = voices.get(voice);
     if (v) v.gain.gain.value = Math.max(0, Math.min(1, volume));
   },
@@ -507,6 +520,7 @@ async function main() {
     tickTimes,
     interactiveAt: 0,
     audioState: () => (audio ? audio.state : 'none'),
+    voices: () => voices.size,
   };
   window.tinsel = hook;
 
