@@ -189,10 +189,24 @@ try {
   check(await page.evaluate(() => window.tinsel.audioState()) === 'running', 'sound is on after the first touch');
   check(await page.evaluate(() => window.tinsel.voices()) > 0, 'the spa is heard (voices sounding)');
 
-  // 4. A reload keeps consent: no panel, straight on to the menu.
+  // 4. A reload keeps consent: no panel, straight on to the menu. Two more keys stand for a
+  // write one store lost: the newer copy of each must win, whichever store holds it.
+  await page.evaluate(() => new Promise((done) => {
+    localStorage.setItem('tinsel.setting.probe_journal_newer', '5:1');
+    localStorage.setItem('tinsel.setting.probe_local_newer', '900000:3');
+    const open = indexedDB.open('tinsel', 1);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('settings', 'readwrite');
+      tx.objectStore('settings').put({ key: 'probe_journal_newer', value: 2, seq: 900001 });
+      tx.objectStore('settings').put({ key: 'probe_local_newer', value: 4, seq: 6 });
+      tx.oncomplete = () => done();
+    };
+  }));
   await page.reload();
   await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
   check(await setting('consent') === 1, 'consent kept across a reload');
+  check(await setting('probe_journal_newer') === 2 && await setting('probe_local_newer') === 3,
+    'at load the newer copy of a setting wins, from either store');
   const copies = await page.evaluate(() => new Promise((done) => {
     const local = localStorage.getItem('tinsel.setting.consent');
     const open = indexedDB.open('tinsel', 1);
@@ -207,6 +221,13 @@ try {
   await frames(10);
   check(!(await object('Consent')).active, 'no consent panel after the reload');
   await waitFor('main menu after the reload', async () => await scene() === 1, 8);
+  // The mouse plays too: Play clicked.
+  await page.waitForTimeout(1800);
+  const play = await locate('Play_Button');
+  if (check(play !== null, 'Play_Button is there to click')) {
+    await page.mouse.click(play.x, play.y);
+    await waitFor('the hub from a mouse click', async () => await scene() === 7, 3);
+  }
 
   // 5. Other shapes: a 4:3 tablet letterboxed, and a phone held upright asks to be turned.
   await page.setViewportSize({ width: 1024, height: 768 });
