@@ -182,7 +182,7 @@ try {
   if (times.length) {
     const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
     const ticks = tickTimes.sort((a, b) => a - b);
-    console.log(`  of which the module (tick and draw list): median ${ticks[Math.floor(ticks.length / 2)].toFixed(2)} ms, worst ${ticks[ticks.length - 1].toFixed(2)} ms`);
+    console.log(`  of which the module (tick and draw list): median ${ticks[Math.floor(ticks.length / 2)].toFixed(2)} ms, 95% ${ticks[Math.floor(ticks.length * 0.95)].toFixed(2)} ms, worst ${ticks[ticks.length - 1].toFixed(2)} ms`);
     console.log(`spa frame script time while scrubbing (${times.length} frames): median ${at(0.5).toFixed(2)} ms, 95% ${at(0.95).toFixed(2)} ms, worst ${times[times.length - 1].toFixed(2)} ms`);
   }
   check(await page.evaluate(() => window.tinsel.errors()) === 0, 'the game logged no errors');

@@ -256,11 +256,17 @@ function raster(a, w, h, r, g, b) {
   if (!a.ready || !(a.w > 0 && a.h > 0)) return null;
   const s = Math.max(w / a.w, h / a.h);
   if (!(s > 0)) return null;
-  const step = Math.max(-64, Math.min(64, Math.ceil(Math.log2(s) * stepsPerOctave - 1e-9)));
+  // Never below the SVG's own size, and a raster up to an octave larger is reused: a picture
+  // growing or shrinking in a tween is rasterised a few times, not at every step.
+  const wanted = Math.max(0, Math.min(64, Math.ceil(Math.log2(s) * stepsPerOctave - 1e-9)));
   const tinted = r < 0.999 || g < 0.999 || b < 0.999;
-  const key = tinted ? `${step}:${Math.round(r * 32)},${Math.round(g * 32)},${Math.round(b * 32)}` : `${step}`;
-  let c = a.rasters.get(key);
-  if (c) return c;
+  const tint = tinted ? `:${Math.round(r * 32)},${Math.round(g * 32)},${Math.round(b * 32)}` : '';
+  for (let k = wanted; k <= wanted + stepsPerOctave; ++k) {
+    const c = a.rasters.get(`${k}${tint}`);
+    if (c) return c;
+  }
+  const step = wanted, key = `${step}${tint}`;
+  let c;
   const scale = Math.min(2 ** (step / stepsPerOctave), maxSide / Math.max(a.w, a.h));
   c = document.createElement('canvas');
   c.width = Math.max(1, Math.ceil(a.w * scale));
@@ -283,6 +289,7 @@ const rgba = (r, g, b, a = 1) => `rgba(${Math.round(r * 255)},${Math.round(g * 2
 
 let stageClip = [0, 0, 0, 0];
 function setClip(x, y, w, h) {
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.restore();
   ctx.save();
   ctx.beginPath();
@@ -314,16 +321,21 @@ function play(list) {
       const w = list[i + 4], h = list[i + 5], fill = list[i + 9];
       const c = raster(a, fill < 1 ? w / Math.max(fill, 1e-3) : w, h, list[i + 10], list[i + 11], list[i + 12]);
       if (c) {
-        ctx.setTransform(1, 0, 0, 1, list[i + 2], list[i + 3]);
-        ctx.rotate(list[i + 6]);
-        ctx.scale(list[i + 7] ? -1 : 1, list[i + 8] ? -1 : 1);
-        ctx.globalAlpha = Math.min(1, list[i + 13]);
+        const angle = list[i + 6], fx = list[i + 7] ? -1 : 1, fy = list[i + 8] ? -1 : 1;
+        const alpha = Math.min(1, list[i + 13]);
+        if (angle === 0) {
+          ctx.setTransform(fx, 0, 0, fy, list[i + 2], list[i + 3]);
+        } else {
+          const cos = Math.cos(angle), sin = Math.sin(angle);
+          ctx.setTransform(cos * fx, sin * fx, -sin * fy, cos * fy, list[i + 2], list[i + 3]);
+        }
+        if (alpha !== 1) ctx.globalAlpha = alpha;
         ctx.drawImage(c, 0, 0, Math.max(1, c.width * fill), c.height, -w / 2, -h / 2, w, h);
-        ctx.globalAlpha = 1;
-        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        if (alpha !== 1) ctx.globalAlpha = 1;
       }
       i += 14;
     } else if (op === 4) { // rect
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = rgba(list[i + 5], list[i + 6], list[i + 7], list[i + 8]);
       ctx.fillRect(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
       i += 9;
@@ -340,6 +352,7 @@ function play(list) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       i += 10;
     } else if (op === 6) { // dot
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.fillStyle = rgba(list[i + 4], list[i + 5], list[i + 6], list[i + 7]);
       ctx.beginPath();
       ctx.arc(list[i + 1], list[i + 2], list[i + 3] / 2, 0, Math.PI * 2);

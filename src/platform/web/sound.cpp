@@ -37,6 +37,14 @@ int WebSound::clip(const std::string& name) {
 }
 
 void WebSound::sync(Scene& scene) {
+    if (&scene != last_scene_) {
+        // Every clip the scene names is synthesised as it loads, so a first play never stalls
+        // a frame (a scrub's sound starting mid-drag), as the desktop's AudioPlayer does.
+        last_scene_ = &scene;
+        scene.for_each([&](SceneObject& o) {
+            if (const Sound* s = o.sound(); s && !s->clip.empty()) clip(s->clip);
+        });
+    }
     ++pass_;
     scene.for_each([&](SceneObject& o) {
         const Sound* s = o.sound();

@@ -13,7 +13,7 @@ class Scene;
 
 /// Mirrors the scene's Sound components to Web Audio once a frame, as the desktop's
 /// AudioPlayer does to SDL_mixer: the runtime owns play, stop, loop and volume. Each clip is
-/// synthesised once, at its first play, and its samples handed to the page.
+/// synthesised once, when a scene naming it loads, and its samples handed to the page.
 class WebSound {
 public:
     WebSound(Content& content, Log& log) : content_(content), log_(log) {}
@@ -35,6 +35,7 @@ private:
     std::map<std::uint32_t, Voice> voices_;  // by object handle index
     std::uint64_t pass_ = 0;
     int next_voice_ = 1;
+    const Scene* last_scene_ = nullptr;
 };
 
 }  // namespace tinsel
