@@ -12,7 +12,13 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; ch
 const packed = new Map(); // path -> gzipped bytes, made once
 
 const server = createServer(async (req, res) => {
-  let path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+  let path;
+  try {
+    path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+  } catch {
+    res.writeHead(400).end('bad address');
+    return;
+  }
   if (path.endsWith('/')) path += 'index.html';
   const file = normalize(join(site, path));
   // Only files inside the site folder.
