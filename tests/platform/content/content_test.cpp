@@ -229,7 +229,7 @@ TEST(ContentCheck, NamesSceneObjectAndFieldOfEveryBrokenReference) {
         "scene \"Checked\", object \"Game\": Needy addresses object \"Needed\" that does not exist",
         "scene \"Checked\", object \"Escape\": sprite asset \"../../../runtime/art/Test/Box\" does not exist",
         "scene \"Malformed\": not valid JSON",
-        "scene \"NotAnObject\": a scene file is a JSON object",
+        "scenes/NotAnObject.json: a scene file is a JSON object",
     };
     for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n--- output:\n" << text;
     EXPECT_EQ(text.find("\"Also\" that does not exist"), std::string::npos) << "objects that exist are fine";
