@@ -217,7 +217,7 @@ try {
     };
     open.onerror = () => done({ local, journal: null });
   }));
-  check(/^\d+:1$/.test(copies.local || '') && copies.journal === 1, `consent in both stores (localStorage ${copies.local}, IndexedDB ${copies.journal})`);
+  check(/^\d+:1$/.test(copies.local || '') && copies.journal === '1', `consent in both stores (localStorage ${copies.local}, IndexedDB ${copies.journal})`);
   await frames(10);
   check(!(await object('Consent')).active, 'no consent panel after the reload');
   await waitFor('main menu after the reload', async () => await scene() === 1, 8);

@@ -52,13 +52,13 @@ async function loadSettings() {
     for (let i = 0; i < localStorage.length; ++i) {
       const name = localStorage.key(i);
       if (!name.startsWith(storePrefix)) continue;
-      const [seq, value] = localStorage.getItem(name).split(':').map(Number);
-      if (Number.isInteger(seq) && Number.isInteger(value)) keep(name.slice(storePrefix.length), value, seq);
+      const m = /^(\d+):(-?\d+)$/.exec(localStorage.getItem(name) || '');
+      if (m) keep(name.slice(storePrefix.length), BigInt(m[2]), Number(m[1]));
     }
   } catch (e) { console.warn('settings: localStorage unreadable', e); }
   journal = await openJournal();
   for (const row of await readJournal(journal)) {
-    if (Number.isInteger(row.seq) && Number.isInteger(row.value)) keep(row.key, row.value, row.seq);
+    if (Number.isInteger(row.seq) && /^-?\d+$/.test(String(row.value))) keep(row.key, BigInt(row.value), row.seq);
   }
   return values;
 }
@@ -73,7 +73,7 @@ function storeSetting(key, value) {
   if (journal) {
     try {
       const tx = journal.transaction('settings', 'readwrite', { durability: 'strict' });
-      tx.objectStore('settings').put({ key, value, seq });
+      tx.objectStore('settings').put({ key, value: String(value), seq });
       stored = true;
     } catch (e) { console.warn('settings: IndexedDB refused', e); }
   }
@@ -507,7 +507,7 @@ async function main() {
   const tickTimes = []; // the module's part: tick, sounds and the draw list
   const hook = {
     scene: () => x.tinsel_scene_index(),
-    setting: (key) => { putString(key); return x.tinsel_setting(); },
+    setting: (key) => { putString(key); return Number(x.tinsel_setting()); },
     errors: () => x.tinsel_error_count(),
     // Where a tap on the named object lands, in CSS pixels of the page; null when not found.
     locate: (name) => {

@@ -28,7 +28,15 @@ namespace {
 /// Opens an address in a new browser tab (the parents' gate decides whether to ask).
 class WebPageOpener : public PageOpener {
 public:
-    void open(const std::string& address) override { js_open_page(address.data(), static_cast<int>(address.size())); }
+    void open(const std::string& address) override {
+        // The same rule as the desktop opener: only plain web addresses leave the game.
+        if (auto why = web_address_problem(address); !why.empty()) {
+            if (Game::has_current())
+                Game::current().log().error("pages: refused to open \"" + printable_address(address) + "\": " + why);
+            return;
+        }
+        js_open_page(address.data(), static_cast<int>(address.size()));
+    }
 };
 
 /// No advert network in the browser build: banners and interstitials show nothing, and a
@@ -77,7 +85,7 @@ TINSEL_EXPORT(tinsel_scratch) char* tinsel_scratch_export(int bytes) {
 }
 
 /// Before start: a saved setting (key in the scratch buffer).
-TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int32_t value) { pending_settings().restore(scratch(), value); }
+TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int64_t value) { pending_settings().restore(scratch(), value); }
 
 /// Starts the game at scene 0 with content under /content. Returns 0 when it started.
 TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
@@ -131,9 +139,9 @@ TINSEL_EXPORT(tinsel_scene_index) int tinsel_scene_index() {
 }
 
 /// A setting's value (key in the scratch buffer).
-TINSEL_EXPORT(tinsel_setting) std::int32_t tinsel_setting() {
+TINSEL_EXPORT(tinsel_setting) std::int64_t tinsel_setting() {
     Module& m = module();
-    return m.game ? m.game->settings().get_int(scratch()) : pending_settings().get_int(scratch());
+    return m.game ? m.game->settings().get_int64(scratch()) : pending_settings().get_int64(scratch());
 }
 
 /// Errors logged so far (a test fails on any).

@@ -3,30 +3,39 @@
 // committed with strict durability; the page reads both back at load. See docs/architecture.md.
 #include "platform/web/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/services/log.h"
 
 namespace tinsel {
 
 extern "C" {
 __attribute__((import_module("tinsel"), import_name("settings_set"))) int js_settings_set(const char* key, int key_len,
-                                                                                            std::int32_t value);
+                                                                                            std::int64_t value);
 }
 
-std::int32_t MemorySettings::get_int(const std::string& key) const {
+// The store-independent part of services/settings.cpp, which the web build leaves out for its
+// SQLite store: keep these the same as there.
+std::int32_t Settings::get_int(const std::string& key) const {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(get_int64(key), INT32_MIN, INT32_MAX));
+}
+
+std::int64_t MemorySettings::get_int64(const std::string& key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
 
-void MemorySettings::set_int(const std::string& key, std::int32_t value) { values_[key] = value; }
+void MemorySettings::set_int64(const std::string& key, std::int64_t value) { values_[key] = value; }
 
 bool MemorySettings::has(const std::string& key) const { return values_.count(key) != 0; }
 
-std::int32_t WebSettings::get_int(const std::string& key) const {
+std::int64_t WebSettings::get_int64(const std::string& key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
 
-void WebSettings::set_int(const std::string& key, std::int32_t value) {
+void WebSettings::set_int64(const std::string& key, std::int64_t value) {
     values_[key] = value;
     // The page says no only when the browser refused the write (storage full or blocked).
     if (!js_settings_set(key.data(), static_cast<int>(key.size()), value) && log_)
@@ -35,7 +44,7 @@ void WebSettings::set_int(const std::string& key, std::int32_t value) {
 
 bool WebSettings::has(const std::string& key) const { return values_.count(key) != 0; }
 
-void WebSettings::restore(const std::string& key, std::int32_t value) { values_[key] = value; }
+void WebSettings::restore(const std::string& key, std::int64_t value) { values_[key] = value; }
 
 std::unique_ptr<Settings> open_settings(const std::filesystem::path&, Log& log) {
     log.info("settings: kept in memory (the page passes its own store)");

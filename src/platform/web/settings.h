@@ -10,16 +10,16 @@ namespace tinsel {
 class WebSettings : public Settings {
 public:
     explicit WebSettings(Log* log = nullptr) : log_(log) {}
-    std::int32_t get_int(const std::string& key) const override;
-    void set_int(const std::string& key, std::int32_t value) override;
+    std::int64_t get_int64(const std::string& key) const override;
+    void set_int64(const std::string& key, std::int64_t value) override;
     bool has(const std::string& key) const override;
     SettingsStorage storage() const override { return {"browser", "localStorage+indexeddb", 2}; }
     /// A value read back by the page before the game starts (no write).
-    void restore(const std::string& key, std::int32_t value);
+    void restore(const std::string& key, std::int64_t value);
     void set_log(Log* log) { log_ = log; }
 
 private:
-    std::map<std::string, std::int32_t> values_;
+    std::map<std::string, std::int64_t> values_;
     Log* log_;
 };
 
