@@ -288,6 +288,7 @@ function raster(a, w, h, r, g, b) {
 const rgba = (r, g, b, a = 1) => `rgba(${Math.round(r * 255)},${Math.round(g * 255)},${Math.round(b * 255)},${a})`;
 
 let stageClip = [0, 0, 0, 0];
+const shineLayer = document.createElement('canvas');
 function setClip(x, y, w, h) {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.restore();
@@ -332,6 +333,35 @@ function play(list) {
         if (alpha !== 1) ctx.globalAlpha = alpha;
         ctx.drawImage(c, 0, 0, Math.max(1, c.width * fill), c.height, -w / 2, -h / 2, w, h);
         if (alpha !== 1) ctx.globalAlpha = 1;
+      }
+      i += 14;
+    } else if (op === 7) { // shine: the silhouette lit through a diagonal stripe, added
+      const a = artFor(names.get(list[i + 1]).text);
+      const w = list[i + 4], h = list[i + 5];
+      const c = raster(a, w, h, 1, 1, 1);
+      if (c) {
+        shineLayer.width = c.width;
+        shineLayer.height = c.height;
+        const s = shineLayer.getContext('2d');
+        s.drawImage(c, 0, 0);
+        s.globalCompositeOperation = 'source-in';
+        // q = 0.75 u + 0.45 (1 - v) over the picture (u right, v down): the stripe lies where
+        // q is within 0.16 of its centre; at most 60% white.
+        const gx = 0.75 / c.width, gy = -0.45 / c.height, g2 = gx * gx + gy * gy;
+        const at = (q) => [(q * gx) / g2, c.height + (q * gy) / g2];
+        const centre = list[i + 9], half = 0.16, alpha = 0.6 * Math.min(1, list[i + 13]);
+        const gradient = s.createLinearGradient(...at(centre - half), ...at(centre + half));
+        gradient.addColorStop(0, 'rgba(255,255,255,0)');
+        gradient.addColorStop(0.5, `rgba(255,255,255,${alpha})`);
+        gradient.addColorStop(1, 'rgba(255,255,255,0)');
+        s.fillStyle = gradient;
+        s.fillRect(0, 0, c.width, c.height);
+        const angle = list[i + 6], fx = list[i + 7] ? -1 : 1, fy = list[i + 8] ? -1 : 1;
+        const cos = Math.cos(angle), sin = Math.sin(angle);
+        ctx.setTransform(cos * fx, sin * fx, -sin * fy, cos * fy, list[i + 2], list[i + 3]);
+        ctx.globalCompositeOperation = 'lighter';
+        ctx.drawImage(shineLayer, -w / 2, -h / 2, w, h);
+        ctx.globalCompositeOperation = 'source-over';
       }
       i += 14;
     } else if (op === 4) { // rect

@@ -26,7 +26,7 @@ constexpr Color bar_colour{0.09, 0.13, 0.24, 1};
 double length(Vec2 v) { return std::hypot(v.x, v.y); }
 Color shaded(Color c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-enum Op { op_frame = 1, op_clip = 2, op_image = 3, op_rect = 4, op_text = 5, op_dot = 6 };
+enum Op { op_frame = 1, op_clip = 2, op_image = 3, op_rect = 4, op_text = 5, op_dot = 6, op_shine = 7 };
 constexpr int asset_name = 0, text_name = 1;
 
 }  // namespace
@@ -67,7 +67,7 @@ void WebDraw::clip(const Rect& r) {
 
 /// The local rectangle `local`, mapped to pixels by `m`, as one rotated, possibly flipped image.
 void WebDraw::quad(int asset, const Affine& m, const Rect& local, bool mirror_x, bool mirror_y, double fill,
-                   Color colour) {
+                   Color colour, int op) {
     const Vec2 c = m.apply(local.centre());
     const Vec2 ax = m.apply_vector({local.size().x, 0});
     const Vec2 ay = m.apply_vector({0, local.size().y});
@@ -76,7 +76,7 @@ void WebDraw::quad(int asset, const Affine& m, const Rect& local, bool mirror_x,
     const double angle = std::atan2(ax.y, ax.x);
     // As on the desktop: a matrix whose downward direction is not local -y holds a reflection.
     const bool reflected = (-ay.x) * -std::sin(angle) + (-ay.y) * std::cos(angle) < 0;
-    out_.insert(out_.end(), {op_image, static_cast<float>(asset), static_cast<float>(c.x), static_cast<float>(c.y),
+    out_.insert(out_.end(), {static_cast<float>(op), static_cast<float>(asset), static_cast<float>(c.x), static_cast<float>(c.y),
                              static_cast<float>(w), static_cast<float>(h), static_cast<float>(angle),
                              mirror_x ? 1.f : 0.f, reflected != mirror_y ? 1.f : 0.f, static_cast<float>(fill),
                              static_cast<float>(colour.r), static_cast<float>(colour.g), static_cast<float>(colour.b),
@@ -220,6 +220,11 @@ void WebDraw::draw_sprite(SceneObject& o, const View& view, double time) {
         return;
     }
     quad(asset, m, local, s.mirror_x, s.mirror_y, 1, colour);
+    if (!s.shine) return;
+    // A diagonal stripe of light sweeps across every 2.2 s (as on the desktop); the page draws
+    // the sprite's silhouette through the stripe, added. The fill slot carries the stripe centre.
+    const double cycle = std::fmod(time, 2.2) / 1.4;
+    if (cycle <= 1) quad(asset, m, local, s.mirror_x, s.mirror_y, -0.35 + cycle * 1.9, colour, op_shine);
 }
 
 void WebDraw::draw_particles(SceneObject& o, const View& view, bool overlay) {

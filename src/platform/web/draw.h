@@ -30,6 +30,7 @@ class SceneObject;
 ///   4 rect       x y w h, r g b a
 ///   5 text       name, centre x y, pixel size, angle, r g b a
 ///   6 dot        centre x y, size, r g b a
+///   7 shine      as image, with the light stripe's centre (0..1 across) in place of the fill
 /// Names (asset paths, label texts) are numbered once and handed to the page as they first
 /// appear.
 class WebDraw {
@@ -68,7 +69,8 @@ private:
     void draw_particles(SceneObject& o, const View& view, bool overlay);
     void draw_overlay(SceneObject& o, const View& view, Vec2 offset, const Rect& clip);
     void draw_overlay_node(SceneObject& o, const View& view, Vec2 offset);
-    void quad(int asset, const Affine& m, const Rect& local, bool mirror_x, bool mirror_y, double fill, Color colour);
+    void quad(int asset, const Affine& m, const Rect& local, bool mirror_x, bool mirror_y, double fill, Color colour,
+              int op = 3);
     void clip(const Rect& r);
 
     Content& content_;
