@@ -229,15 +229,19 @@ try {
     await waitFor('the hub from a mouse click', async () => await scene() === 7, 3);
   }
 
-  // 5. Other shapes: a 4:3 tablet letterboxed, and a phone held upright asks to be turned.
+  // 5. Other shapes: a 4:3 tablet and a 19.5:9 phone letterboxed, and a phone held upright
+  // asks to be turned.
   await page.setViewportSize({ width: 1024, height: 768 });
   await page.waitForTimeout(500);
   await page.screenshot({ path: join(shots, '7-tablet-4x3.png') });
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: join(shots, '8-phone-19.5x9.png') });
   await page.setViewportSize({ width: 390, height: 844 });
   await page.waitForTimeout(300);
   check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none'),
     'upright, the page asks to turn the device');
-  await page.screenshot({ path: join(shots, '8-portrait.png') });
+  await page.screenshot({ path: join(shots, '9-portrait.png') });
 
   for (const line of logged) console.log(`browser: ${line}`);
   check(!logged.some((l) => /page error|fatal|could not start|stopped/.test(l)), 'no page errors');

@@ -507,8 +507,9 @@ async function main() {
   const scale = () => ({ x: canvas.width / canvas.clientWidth, y: canvas.height / canvas.clientHeight });
   const pointer = (kind) => (e) => {
     e.preventDefault();
+    // Browsers let sound start from a touch's end (a mouse press counts at once): try both.
+    if (kind !== 1) unlockAudio();
     if (kind === 0) {
-      unlockAudio();
       if (e.pointerType !== 'mouse' && !fingers.has(e.pointerId)) fingers.set(e.pointerId, nextFinger++);
       canvas.setPointerCapture?.(e.pointerId);
     }
