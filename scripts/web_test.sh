@@ -15,4 +15,5 @@ scripts/deps-web.sh --browser
 start=$(date +%s)
 scripts/build-web.sh
 echo "web build: $(( $(date +%s) - start )) s"
+node browser/scenes_test.mjs build-web
 node browser/test.mjs build-web

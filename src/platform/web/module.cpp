@@ -193,3 +193,9 @@ TINSEL_EXPORT(tinsel_world_to_screen) const double* tinsel_world_to_screen(doubl
     point[1] = p.y;
     return point;
 }
+
+/// For tests: asks for a scene by name (in the scratch buffer).
+TINSEL_EXPORT(tinsel_load_name) void tinsel_load_name() {
+    Module& m = module();
+    if (m.game) m.game->scenes().load(scratch());
+}
