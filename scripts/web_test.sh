@@ -15,5 +15,6 @@ scripts/deps-web.sh --browser
 start=$(date +%s)
 scripts/build-web.sh
 echo "web build: $(( $(date +%s) - start )) s"
-node browser/scenes_test.mjs build-web
+# The flag: Node 18 (Debian 12's) still wants it for WASI; later ones accept it.
+node --experimental-wasi-unstable-preview1 --no-warnings browser/scenes_test.mjs build-web
 node browser/test.mjs build-web
