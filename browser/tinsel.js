@@ -93,6 +93,7 @@ const readString = (ptr, len) => decoder.decode(bytes().subarray(ptr, ptr + len)
 const fds = new Map([[3, { dir: '' }]]); // 3: the preopened "/"
 let nextFd = 4;
 const lines = { 1: '', 2: '' };
+let lastError = ''; // the module's last line on stderr: why it stopped, if it did
 
 function resolvePath(dirFd, ptr, len) {
   const base = fds.get(dirFd);
@@ -223,6 +224,7 @@ const wasi = {
       const parts = all.split('\n');
       lines[fd] = parts.pop();
       for (const line of parts) (fd === 2 ? console.warn : console.log)(line);
+      if (fd === 2 && parts.length) lastError = parts[parts.length - 1];
     }
     v.setUint32(out, total, true);
     return 0;
@@ -585,7 +587,7 @@ async function main() {
       ptr = x.tinsel_frame(dt, canvas.width, canvas.height);
     } catch (e) {
       stopped = true;
-      fail(`The game stopped: ${e.message}. Reload the page to play again.`);
+      fail(`The game stopped (${lastError || e.message}). Reload the page to play again.`);
       return;
     }
     const list = new Float32Array(memory.buffer, ptr, x.tinsel_draw_length());
