@@ -97,6 +97,7 @@ try {
     const p = await locate(tool);
     if (!check(p !== null, `${tool} is there to scrub`)) return [];
     await page.evaluate(() => { window.tinsel.frameTimes.length = 0; window.tinsel.tickTimes.length = 0; });
+    const rastersBefore = await page.evaluate(() => window.tinsel.rasterisations());
     const finger = { ...p };
     await touch('touchStart', finger.x, finger.y);
     await frames(2);
@@ -124,7 +125,8 @@ try {
       }
     }
     await Promise.all(pending);
-    console.log(`  ${tool}: ${moves} moves in ${Date.now() - began} ms`);
+    const rasters = await page.evaluate(() => window.tinsel.rasterisations()) - rastersBefore;
+    console.log(`  ${tool}: ${moves} moves in ${Date.now() - began} ms, ${rasters} pictures rasterised meanwhile`);
     const times = await page.evaluate(() => window.tinsel.frameTimes.slice());
     tickTimes.push(...await page.evaluate(() => window.tinsel.tickTimes.slice()));
     await touch('touchEnd', finger.x, finger.y);

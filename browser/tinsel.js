@@ -238,6 +238,7 @@ const wasi = {
 const names = new Map(); // id -> {kind, text}
 const art = new Map();   // asset path -> {image, ready, w, h, rasters: Map}
 const stepsPerOctave = 4;
+let rasterCount = 0; // rasterisations so far (a tween should not make one every frame)
 const maxSide = 4096;
 
 function artFor(path) {
@@ -284,6 +285,7 @@ function raster(a, w, h, r, g, b) {
     x.drawImage(a.image, 0, 0, c.width, c.height);
   }
   a.rasters.set(key, c);
+  ++rasterCount;
   return c;
 }
 
@@ -567,6 +569,7 @@ async function main() {
     interactiveAt: 0,
     audioState: () => (audio ? audio.state : 'none'),
     voices: () => voices.size,
+    rasterisations: () => rasterCount,
   };
   window.tinsel = hook;
 
