@@ -170,6 +170,15 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"tap\n", "line 1: \"tap\" takes 1 argument(s)"},
         {"load Play\nrewarded maybe\n", "line 2: \"rewarded\" takes watched or abandoned"},
         {"load Play\nscrub Tool 0 0 1 1 0\n", "line 2: scrub step must be positive"},
+        // A recording cut off mid-line, and the raw lines a recording is made of.
+        {"load Play\npointer down 640\n", "line 2: \"pointer\" takes 3 argument(s)"},
+        {"load Play\npointer dow 640 360\n", "line 2: \"pointer\" takes down, move or up"},
+        {"load Play\npointer up 640 3e\n", "line 2: \"3e\" is not a number"},
+        {"load Play\nframes 1\nfram", "line 3: unknown command \"fram"},
+        {"viewport 1280\n", "line 1: \"viewport\" takes 2 argument(s)"},
+        {"viewport 0 720\n", "line 1: a viewport is 1 to 16384 pixels each way"},
+        {"seed -3\n", "line 1: a seed is a whole number, 0 or more"},
+        {"load Play\ngate open\n", "line 2: \"gate\" takes pass or fail"},
     };
     for (auto& [script, message] : cases) {
         PlayRun r = play(std::string(script) + "expect scene == 99\n");
