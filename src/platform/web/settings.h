@@ -13,6 +13,7 @@ public:
     std::int64_t get_int64(const std::string& key) const override;
     void set_int64(const std::string& key, std::int64_t value) override;
     bool has(const std::string& key) const override;
+    std::map<std::string, std::int64_t> values() const override { return values_; }
     SettingsStorage storage() const override { return {"browser", "localStorage+indexeddb", 2}; }
     /// A value read back by the page before the game starts (no write).
     void restore(const std::string& key, std::int64_t value);
