@@ -126,7 +126,7 @@ std::optional<Color> Content::material_color(const std::string& name) const {
         try {
             colour = Color{c[0].get<double>(), c[1].get<double>(), c[2].get<double>(),
                            c.size() > 3 ? c[3].get<double>() : 1.0};
-        } catch (const std::exception&) {
+        } catch (const std::exception& bad_number) {
         }
     }
     materials_.emplace(name, colour);

@@ -191,7 +191,7 @@ void plan_tune(const json& tune, Plan& plan) {
                     size_t used = 0;
                     beats = std::stod(text.substr(colon + 1), &used);
                     if (used != text.size() - colon - 1) throw BadSound("");
-                } catch (...) {
+                } catch (const std::exception& bad_length) {
                     throw BadSound("bad note length in \"" + text + "\"");
                 }
             }
@@ -371,7 +371,7 @@ double note_frequency(const std::string& name) {
 double sound_duration(const nlohmann::json& description) {
     try {
         return plan_of(description).length;
-    } catch (const std::exception&) {
+    } catch (const std::exception& bad) {
         return 0;
     }
 }

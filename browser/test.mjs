@@ -1,0 +1,266 @@
+// Plays the web build's first run in Debian's headless Chromium with touch: consent, main
+// menu, the hub, into the spa, soap and shower scrubbed over the face; then a reload keeps
+// consent. Saves screenshots and prints the load time, frame script times and download sizes.
+// Usage: node browser/test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web; the site is BUILD_DIR/site)
+import { chromium } from 'playwright-core';
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const build = resolve(process.argv[2] || join(here, '..', 'build-web'));
+const site = join(build, 'site');
+const shots = join(build, 'test-shots');
+mkdirSync(shots, { recursive: true });
+
+function chromiumPath() {
+  if (process.env.TINSEL_CHROMIUM) return process.env.TINSEL_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+// The site, served as ./web serves it, on a free port.
+const server = spawn(process.execPath, [join(here, 'serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+const address = await new Promise((done, fail) => {
+  let text = '';
+  server.stdout.on('data', (d) => {
+    text += d;
+    const m = text.match(/open (http:\S+)/);
+    if (m) done(m[1]);
+  });
+  server.on('exit', (code) => fail(new Error(`server exited ${code}`)));
+});
+
+const profile = mkdtempSync(join(tmpdir(), 'tinsel-chromium-'));
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: chromiumPath(),
+  headless: true,
+  // The sandbox stays on, except as root, where Chromium will not start with it.
+  chromiumSandbox: process.getuid?.() !== 0,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'],
+  viewport: { width: 1280, height: 720 },
+  hasTouch: true,
+  isMobile: false,
+});
+
+try {
+  const page = context.pages()[0] || await context.newPage();
+  const logged = [];
+  page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') logged.push(m.text()); });
+  page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  const frames = (n) => page.evaluate((n) => new Promise((done) => {
+    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), n);
+  const locate = (name) => page.evaluate((n) => window.tinsel.locate(n), name);
+  const object = (name) => page.evaluate((n) => window.tinsel.object(n), name);
+  const scene = () => page.evaluate(() => window.tinsel.scene());
+  const setting = (key) => page.evaluate((k) => window.tinsel.setting(k), key);
+  const tap = async (name) => {
+    const p = await locate(name);
+    if (!check(p !== null, `${name} is there to tap`)) return;
+    await touch('touchStart', p.x, p.y);
+    await frames(2);
+    await touch('touchEnd', p.x, p.y);
+    await frames(2);
+  };
+  const waitFor = async (what, test, seconds) => {
+    const until = Date.now() + seconds * 1000;
+    while (Date.now() < until) {
+      if (await test()) return true;
+      await page.waitForTimeout(50);
+    }
+    return check(false, `${what} within ${seconds} s`);
+  };
+  // Presses the tool and sweeps its hit box centre over a world rectangle of the face, row by
+  // row, zigzag, 0.15 units apart (the .play driver's `scrub` sweeps the same way); each move corrects for
+  // where the tool really is. Stops when the tool is taken away (its treatment done). Returns
+  // the frame script times seen during the sweep.
+  const scrub = async (tool, x0, y0, x1, y1, step = 0.15) => {
+    const p = await locate(tool);
+    if (!check(p !== null, `${tool} is there to scrub`)) return [];
+    await page.evaluate(() => { window.tinsel.frameTimes.length = 0; window.tinsel.tickTimes.length = 0; });
+    const rastersBefore = await page.evaluate(() => window.tinsel.rasterisations());
+    const finger = { ...p };
+    await touch('touchStart', finger.x, finger.y);
+    await frames(2);
+    const began = Date.now();
+    let moves = 0;
+    const cols = Math.floor((x1 - x0) / step + 1e-9) + 1, rows = Math.floor((y1 - y0) / step + 1e-9) + 1;
+    // The drag keeps the press offset, so one correction at the start puts the hit box centre
+    // where the finger is aimed; then the finger moves one point a frame.
+    const start = await page.evaluate(([name, wx, wy]) => ({ at: window.tinsel.locate(name), want: window.tinsel.worldToPage(wx, wy) }),
+      [tool, x0, y0]);
+    const offset = { x: finger.x - start.at.x, y: finger.y - start.at.y };
+    const pending = [];
+    for (let r = 0; r < rows; ++r) {
+      const row = await page.evaluate(([name, points]) => ({
+        tool: window.tinsel.object(name), points: points.map(([wx, wy]) => window.tinsel.worldToPage(wx, wy)),
+      }), [tool, Array.from({ length: cols }, (_, c) => [x0 + (r % 2 ? cols - 1 - c : c) * step, y0 + r * step])]);
+      if (!row.tool.hitbox) break;
+      for (const p of row.points) {
+        finger.x = p.x + offset.x;
+        finger.y = p.y + offset.y;
+        // Not awaited one by one (each answer takes a few frames); the browser keeps the order.
+        pending.push(touch('touchMove', finger.x, finger.y));
+        await frames(1);
+        ++moves;
+      }
+    }
+    await Promise.all(pending);
+    const rasters = await page.evaluate(() => window.tinsel.rasterisations()) - rastersBefore;
+    console.log(`  ${tool}: ${moves} moves in ${Date.now() - began} ms, ${rasters} pictures rasterised meanwhile`);
+    const times = await page.evaluate(() => window.tinsel.frameTimes.slice());
+    tickTimes.push(...await page.evaluate(() => window.tinsel.tickTimes.slice()));
+    await touch('touchEnd', finger.x, finger.y);
+    await frames(2);
+    return times;
+  };
+
+  const tickTimes = [];
+  // 1. First visit: the consent panel.
+  const loadStart = Date.now();
+  await page.goto(address);
+  await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
+  const interactive = await page.evaluate(() => window.tinsel.interactiveAt);
+  console.log(`interactive ${interactive.toFixed(0)} ms after navigation (first frame drawn; ${Date.now() - loadStart} ms wall)`);
+  check(await scene() === 0, 'the first run starts at the splash');
+  check(await setting('consent') === 0, 'no consent before the grown-up agrees');
+  await frames(30);
+  await page.screenshot({ path: join(shots, '1-consent.png') });
+  await tap('Agree_Button');
+  check(await setting('consent') === 1, 'consent stored once agreed');
+  await waitFor('main menu', async () => await scene() === 1, 6);
+  await page.waitForTimeout(1800); // the title and buttons slide in
+  await page.screenshot({ path: join(shots, '2-menu.png') });
+
+  // 2. Play: the hub, then the spa through its loading screen.
+  await tap('Play_Button');
+  await waitFor('the hub', async () => await scene() === 7, 3);
+  await page.waitForTimeout(1200);
+  await page.screenshot({ path: join(shots, '3-selection.png') });
+  await tap('Spa_Button');
+  await waitFor('the loading screen', async () => await scene() === 2, 3);
+  await waitFor('the spa', async () => await scene() === 3, 12);
+  await page.waitForTimeout(800);
+
+  // 3. The spa: curtain up, soap scrubbed over the face, the shower washes the foam away.
+  await tap('Up');
+  await waitFor('the soap button lit', async () => (await object('Soap_Button')).enabled, 4);
+  await page.screenshot({ path: join(shots, '4-spa.png') });
+  await tap('Soap_Button');
+  await page.waitForTimeout(600);
+  check((await object('Soap3')).active, 'the soap step shows its foam places');
+  const soapTimes = await scrub('Soap', -1.25, -1.45, 1.25, 0.8);
+  await page.waitForTimeout(600);
+  check(!(await object('Face_Dust')).active, 'scrubbing the soap over the face cleaned it');
+  await waitFor('the shower button lit', async () => (await object('Shower_Button')).enabled, 3);
+  await page.screenshot({ path: join(shots, '5-soaped.png') });
+  await tap('Shower_Button');
+  await page.waitForTimeout(600);
+  const showerTimes = await scrub('Shower', -1.25, -1.45, 1.25, 0.8);
+  await page.waitForTimeout(600);
+  check(!(await object('Soap1')).active, 'the shower washed the foam away');
+  check((await object('Drops')).active, 'the shower left drops to dry');
+  await page.screenshot({ path: join(shots, '6-showered.png') });
+  const times = [...soapTimes, ...showerTimes].sort((a, b) => a - b);
+  if (times.length) {
+    const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];
+    const ticks = tickTimes.sort((a, b) => a - b);
+    console.log(`  of which the module (tick and draw list): median ${ticks[Math.floor(ticks.length / 2)].toFixed(2)} ms, 95% ${ticks[Math.floor(ticks.length * 0.95)].toFixed(2)} ms, worst ${ticks[ticks.length - 1].toFixed(2)} ms`);
+    console.log(`spa frame script time while scrubbing (${times.length} frames): median ${at(0.5).toFixed(2)} ms, 95% ${at(0.95).toFixed(2)} ms, worst ${times[times.length - 1].toFixed(2)} ms`);
+  }
+  check(await page.evaluate(() => window.tinsel.errors()) === 0, 'the game logged no errors');
+  check(await page.evaluate(() => window.tinsel.audioState()) === 'running', 'sound is on after the first touch');
+  check(await page.evaluate(() => window.tinsel.voices()) > 0, 'the spa is heard (voices sounding)');
+
+  // 4. A reload keeps consent: no panel, straight on to the menu. Two more keys stand for a
+  // write one store lost: the newer copy of each must win, whichever store holds it.
+  await page.evaluate(() => new Promise((done) => {
+    localStorage.setItem('tinsel.setting.probe_journal_newer', '5:1');
+    localStorage.setItem('tinsel.setting.probe_local_newer', '900000:3');
+    const open = indexedDB.open('tinsel', 1);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('settings', 'readwrite');
+      tx.objectStore('settings').put({ key: 'probe_journal_newer', value: 2, seq: 900001 });
+      tx.objectStore('settings').put({ key: 'probe_local_newer', value: 4, seq: 6 });
+      tx.oncomplete = () => done();
+    };
+  }));
+  await page.reload();
+  await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
+  check(await setting('consent') === 1, 'consent kept across a reload');
+  check(await setting('probe_journal_newer') === 2 && await setting('probe_local_newer') === 3,
+    'at load the newer copy of a setting wins, from either store');
+  const copies = await page.evaluate(() => new Promise((done) => {
+    const local = localStorage.getItem('tinsel.setting.consent');
+    const open = indexedDB.open('tinsel', 1);
+    open.onsuccess = () => {
+      const get = open.result.transaction('settings').objectStore('settings').get('consent');
+      get.onsuccess = () => done({ local, journal: get.result ? get.result.value : null });
+      get.onerror = () => done({ local, journal: null });
+    };
+    open.onerror = () => done({ local, journal: null });
+  }));
+  check(/^\d+:1$/.test(copies.local || '') && copies.journal === '1', `consent in both stores (localStorage ${copies.local}, IndexedDB ${copies.journal})`);
+  await frames(10);
+  check(!(await object('Consent')).active, 'no consent panel after the reload');
+  await waitFor('main menu after the reload', async () => await scene() === 1, 8);
+  // The mouse plays too: Play clicked.
+  await page.waitForTimeout(1800);
+  const play = await locate('Play_Button');
+  if (check(play !== null, 'Play_Button is there to click')) {
+    await page.mouse.click(play.x, play.y);
+    await waitFor('the hub from a mouse click', async () => await scene() === 7, 3);
+  }
+
+  // 5. Other shapes: a 4:3 tablet and a 19.5:9 phone letterboxed, and a phone held upright
+  // asks to be turned.
+  await page.setViewportSize({ width: 1024, height: 768 });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: join(shots, '7-tablet-4x3.png') });
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: join(shots, '8-phone-19.5x9.png') });
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(300);
+  check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none'),
+    'upright, the page asks to turn the device');
+  await page.screenshot({ path: join(shots, '9-portrait.png') });
+
+  for (const line of logged) console.log(`browser: ${line}`);
+  check(!logged.some((l) => /page error|fatal|could not start|stopped/.test(l)), 'no page errors');
+} finally {
+  await context.close();
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+}
+
+const size = (name) => {
+  const data = readFileSync(join(site, name));
+  return `${(statSync(join(site, name)).size / 1024).toFixed(0)} KiB (${(gzipSync(data, { level: 9 }).length / 1024).toFixed(0)} KiB gzipped)`;
+};
+console.log(`download: tinsel.wasm ${size('tinsel.wasm')}, content.json (scenes, sounds, art) ${size('content.json')}, tinsel.js ${size('tinsel.js')}`);
+console.log(`screenshots: ${shots}`);
+if (failures) {
+  console.log(`${failures} check(s) failed`);
+  process.exit(1);
+}
+console.log('web test passed');

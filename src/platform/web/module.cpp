@@ -1,0 +1,201 @@
+// The web build's entry points: the page (browser/tinsel.js) calls these exports each frame and
+// for each pointer event; drawing, sound, pages and settings go back out through the imports
+// of the "tinsel" module. One Game, the same Game::tick as the desktop window.
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/overlay/scroll.h"
+#include "platform/scene/game.h"
+#include "platform/services/ads.h"
+#include "platform/services/pages.h"
+#include "platform/web/draw.h"
+#include "platform/web/settings.h"
+#include "platform/web/sound.h"
+
+#define TINSEL_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace tinsel {
+
+extern "C" {
+__attribute__((import_module("tinsel"), import_name("open_page"))) void js_open_page(const char* address, int len);
+}
+
+namespace {
+
+/// Opens an address in a new browser tab (the parents' gate decides whether to ask).
+class WebPageOpener : public PageOpener {
+public:
+    void open(const std::string& address) override {
+        // The same rule as the desktop opener: only plain web addresses leave the game.
+        if (auto why = web_address_problem(address); !why.empty()) {
+            if (Game::has_current())
+                Game::current().log().error("pages: refused to open \"" + printable_address(address) + "\": " + why);
+            return;
+        }
+        js_open_page(address.data(), static_cast<int>(address.size()));
+    }
+};
+
+/// No advert network in the browser build: banners and interstitials show nothing, and a
+/// rewarded video counts as watched, so a child never waits for an advert that cannot come.
+class NoAdService : public AdService {
+public:
+    void initialise() override {}
+    void show_banner(bool, bool) override {}
+    void show_interstitial() override {}
+    void show_rewarded(std::function<void(bool)> done) override {
+        if (done) done(true);
+    }
+};
+
+struct Module {
+    WebSettings* settings = nullptr;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<WebDraw> draw;
+    std::unique_ptr<WebSound> sound;
+};
+
+Module& module() {
+    static Module m;
+    return m;
+}
+
+WebSettings& pending_settings() {
+    static std::unique_ptr<WebSettings> s = std::make_unique<WebSettings>();
+    return *s;
+}
+
+std::string& scratch() {
+    static std::string s;
+    return s;
+}
+
+}  // namespace
+}  // namespace tinsel
+
+using namespace tinsel;
+
+/// A buffer of `bytes` the page writes a string into before the next call that reads one.
+TINSEL_EXPORT(tinsel_scratch) char* tinsel_scratch_export(int bytes) {
+    scratch().assign(static_cast<size_t>(std::max(bytes, 0)), '\0');
+    return scratch().data();
+}
+
+/// Before start: a saved setting (key in the scratch buffer).
+TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int64_t value) { pending_settings().restore(scratch(), value); }
+
+/// Starts the game at scene 0 with content under /content. Returns 0 when it started.
+TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
+    Module& m = module();
+    if (m.game) return 0;
+    GameConfig config;
+    config.content_dir = "/content";
+    config.seed = seed;
+    config.seeded = true;
+    static std::unique_ptr<WebSettings> owned;
+    auto settings = std::make_unique<WebSettings>(pending_settings());
+    m.settings = settings.get();
+    m.game = std::make_unique<Game>(config, std::make_unique<NoAdService>(), std::make_unique<WebPageOpener>(),
+                                    std::move(settings));
+    m.settings->set_log(&m.game->log());
+    m.draw = std::make_unique<WebDraw>(m.game->content(), m.game->log(), seed);
+    m.sound = std::make_unique<WebSound>(m.game->content(), m.game->log());
+    m.game->scenes().load(0);
+    return 0;
+}
+
+/// A pointer event in canvas pixels: kind 0 down, 1 move, 2 up; `id` 0 for the mouse.
+TINSEL_EXPORT(tinsel_pointer) void tinsel_pointer(int kind, double x, double y, int id) {
+    Module& m = module();
+    if (!m.game) return;
+    const Input::Kind k = kind == 0 ? Input::Kind::Down : kind == 2 ? Input::Kind::Up : Input::Kind::Move;
+    m.game->input().push(k, {x, y}, id);
+}
+
+/// One frame of `dt` seconds on a w x h canvas: ticks, mirrors sounds, and returns the draw
+/// list (floats; length from tinsel_draw_length).
+TINSEL_EXPORT(tinsel_frame) const float* tinsel_frame(double dt, int w, int h) {
+    Module& m = module();
+    if (!m.game) return nullptr;
+    m.game->input().set_viewport(w, h);
+    m.game->tick(dt);
+    m.sound->sync(m.game->scene());
+    m.draw->draw(*m.game, w, h);
+    return m.draw->commands().data();
+}
+
+TINSEL_EXPORT(tinsel_draw_length) int tinsel_draw_length() {
+    Module& m = module();
+    return m.draw ? static_cast<int>(m.draw->commands().size()) : 0;
+}
+
+/// For tests and the page: the current scene's index (-1 before the first load).
+TINSEL_EXPORT(tinsel_scene_index) int tinsel_scene_index() {
+    Module& m = module();
+    return m.game ? m.game->scene().index() : -1;
+}
+
+/// A setting's value (key in the scratch buffer).
+TINSEL_EXPORT(tinsel_setting) std::int64_t tinsel_setting() {
+    Module& m = module();
+    return m.game ? m.game->settings().get_int64(scratch()) : pending_settings().get_int64(scratch());
+}
+
+/// Errors logged so far (a test fails on any).
+TINSEL_EXPORT(tinsel_error_count) int tinsel_error_count() {
+    Module& m = module();
+    return m.game ? static_cast<int>(m.game->log().error_count()) : 0;
+}
+
+TINSEL_EXPORT(tinsel_cursor_visible) int tinsel_cursor_visible() {
+    Module& m = module();
+    return m.game && m.game->input().cursor_visible ? 1 : 0;
+}
+
+/// For tests: where a tap on the named object lands, in canvas pixels (the centre of a control,
+/// or of a hit box in the world), as the .play driver aims. Null when there is no such object.
+TINSEL_EXPORT(tinsel_locate) const double* tinsel_locate() {
+    static double point[2];
+    Module& m = module();
+    if (!m.game) return nullptr;
+    SceneObject* o = m.game->scene().find(scratch());
+    if (!o) return nullptr;
+    Input& in = m.game->input();
+    const Vec2 p = o->on_canvas() ? in.overlay_to_screen(drawn_overlay_rect(*o).centre())
+                                  : in.world_to_screen(o->hitbox() ? o->hitbox_rect().centre() : o->position().xy(),
+                                                       m.game->scene());
+    point[0] = p.x;
+    point[1] = p.y;
+    return point;
+}
+
+/// For tests: the named object's state as bits: 1 found, 2 active in the tree, 4 its button
+/// enabled, 8 its hit box enabled.
+TINSEL_EXPORT(tinsel_object_state) int tinsel_object_state() {
+    Module& m = module();
+    if (!m.game) return 0;
+    SceneObject* o = m.game->scene().find(scratch());
+    if (!o) return 0;
+    return 1 | (o->active_in_hierarchy() ? 2 : 0) | (o->button() && o->button()->enabled ? 4 : 0) |
+           (o->hitbox() && o->hitbox()->enabled ? 8 : 0);
+}
+
+/// For tests: a world point in canvas pixels, through the current scene's camera.
+TINSEL_EXPORT(tinsel_world_to_screen) const double* tinsel_world_to_screen(double x, double y) {
+    static double point[2];
+    Module& m = module();
+    if (!m.game) return nullptr;
+    const Vec2 p = m.game->input().world_to_screen({x, y}, m.game->scene());
+    point[0] = p.x;
+    point[1] = p.y;
+    return point;
+}
+
+/// For tests: asks for a scene by name (in the scratch buffer).
+TINSEL_EXPORT(tinsel_load_name) void tinsel_load_name() {
+    Module& m = module();
+    if (m.game) m.game->scenes().load(scratch());
+}
