@@ -5,7 +5,7 @@
 
 #include "platform/content/content.h"
 #include "platform/input/frame.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/overlay/scroll.h"
-#include "platform/scene/game.h"
+#include "platform/game/game.h"
 #include "platform/services/ads.h"
 #include "platform/services/pages.h"
 #include "platform/web/draw.h"
