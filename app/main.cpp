@@ -51,9 +51,26 @@ int usage_error(const CLI::App& app, const std::string& what) {
     return 2;
 }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
+// Game scripts' failures are contained where the runtime calls them (scene/contain.h); this is
+// the last word for anything else, so the player sees a line instead of an abort.
 int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tinsel: internal error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tinsel: internal error\n";
+    }
+    return 1;
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"Tinsel: a holiday game for young children", "tinsel"};
     app.set_version_flag("--version", "tinsel " TINSEL_VERSION);
     std::string data_dir, content_dir;
@@ -180,3 +197,5 @@ int main(int argc, char** argv) {
     if (rc != 0) std::cerr << "tinsel: " << error << "\n";
     return rc;
 }
+
+}  // namespace

@@ -54,6 +54,8 @@ public:
     virtual void on_overlap_begin(HitBox& /*other*/, SceneObject& /*other_object*/) {}
 
     SceneObject& object() const { return *object_; }
+    /// Its object, or nullptr before it is attached.
+    SceneObject* bound_object() const { return object_; }
     Scene& scene() const;
     Game& game() const;
 

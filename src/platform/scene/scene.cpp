@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/content/registry.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/game.h"
 
 namespace tinsel {
@@ -211,11 +212,11 @@ void Scene::collect_behaviours(std::vector<Behaviour*>& out) const {
 void Scene::wake(Behaviour& b) {
     if (b.awoken() || b.removed()) return;
     b.mark_awoken();
-    b.awake();
+    contain(b, "awake", [&] { b.awake(); });
     pending_start_.push_back(&b);
     if (!b.removed() && b.live() && !b.enable_sent()) {
         b.set_enable_sent(true);
-        b.on_enable();
+        contain(b, "on_enable", [&] { b.on_enable(); });
     }
 }
 
@@ -226,13 +227,13 @@ void Scene::begin() {
     for (Behaviour* b : all) {
         if (b->awoken() || b->removed()) continue;
         b->mark_awoken();
-        b->awake();
+        contain(*b, "awake", [&] { b->awake(); });
         pending_start_.push_back(b);
     }
     for (Behaviour* b : all) {
         if (!b->removed() && b->live() && !b->enable_sent()) {
             b->set_enable_sent(true);
-            b->on_enable();
+            contain(*b, "on_enable", [&] { b->on_enable(); });
         }
     }
 }
@@ -248,7 +249,7 @@ void Scene::run_starts() {
             continue;
         }
         b->mark_started();
-        b->start();
+        contain(*b, "start", [&] { b->start(); });
     }
 }
 
@@ -261,7 +262,7 @@ void Scene::run_updates() {
         if (o.sound()) sound_list_.push_back(o.handle());
     });
     for (Behaviour* b : update_list_)
-        if (!b->removed() && b->started() && b->live()) b->update();
+        if (!b->removed() && b->started() && b->live()) contain(*b, "update", [&] { b->update(); });
 }
 
 void Scene::advance_sounds(double dt) {

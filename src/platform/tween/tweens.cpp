@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/contain.h"
 #include "platform/scene/scene_object.h"
 
 namespace tinsel {
@@ -168,7 +169,10 @@ void Tweens::update(double dt) {
         if (finished) {
             t.dead = true;
             auto done = std::move(t.on_complete);
-            if (done) done();  // may push new tweens: `t` is not used after this
+            if (done) {
+                const std::string what = t.id.empty() ? "tween completion" : "tween \"" + t.id + "\" completion";
+                contain(o, what, done);  // may push new tweens: `t` is not used after this
+            }
         }
     }
     std::erase_if(tweens_, [](const Tween& t) { return t.dead; });

@@ -75,3 +75,26 @@ class Stamp : public tinsel::Behaviour {
 public:
     void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject&) override { object().hitbox()->enabled = false; }
 };
+
+// Throws from the hook named in `in` ("awake", "start", "update", "on_pointer_down", "handler",
+// "step script", "tween", "repeating"), once or every time it runs; counts its updates after.
+class Thrower : public tinsel::Behaviour {
+public:
+    Thrower() = default;
+    explicit Thrower(std::string hook) : in(std::move(hook)) {}
+    std::string in;
+    int updates = 0;
+    void awake() override { maybe("awake"); }
+    void start() override;
+    void update() override {
+        ++updates;
+        maybe("update");
+    }
+    void on_pointer_down(const tinsel::PointerEvent&) override { maybe("on_pointer_down"); }
+    void explode() { maybe("handler"); }
+    void take(int) {}
+
+private:
+    void maybe(const std::string& hook) const;
+    tinsel::StepScript fail_later();
+};
