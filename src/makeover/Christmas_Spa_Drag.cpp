@@ -52,40 +52,19 @@ constexpr Resting resting[] = {
 }  // namespace
 
 void Christmas_Spa_Drag::awake() {
-    game().input().multi_touch = false;
-    Scene& sc = scene();
-    if (auto* s = sc.find_behaviour<Christmas_Spa_Script>()) spa_object_ = s->object().handle();
-    if (auto* a = sc.find_behaviour<Animation_Script>()) animation_object_ = a->object().handle();
+    Makeover_Drag::awake();
+    if (auto* a = scene().find_behaviour<Animation_Script>()) animation_object_ = a->object().handle();
 }
 
-Christmas_Spa_Script* Christmas_Spa_Drag::spa() const {
-    SceneObject* o = spa_object_.get();
-    return o ? o->get<Christmas_Spa_Script>() : nullptr;
-}
+Christmas_Spa_Script* Christmas_Spa_Drag::spa() const { return dynamic_cast<Christmas_Spa_Script*>(script()); }
 
 Animation_Script* Christmas_Spa_Drag::animation() const {
     SceneObject* o = animation_object_.get();
     return o ? o->get<Animation_Script>() : nullptr;
 }
 
-SceneObject& Christmas_Spa_Drag::named(std::string_view name) const {
-    if (Christmas_Spa_Script* s = spa()) return s->named(name);
-    return find(name);
-}
-
-void Christmas_Spa_Drag::set_box(Vec2 centre, Vec2 size) {
-    if (HitBox* h = object().hitbox()) {
-        h->centre = centre;
-        h->size = size;
-    }
-}
-
-void Christmas_Spa_Drag::on_pointer_down(const PointerEvent& e) {
+void Christmas_Spa_Drag::pressed() {
     SceneObject& tool = object();
-    offset = tool.position() - Vec3(e.world);
-    if (ActionDownEvent) ActionDownEvent();
-    pos = tool.position();
-    play_sound(named("Down_Sound"));
     // Only the working tip of the tool treats the face.
     const std::string& n = tool.name();
     if (n == "Soap") {
@@ -106,11 +85,8 @@ void Christmas_Spa_Drag::on_pointer_down(const PointerEvent& e) {
     }
 }
 
-void Christmas_Spa_Drag::on_pointer_drag(const PointerEvent& e) {
+void Christmas_Spa_Drag::dragged(Vec3 p) {
     SceneObject& tool = object();
-    Vec3 p = Vec3(e.world) + offset;
-    tool.set_position(p);
-    if (ActionMoveEvent) ActionMoveEvent();
     const std::string& n = tool.name();
     Vec2 point = p.xy();
 
@@ -161,11 +137,8 @@ void Christmas_Spa_Drag::place_cucumber(SceneObject& target, double x, double y)
     slice.remove_behaviour(*this);  // last: nothing of this behaviour is used after it
 }
 
-void Christmas_Spa_Drag::on_pointer_up(const PointerEvent&) {
+void Christmas_Spa_Drag::released() {
     SceneObject& tool = object();
-    if (ActionUpEvent) ActionUpEvent();
-    play_sound(named("Up_Sound"));
-    tool.set_position(pos);
     const std::string& n = tool.name();
     for (const Resting& r : resting) {
         if (n != r.tool) continue;

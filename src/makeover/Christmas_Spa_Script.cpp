@@ -8,7 +8,6 @@
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
 #include "shell/Christmas_GameManager.h"
-#include "shell/sound_variants.h"
 
 using namespace tinsel;
 
@@ -47,48 +46,7 @@ namespace {
 std::string numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
 }  // namespace
 
-SceneObject& Christmas_Spa_Script::named(std::string_view name) {
-    auto it = cache_.find(name);
-    if (it != cache_.end())
-        if (SceneObject* o = it->second.get()) return *o;
-    SceneObject& o = find(name);
-    cache_.insert_or_assign(std::string(name), o.handle());
-    return o;
-}
-
 // ---- shared routines ------------------------------------------------------------------------
-
-void Christmas_Spa_Script::button_sound_play() { play_sound_variant(*this, "Button"); }
-
-void Christmas_Spa_Script::win_sound_play() { play_sound_variant(*this, "Win_Sound"); }
-
-StepScript Christmas_Spa_Script::enter_sound() {
-    co_await wait(0.1);
-    play_sound(named("Enter"));
-}
-
-void Christmas_Spa_Script::slide(std::string_view name, double x, double y) {
-    tweens().move_local(named(name), {x, y}, 0.3);
-}
-
-void Christmas_Spa_Script::bring_in(std::string_view button, double x, double y) {
-    slide(button, x, y);
-    if (Button* bt = named(button).button()) bt->enabled = true;
-}
-
-void Christmas_Spa_Script::light(std::string_view button) {
-    SceneObject& b = named(button);
-    if (Image* im = b.image()) im->tint = {1, 1, 1, 1};
-    if (Button* bt = b.button()) bt->enabled = true;
-}
-
-void Christmas_Spa_Script::disable(std::string_view button) {
-    if (Button* bt = named(button).button()) bt->enabled = false;
-}
-
-void Christmas_Spa_Script::spend(std::string_view button) {
-    if (Image* im = named(button).image()) im->tint = {0, 0, 0, 160.0 / 255.0};
-}
 
 void Christmas_Spa_Script::set_layers(std::string_view prefix, int count, bool active) {
     for (int i = 1; i <= count; ++i) named(numbered(prefix, i)).set_active(active);

@@ -1,15 +1,12 @@
 #pragma once
-#include <map>
-#include <string>
 #include <string_view>
 
-#include "platform/content/registry.h"
-#include "platform/scene/behaviour.h"
+#include "makeover/Makeover_Script.h"
 
 /// The spa: a curtain, then fifteen treatments of a cartoon face, each started by its tool
 /// button and finished by the per-frame completion checks. The tools themselves are moved and
 /// counted by Christmas_Spa_Drag.
-class Christmas_Spa_Script : public tinsel::Behaviour {
+class Christmas_Spa_Script : public Makeover_Script {
 public:
     tinsel::ObjectRef percentage;  ///< the progress bar image
 
@@ -45,19 +42,12 @@ public:
     void next_btn();
     void home_btn();
 
-    void button_sound_play();
-    void win_sound_play();
-
     /// Grows the progress bar by `step` (a fraction of the whole bar).
     void add_progress(double step);
-    /// A scene object by name, looked up once: the drag behaviour asks for the same few
-    /// objects every frame and a scene-wide search over 1,500 spots is not free.
-    tinsel::SceneObject& named(std::string_view name);
 
 private:
     tinsel::StepScript start_wait();
     tinsel::StepScript curtain();
-    tinsel::StepScript enter_sound();
     tinsel::StepScript next_btn1();
     tinsel::StepScript next_btn2();
     tinsel::StepScript mask_intro(const char* next_button, const char* title, const char* mask_button);
@@ -69,14 +59,6 @@ private:
     void arm_for_touching(int index, const char* tag = nullptr);
     void clear_group(int index);
 
-    void slide(std::string_view name, double x, double y);
-    /// Slides a world button on stage and enables it: it waits off stage disabled, so a tap
-    /// there can never spend it early.
-    void bring_in(std::string_view button, double x, double y);
-    void light(std::string_view button);
-    void spend(std::string_view button);
-    /// Disabled, look unchanged: a tool button once pressed.
-    void disable(std::string_view button);
     void set_layers(std::string_view prefix, int count, bool active);
     void attach_drag(std::string_view tool);
     /// The routine that ends soap, shower, towel and mask treatments.
@@ -91,6 +73,4 @@ private:
     void complete_yellow();
     bool all_pimples_done();
     bool all_pimples_wiped();
-
-    std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;
 };

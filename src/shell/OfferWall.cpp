@@ -39,7 +39,12 @@ void OfferWall::RewardedVideoCompleted(bool completed) {
     if (!completed) return;  // abandoned: the item stays locked and may be tried again
     tinsel::SceneObject* item = parent.get();
     if (!item) return;
-    if (tinsel::SceneObject* badge = item->child(0)) badge->set_local_scale({0, 0, 0});
+    if (tinsel::SceneObject* badge = item->child(0)) {
+        badge->set_local_scale({0, 0, 0});
+        // A badge shrunk to nothing would still catch a press at its very centre and ask
+        // for another video instead of letting the item answer.
+        badge->set_active(false);
+    }
     if (auto* button = item->button()) button->enabled = true;
     if (std::string key = unlock_key(*item); !key.empty()) settings().set_int(key, 1);
 }

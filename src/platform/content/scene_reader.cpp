@@ -155,6 +155,7 @@ struct Reader {
             s.enabled = j.value("enabled", true);
             s.jelly = j.value("jelly", false);
             s.shine = j.value("shine", false);
+            s.fill = j.value("fill", 1.0);
         }
         if (!s.asset.empty()) {
             if (auto px = content.asset_pixels(s.asset)) s.size = {px->x / 100.0, px->y / 100.0};

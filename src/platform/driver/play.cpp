@@ -490,7 +490,7 @@ private:
         }
         if (prop == "hitbox") return {o.hitbox() != nullptr && o.hitbox()->enabled};
         if (prop == "text") return {o.label() ? o.label()->text : std::string()};
-        if (prop == "fill") return {o.image() ? o.image()->fill : 0.0};
+        if (prop == "fill") return {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 0.0};
         if (prop == "playing") {
             if (o.sound()) return {o.sound()->is_playing()};
             if (o.particles()) return {o.particles()->is_playing()};

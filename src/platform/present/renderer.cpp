@@ -337,6 +337,15 @@ void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
     const double ph = length(m.apply_vector({0, local.size().y}));
     Texture* t = texture(s.asset, pw, ph);
     if (!t) return;
+    if (s.fill < 1) {
+        // A progress bar: the left part of the picture and of its box.
+        const double fill = std::max(0.0, s.fill);
+        if (fill <= 0) return;
+        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(t->width * fill))), t->height};
+        const Rect part{local.min, {local.min.x + local.size().x * fill, local.max.y}};
+        draw_quad(r_, t->texture, &src, m, part, false, false, colour);
+        return;
+    }
     draw_quad(r_, t->texture, nullptr, m, local, s.mirror_x, s.mirror_y, colour);
 
     if (!s.shine) return;

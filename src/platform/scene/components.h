@@ -24,6 +24,7 @@ struct Sprite {
     std::string material;     ///< optional material name
     bool jelly = false;       ///< jelly wobble effect on
     bool shine = false;       ///< shiny reflection effect on
+    double fill = 1;          ///< drawn cut from the left to this fraction (0..1): progress bars
 
     std::string sprite_name() const { return sprite_name_of(asset); }
 };

@@ -101,7 +101,7 @@ void Tweens::begin(Tween& t, SceneObject& o) {
         case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
             t.from = o.local_scale(); break;
         case TweenProperty::Alpha: t.from = {sprite_alpha(o), 0, 0}; break;
-        case TweenProperty::Fill: t.from = {o.image() ? o.image()->fill : 1, 0, 0}; break;
+        case TweenProperty::Fill: t.from = {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 1, 0, 0}; break;
         case TweenProperty::Zoom: t.from = {o.camera() ? o.camera()->zoom : 1, 0, 0}; break;
     }
     // Single-axis tweens keep the other axes as they are at the start.
@@ -130,7 +130,7 @@ void Tweens::apply(Tween& t, SceneObject& o, double e) {
         case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
             o.set_local_scale(v); break;
         case TweenProperty::Alpha: set_sprite_alpha(o, s); break;
-        case TweenProperty::Fill: if (o.image()) o.image()->fill = s; break;
+        case TweenProperty::Fill: if (o.image()) o.image()->fill = s; else if (o.sprite()) o.sprite()->fill = s; break;
         case TweenProperty::Zoom: if (o.camera()) o.camera()->zoom = s; break;
     }
 }

@@ -1,0 +1,87 @@
+// The donut kitchen's frame cost at its busiest: four customers at the counter with their
+// patience running, every fryer and the juicer timing, coins and served items in the air.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "kitchen/CharacterManager.h"
+#include "kitchen/DonutManager.h"
+#include "kitchen/PlaceHolderManager.h"
+#include "platform/scene/game.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/tween/tweens.h"
+
+using namespace tinsel;
+
+namespace {
+
+constexpr double kitchen_dt = 1.0 / 60.0;
+
+struct Busy {
+    std::unique_ptr<Game> game;
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game->tick(kitchen_dt);
+    }
+    SceneObject& o(const std::string& name) { return *game->scene().find(name); }
+
+    void build() {
+        GameConfig c;
+        c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "content";
+        c.fresh = c.quiet = true;
+        c.seeded = true;
+        game.reset();
+        game = std::make_unique<Game>(c);
+        game->scenes().load("DonutKitchen");
+        frames(2);
+        auto* cm = game->scene().find_behaviour<CharacterManager>();
+        auto* donuts = game->scene().find_behaviour<DonutManager>();
+        // All four customers walk in at once (each call sends the next one).
+        for (int i = 0; i < 4; ++i) cm->CallCustomer();
+        frames(60 * 6);
+        // Four fryers, the juicer and a sixth timer restarted on the first fryer.
+        for (int i = 0; i < 4; ++i) donuts->DonutBtn();
+        donuts->DrinkManager();
+        donuts->start_script(donuts->GrillTimer(o("Timer1").handle()));
+        frames(2);
+    }
+
+    /// Items from every plate fly to a customer's slot, and every coin flies to the counter.
+    void launch() {
+        auto* counter = game->scene().find_behaviour<PlaceHolderManager>();
+        for (int p = 1; p <= 6; ++p) {
+            SceneObject& item = o("Plate" + std::to_string(p) + "_Item");
+            item.set_local_scale({1.5, 1.5, 1.5});
+            const int customer = (p - 1) % 4 + 1;
+            counter->AnimateOrder(item, "C" + std::to_string(customer) + "_Order" + std::to_string((p - 1) / 4 + 1));
+        }
+        for (int n = 1; n <= 4; ++n) {
+            SceneObject& coin = o("Character" + std::to_string(n) + "-coin");
+            coin.set_local_scale({0.3, 0.3, 0.3});
+            game->scene().tweens().move(*coin.child(0), o("coinPos").position(), 0.5);
+        }
+    }
+};
+
+void BM_DonutKitchenBusyFrame(benchmark::State& state) {
+    Busy k;
+    k.build();
+    k.launch();
+    int frame = 0;
+    for (auto _ : state) {
+        k.frames(1);
+        // A timer runs 1.92 s and a flight under a second: start a fresh rush before they end.
+        if (++frame % 25 == 0) {
+            state.PauseTiming();
+            if (frame % 100 == 0) k.build();
+            k.launch();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_DonutKitchenBusyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "kitchen/BurgerLockManager.h"
+
+#include <charconv>
+
+#include "kitchen/GetName.h"
+#include "kitchen/PlaceHolderManager.h"
+#include "kitchen/kitchen_ops.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+
+using namespace tinsel;
+
+TINSEL_BEHAVIOUR(BurgerLockManager, t) {
+    t.handler("OpenPopUp", &BurgerLockManager::OpenPopUp);
+    t.handler("BuyItems", &BurgerLockManager::BuyItems);
+    t.handler("cross", &BurgerLockManager::cross);
+    t.needs({"Lock", "TextCoin"});
+}
+
+void BurgerLockManager::start() {
+    CheckLocks();
+    hide_open_padlocks();
+}
+
+void BurgerLockManager::CheckLocks() {
+    open_stations(false);
+    hide_open_padlocks();
+}
+
+void BurgerLockManager::hide_open_padlocks() {
+    for (auto& padlock : find("Lock").children())
+        if (settings().get_int(padlock->name()) == 1) padlock->set_local_scale({0, 0, 0});
+}
+
+void BurgerLockManager::open_stations(bool from_buy) {
+    const std::string& scene = scenes().current_name();
+    std::string suffix;
+    if (scene == "DonutKitchen") suffix = "-donut";
+    else if (scene == "FishKitchen") suffix = "-fish";
+    else if (scene != "Burger") return;
+    for (int n = 3; n <= 6; ++n) {
+        const std::string key = "Plate" + std::to_string(n) + "Lock" + suffix;
+        if (settings().get_int(key) != 1) continue;
+        if (SceneObject* padlock = find("Lock").child_named(key)) padlock->set_local_scale({0, 0, 0});
+        const double size = scene == "FishKitchen" && n <= 4 ? 0.9 : 0.8;
+        find("Plate" + std::to_string(n)).set_local_scale({size, size, size});
+    }
+    if (scene != "FishKitchen") return;
+    // The fish kitchen's drink taps refill through its own machine.
+    for (int n = 2; n <= 3; ++n) {
+        const std::string key = "Drink" + std::to_string(n) + "Lock-fish";
+        if (settings().get_int(key) != 1) continue;
+        if (SceneObject* padlock = find("Lock").child_named(key)) padlock->set_local_scale({0, 0, 0});
+        SceneObject& glass = find((from_buy ? "Drink" : "Glass") + std::to_string(n));
+        glass.set_local_scale({1, 1, 1});
+        if (auto* c = scene_single<PlaceHolderManager>(*this, "PlaceHolderManager")) c->RestingMachine(glass);
+    }
+}
+
+std::optional<int> BurgerLockManager::price_of(const std::string& name) {
+    SceneObject* padlock = find("Lock").child_named(name);
+    SceneObject* pop_up = padlock ? padlock->child(0) : nullptr;
+    if (!pop_up) {
+        log().error_once("locks|" + name, "padlock \"" + name + "\" is not under \"Lock\" or has no pop-up");
+        return std::nullopt;
+    }
+    const std::string& text = pop_up->name();
+    int price = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), price);
+    if (ec != std::errc() || end != text.data() + text.size() || price < 0) {
+        log().error_once("locks|price|" + name, "padlock \"" + name + "\": pop-up name \"" + text + "\" is not a price");
+        return std::nullopt;
+    }
+    return price;
+}
+
+void BurgerLockManager::close_pop_ups(const std::string& except) {
+    for (auto& padlock : find("Lock").children())
+        if (padlock->name() != except)
+            if (SceneObject* pop_up = padlock->child(0)) pop_up->set_local_scale({0, 0, 0});
+}
+
+void BurgerLockManager::OpenPopUp() {
+    const std::string name = GetName::ObjName;
+    close_pop_ups(name);
+    const auto price = price_of(name);
+    if (!price || settings().get_int(name) == 1) return;
+    if (settings().get_int("coin") < *price) return;  // too few coins: nothing opens
+    SceneObject* pop_up = find("Lock").child_named(name)->child(0);
+    const double width = name == "Drink2Lock" || name == "Drink3Lock" ? 1 : 2;
+    pop_up->set_local_scale({width, 2, 1});
+    // The buy button fires once per offer.
+    for (auto& child : pop_up->children())
+        if (Button* b = child->button()) b->enabled = true;
+}
+
+void BurgerLockManager::BuyItems() {
+    // The padlock whose pop-up is open is the one on offer. The recorded name may be another
+    // padlock's, pressed since and let go outside it.
+    std::string name;
+    for (auto& padlock : find("Lock").children())
+        if (SceneObject* pop_up = padlock->child(0); pop_up && pop_up->local_scale().x > 0) name = padlock->name();
+    if (name.empty()) return;
+    const auto price = price_of(name);
+    if (!price || settings().get_int(name) == 1) return;
+    // The pop-up only opens with coins enough, but the balance is checked again here so it can
+    // never go below zero.
+    const int coins = settings().get_int("coin");
+    if (coins < *price) return;
+    settings().set_int(name, 1);
+    settings().set_int("coin", coins - *price);
+    SceneObject* padlock = find("Lock").child_named(name);
+    padlock->set_local_scale({0, 0, 0});
+    if (SceneObject* pop_up = padlock->child(0)) pop_up->set_local_scale({0, 0, 0});
+    set_text(*this, find("TextCoin"), std::to_string(settings().get_int("coin")));
+    open_stations(true);
+}
+
+void BurgerLockManager::cross() { close_pop_ups(); }

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/content/registry.h"
+#include "platform/scene/behaviour.h"
+
+/// The reward coins and the buttons of the level-end panels: a tapped coin flies to the coin
+/// counter and pays its amount into the stored "coin" and the level's earnings, once.
+class CoinManager : public tinsel::Behaviour {
+public:
+    void start() override;
+
+    void GoCoin1();
+    void GoCoin2();
+    void GoCoin3();
+    void GoCoin4();
+    void NextLevel();
+    void retry();
+    void Home();
+    void rate();
+    void more();
+    void PauseMenu();
+
+private:
+    void go_coin(int n);
+    tinsel::StepScript coin_back(tinsel::ObjectHandle coin, tinsel::ObjectHandle image);
+};

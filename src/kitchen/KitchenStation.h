@@ -1,0 +1,52 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/content/registry.h"
+#include "platform/scene/behaviour.h"
+
+class PlaceHolderManager;
+
+/// One ingredient button of a kitchen: the letter it adds to an item's name and which items
+/// take it. Each kitchen lists its buttons in a table of these.
+struct IngredientRule {
+    char letter;
+    std::vector<std::string> accepted;  ///< item names that take it; empty = any item
+    std::vector<std::string> refused;   ///< item names that never take it
+    double min_scale = 0;               ///< the item's local scale x must be above this
+    const char* sound = nullptr;        ///< played when the ingredient lands
+};
+
+/// The station rules every kitchen shares, over the serving counter's fryers and plates: put a
+/// raw piece on the first free usable fryer and cook it, run the cooking timer, add an
+/// ingredient letter to the first plate that takes it, and change an item's look by name.
+/// A kitchen's manager derives from it and gives its own pictures, letters and lock suffix.
+class KitchenStation : public tinsel::Behaviour {
+public:
+    /// Cook script of a fryer: `go` is the fryer, `cooked` the picture it ends with.
+    using CookScript = std::function<tinsel::StepScript(tinsel::ObjectHandle go)>;
+
+    /// The fryer rule: the first free, usable fryer (fryers from the third need the stored key
+    /// "Grill<n>Lock<suffix>") gets the raw piece and its cook script. False when none is free.
+    /// An empty `raw` (or `cooked`, below) keeps the picture the scene gave the fryer.
+    bool fry(const std::string& lock_suffix, const tinsel::AssetRef& raw, const CookScript& cook);
+    /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture.
+    tinsel::StepScript CookChicken(tinsel::ObjectHandle go, tinsel::AssetRef cooked);
+    /// The cooking timer on `go`: its child 0's child 1 fills up in 96 steps of 0.02 s.
+    tinsel::StepScript GrillTimer(tinsel::ObjectHandle go);
+    /// The ingredient button: the first plate whose item takes `rule` gets its letter.
+    bool add_ingredient(const IngredientRule& rule);
+    /// Gives `go` the catalogue picture named `spName`, with a pop, wobble and hop; an unknown
+    /// name keeps its look.
+    void ChangeBurger(tinsel::SceneObject& go, const std::string& spName);
+
+protected:
+    PlaceHolderManager* counter();
+    /// The fryer still holds the piece this cook (or timer) started with.
+    bool still_cooking(const tinsel::SceneObject& grill, int batch) const;
+
+private:
+    std::map<std::uint32_t, int> batches_;  ///< pieces put on each fryer so far (by handle index)
+};

@@ -1,0 +1,291 @@
+#include "kitchen/PlaceHolderManager.h"
+
+#include "kitchen/CharacterManager.h"
+#include "kitchen/DrinkManager.h"
+#include "kitchen/GetClickedItem.h"
+#include "kitchen/kitchen_ops.h"
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/services/random.h"
+#include "platform/services/settings.h"
+#include "platform/tween/tweens.h"
+#include "shell/Christmas_GameManager.h"
+#include "shell/Helper.h"
+
+using namespace tinsel;
+
+TINSEL_BEHAVIOUR(PlaceHolderManager, t) {
+    t.field("OrderPLaceOne", &PlaceHolderManager::OrderPLaceOne);
+    t.field("OrderPLaceTwo", &PlaceHolderManager::OrderPLaceTwo);
+    t.field("OrderPLaceThree", &PlaceHolderManager::OrderPLaceThree);
+    t.field("orderMatch", &PlaceHolderManager::orderMatch);
+    t.field("BunBurger", &PlaceHolderManager::BunBurger);
+    t.field("BunHotdog", &PlaceHolderManager::BunHotdog);
+    t.field("HalfCookedHotDog", &PlaceHolderManager::HalfCookedHotDog);
+    t.field("HalfCookedBurger", &PlaceHolderManager::HalfCookedBurger);
+    t.field("HalfCookedChicken", &PlaceHolderManager::HalfCookedChicken);
+    t.field("HalfCookedFish", &PlaceHolderManager::HalfCookedFish);
+    t.field("HalfCookedSteak", &PlaceHolderManager::HalfCookedSteak);
+    t.field("MeatBall", &PlaceHolderManager::MeatBall);
+    t.field("Chicken", &PlaceHolderManager::Chicken);
+    t.field("Hotdog", &PlaceHolderManager::Hotdog);
+    t.field("Burger", &PlaceHolderManager::Burger);
+    t.field("Plate", &PlaceHolderManager::Plate);
+    t.field("Grill", &PlaceHolderManager::Grill);
+    t.field("Drink", &PlaceHolderManager::Drink);
+    t.handler("HalfCookedItem", &PlaceHolderManager::HalfCookedItem);
+    t.handler("PlateBtn", &PlaceHolderManager::PlateBtn);
+    t.handler("CheckBin", &PlaceHolderManager::CheckBin);
+    t.needs({"TargetCoin", "CurvePoint", "BinBtn", "p_plate", "p_bin", "p_match", "s_bin", "s_serve",
+             "s_serve_move", "s_match", "s_machine", "s_pour", "s_ready"});
+}
+
+// Before any start step: the level number and what it brings.
+void PlaceHolderManager::awake() { draw_level(); }
+
+void PlaceHolderManager::draw_level() {
+    struct Band { int last, customers_lo, customers_hi, call_lo, call_hi; };
+    static const Band bands[] = {{5, 5, 10, 20, 25}, {10, 8, 12, 15, 20}, {15, 12, 15, 10, 15}, {20, 15, 20, 5, 10}};
+    const int level = random().range(1, 20);
+    Christmas_GameManager::Instance().name = std::to_string(level);
+    for (const Band& b : bands) {
+        if (level > b.last) continue;
+        CustomerCounter = random().range(b.customers_lo, b.customers_hi);
+        CustomerCallTime = random().range(b.call_lo, b.call_hi);
+        barTime = random().range(30, 40);
+        break;
+    }
+}
+
+void PlaceHolderManager::start() {
+    settings().set_int("Drink2Lock", 1);
+    settings().set_int("Drink3Lock", 1);
+    Christmas_GameManager::Instance().TargetMoney = 0;
+    const int hearts = customers() ? customers()->TargetHeart : 0;
+    set_text(*this, find("TargetCoin"), std::to_string(hearts) + "/" + std::to_string(CustomerCounter / 2));
+    binFlag = false;
+    if (scenes().current_name() == "Burger") {
+        start_script(FillGlass(1));
+        start_script(FillGlass(2));
+    }
+}
+
+CharacterManager* PlaceHolderManager::customers() {
+    return scene_single<CharacterManager>(*this, "CharacterManager");
+}
+
+int& PlaceHolderManager::counter_coin(int n) {
+    switch (n) {
+        case 1: return CounterCoin1;
+        case 2: return CounterCoin2;
+        case 3: return CounterCoin3;
+        default: return CounterCoin4;
+    }
+}
+
+bool PlaceHolderManager::slot_pending(const SceneObject& slot) const {
+    return pending_.count(slot.handle().index()) > 0;
+}
+
+std::string PlaceHolderManager::plate_suffix() const {
+    const std::string& scene = scenes().current_name();
+    if (scene == "DonutKitchen") return "-donut";
+    if (scene == "FishKitchen") return "-fish";
+    return "";
+}
+
+// ---- a cooked piece onto a plate --------------------------------------------------------------
+
+void PlaceHolderManager::put_on_plate(SceneObject& grill, SceneObject& item, const AssetRef& look, double size,
+                                      bool pop_first) {
+    grill.set_local_scale({0, 0, 0});
+    if (pop_first) {
+        if (!look.path.empty()) set_sprite_asset(item, look.path);
+        pop(*this, item, size);
+        hop(*this, item);
+        wobble(*this, item);
+        return;
+    }
+    if (!look.path.empty()) set_sprite_asset(item, look.path);
+    wobble(*this, item);
+    hop(*this, item);
+    pop(*this, item, size);
+}
+
+void PlaceHolderManager::HalfCookedItem() {
+    SceneObject* grill = GetClickedItem::ClickedItem.get();
+    if (!grill) return;
+    const std::string tapped = item_name(*grill);
+    const std::string& scene = scenes().current_name();
+
+    if (scene == "Burger" && tapped != "Fill-Chicken-Piece") {
+        // A patty or a sausage goes into a bun already on a plate.
+        for (auto& ref : Plate) {
+            SceneObject* plate = ref.get();
+            SceneObject* item = plate ? plate->child(0) : nullptr;
+            if (!item || item->local_scale().x <= 0) continue;
+            const std::string on_plate = item_name(*item);
+            if (on_plate == "ht" && tapped == "susage-cooked") {
+                put_on_plate(*grill, *item, HalfCookedHotDog, 1.5, true);
+                return;
+            }
+            if (on_plate == "burger icon" && tapped == "meat-cooked") {
+                put_on_plate(*grill, *item, HalfCookedBurger, 1.5, false);
+                return;
+            }
+        }
+        return;
+    }
+
+    const std::string suffix = plate_suffix();
+    const bool lock_scene = scene == "Burger" || scene == "DonutKitchen" || scene == "FishKitchen";
+    for (std::size_t i = 0; i < Plate.size(); ++i) {
+        SceneObject* plate = Plate[i].get();
+        SceneObject* item = plate ? plate->child(0) : nullptr;
+        // An item still popping onto its plate is not a free place, small as it is for now:
+        // a second fryer tapped quickly must not drop its piece on the first one.
+        if (!item || item->local_scale().x >= 1 || tweens().is_tweening(*item)) continue;
+        if (i >= 2 && (!lock_scene || !station_open(*this, "Plate", static_cast<int>(i), suffix))) continue;
+        if (scene == "Burger" || scene == "DonutKitchen") {
+            grill->set_local_scale({0, 0, 0});
+            set_sprite_asset(*item, HalfCookedChicken.path);
+            wobble(*this, *item);
+            hop(*this, *item);
+            pop(*this, *item, 1.5);
+        } else if (scene == "FishKitchen") {
+            const AssetRef* look = tapped == "fh" ? &HalfCookedFish : tapped == "st" ? &HalfCookedSteak : nullptr;
+            if (i < 2 && !look) return;
+            grill->set_local_scale({0, 0, 0});
+            if (look) set_sprite_asset(*item, look->path);
+            wobble(*this, *item);
+            hop(*this, *item);
+            pop(*this, *item, 1);
+        }
+        return;
+    }
+}
+
+// ---- serving ----------------------------------------------------------------------------------
+
+void PlaceHolderManager::PlateBtn() {
+    SceneObject* holder = GetClickedItem::ClickedItem.get();
+    SceneObject* item = holder ? holder->child(0) : nullptr;
+    if (!item) return;
+    // An empty plate or glass, or an item already flying to a customer, has nothing to give:
+    // serving it would mark an order done for nothing.
+    if (item->local_scale().x <= 0 || flying_.count(item->handle().index())) return;
+    Helper& helper = kitchen_helper(*this);
+    helper.SetParticlePosition("p_plate", holder->name());
+    play_particles(find("p_plate"));
+    CharacterManager* cm = customers();
+    if (!cm) return;
+    cm->CheckCustomerOrder();
+
+    const bool glass = item_name(*item) == "fill-glass";
+    if (binFlag) {
+        find("p_plate").set_position(holder->position());
+        play_particles(find("p_plate"));
+        helper.PlayParticle("p_bin", 0.2);
+        item->set_local_scale({0, 0, 0});
+        play_sound(find("s_bin"));
+        cm->Target.clear();
+        if (glass) RestingMachine(*item);
+        return;
+    }
+    if (cm->Target.empty()) return;
+    SceneObject* slot = try_find(cm->Target);
+    SceneObject* bubble = slot && slot->parent() ? slot->parent()->parent() : nullptr;
+    if (bubble && bubble->local_scale().x > 0) {
+        AnimateOrder(*item, cm->Target);
+        play_sound(find("s_serve"));
+        play_sound(find("s_serve_move"));
+    }
+    cm->Target.clear();
+    if (glass) start_script(ResetGlasses(item->handle()));
+}
+
+void PlaceHolderManager::AnimateOrder(SceneObject& go, const std::string& target_name) {
+    const std::string target = target_name;  // may be the customer manager's Target, cleared below
+    SceneObject& slot = find(target);
+    if (SceneObject* parent = go.parent())
+        if (Sprite* s = parent->sprite()) s->enabled = true;
+    // The flight is in world space: by the curve point, onto the slot, and the emptied item
+    // goes back to its own place on the plate.
+    tweens().move(go, find("CurvePoint").position(), 0.1).ease(Ease::Linear);
+    const Vec3 to = slot.position();
+    tweens().move(go, {to.x, to.y, 0}, 0.3).ease(Ease::Linear).delay(0.11);
+    if (CharacterManager* cm = customers()) cm->Target.clear();
+    flying_.insert(go.handle().index());
+    pending_.insert(slot.handle().index());
+    start_script(flight(go.handle(), slot.handle(), go.local_position()));
+    start_script(CallBackOrderMatch(target));
+}
+
+StepScript PlaceHolderManager::flight(ObjectHandle go, ObjectHandle slot, Vec3 home) {
+    co_await wait(0.42);
+    if (SceneObject* o = go.get()) o->set_local_position(home);
+    co_await wait(0.01);
+    if (SceneObject* o = go.get()) {
+        o->set_local_scale({0, 0, 0});
+        flying_.erase(go.index());
+    }
+    co_await wait(0.02);
+    if (SceneObject* s = slot.get()) s->set_local_scale({0, 0, 0});
+}
+
+StepScript PlaceHolderManager::CallBackOrderMatch(std::string target) {
+    co_await wait(0.46);
+    SceneObject& slot = find(target);
+    pending_.erase(slot.handle().index());
+    tweens().scale(slot, 1, 0.1).ease(Ease::InOutBack);
+    play_particles(find("p_match"));
+    play_sound(find("s_match"));
+    find("p_match").set_position(slot.position());
+    set_sprite_asset(slot, orderMatch.path);
+    if (CharacterManager* cm = customers()) cm->CheckOrderComplete();
+}
+
+void PlaceHolderManager::CheckBin() {
+    binFlag = !binFlag;
+    if (Sprite* s = find("BinBtn").sprite()) s->enabled = !binFlag;
+}
+
+// ---- glasses ----------------------------------------------------------------------------------
+
+void PlaceHolderManager::RestingMachine(SceneObject& go) { start_script(ResetGlasses(go.handle())); }
+
+StepScript PlaceHolderManager::ResetGlasses(ObjectHandle go) {
+    // Kitchens without a drink machine (the donut juicer) refill their glasses themselves.
+    DrinkManager* drinks = scene().find_behaviour<DrinkManager>();
+    if (!drinks || drinks->Glass.empty()) co_return;
+    co_await wait(1);
+    SceneObject* glass = go.get();
+    if (!glass) co_return;
+    glass->set_local_scale({1, 1, 1});
+    set_sprite_asset(*glass, drinks->Glass[0].path);
+    const std::string& name = glass->name();
+    if (name == "Glass1") start_script(FillGlass(1));
+    else if (name == "Glass2") start_script(FillGlass(2));
+    else if (name == "Glass3") start_script(FillGlass(3));
+}
+
+StepScript PlaceHolderManager::FillGlass(int k) {
+    if (k == 2 && settings().get_int("Drink2Lock") != 1) co_return;
+    if (k == 3 && settings().get_int("Drink3Lock") != 1) co_return;
+    DrinkManager* drinks = scene_single<DrinkManager>(*this, "DrinkManager");
+    if (!drinks || k > static_cast<int>(Drink.size())) co_return;
+    SceneObject* machine = drinks->DrinkMachine.get();
+    SceneObject* particle = machine ? machine->child(k - 1) : nullptr;
+    if (particle) play_particles(*particle);
+    play_sound(find("s_machine"));
+    play_sound(find("s_pour"));
+    co_await wait(3);
+    const std::size_t full = k == 3 ? 2 : 1;
+    SceneObject* glass = Drink[k - 1].get();
+    if (glass && full < drinks->Glass.size()) set_sprite_asset(*glass, drinks->Glass[full].path);
+    if ((particle = machine ? machine->child(k - 1) : nullptr)) stop_particles(*particle);
+    if (glass) hop(*this, *glass);
+    if (k == 1) play_sound(find("s_ready"));
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/content/registry.h"
+#include "platform/scene/behaviour.h"
+
+class CharacterManager;
+
+/// The serving counter of a kitchen: the level parameters, the coins waiting in the customers'
+/// reward coins, the plates, fryers and glasses the stations fill, and the catalogue of item
+/// pictures. It moves cooked pieces onto plates, serves a tapped plate or glass to the order
+/// slot that wants it, throws items away in bin mode and refills glasses.
+class PlaceHolderManager : public tinsel::Behaviour {
+public:
+    int CounterCoin1 = 0, CounterCoin2 = 0, CounterCoin3 = 0, CounterCoin4 = 0;
+    int CustomerCounter = 5, CustomerCallTime = 20, barTime = 30;
+
+    std::vector<tinsel::AssetRef> OrderPLaceOne, OrderPLaceTwo, OrderPLaceThree;
+    tinsel::AssetRef orderMatch;
+    tinsel::AssetRef BunBurger, BunHotdog;
+    tinsel::AssetRef HalfCookedHotDog, HalfCookedBurger, HalfCookedChicken, HalfCookedFish, HalfCookedSteak;
+    std::vector<tinsel::AssetRef> MeatBall, Chicken, Hotdog;
+    std::vector<tinsel::AssetRef> Burger;  ///< the catalogue of assembled items
+    std::vector<tinsel::ObjectRef> Plate, Grill, Drink;
+    bool binFlag = false;
+
+    void awake() override;
+    void start() override;
+
+    void HalfCookedItem();
+    void PlateBtn();
+    void CheckBin();
+    void AnimateOrder(tinsel::SceneObject& go, const std::string& target_name);
+    void RestingMachine(tinsel::SceneObject& go);
+
+    /// The coin waiting for customer n (1 to 4).
+    int& counter_coin(int n);
+    /// A slot an item is flying to: no second item is sent to it.
+    bool slot_pending(const tinsel::SceneObject& slot) const;
+    /// The lock-key suffix of this scene's plates ("-donut"), "" for the burger kitchen.
+    std::string plate_suffix() const;
+
+private:
+    void draw_level();
+    tinsel::StepScript CallBackOrderMatch(std::string target);
+    tinsel::StepScript ResetGlasses(tinsel::ObjectHandle go);
+    tinsel::StepScript FillGlass(int k);
+    tinsel::StepScript flight(tinsel::ObjectHandle go, tinsel::ObjectHandle slot, tinsel::Vec3 home);
+    void put_on_plate(tinsel::SceneObject& grill, tinsel::SceneObject& item, const tinsel::AssetRef& look,
+                      double size, bool pop_first);
+    CharacterManager* customers();
+
+    std::set<std::uint32_t> flying_;       ///< items on their way to a slot (handle indices)
+    std::set<std::uint32_t> pending_;      ///< slots an item is on its way to
+};

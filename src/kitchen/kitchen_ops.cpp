@@ -1,0 +1,61 @@
+#include "kitchen/kitchen_ops.h"
+
+#include <algorithm>
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+#include "platform/tween/tweens.h"
+#include "shell/Helper.h"
+
+using namespace tinsel;
+
+std::string item_name(const SceneObject& o) { return o.sprite() ? o.sprite()->sprite_name() : std::string(); }
+
+bool same_item(std::string_view item, std::string_view slot) {
+    if (item.empty() || item.size() != slot.size()) return false;
+    if (item == slot) return true;
+    std::string a(item), b(slot);
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+void pop(Behaviour& b, SceneObject& o, double to) { b.tweens().scale(o, to, 0.2).ease(Ease::OutBack); }
+
+void hop(Behaviour& b, SceneObject& o) { b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1); }
+
+StepScript JellyAffect(ObjectHandle go) {
+    if (SceneObject* o = go.get())
+        if (Sprite* s = o->sprite()) s->jelly = true;
+    co_await wait(0.5);
+    if (SceneObject* o = go.get())
+        if (Sprite* s = o->sprite()) s->jelly = false;
+}
+
+void wobble(Behaviour& b, SceneObject& o) { b.start_script(JellyAffect(o.handle())); }
+
+std::string lock_key(const std::string& prefix, int i, const std::string& suffix) {
+    return prefix + std::to_string(i + 1) + "Lock" + suffix;
+}
+
+bool station_open(Behaviour& b, const std::string& prefix, int i, const std::string& suffix) {
+    return i < 2 || b.settings().get_int(lock_key(prefix, i, suffix)) == 1;
+}
+
+void set_text(Behaviour& b, SceneObject& o, const std::string& text) {
+    if (Label* l = o.label()) l->text = text;
+    else b.log().error_once("kitchen|label|" + o.name(), "\"" + o.name() + "\" has no label");
+}
+
+Helper& kitchen_helper(Behaviour& b) {
+    if (Helper* h = Helper::Instance()) return *h;
+    b.log().error_once("kitchen|Helper", "kitchen scene has no Helper; " + b.type_name() + " adds one");
+    return b.object().add_behaviour<Helper>();
+}
+
+void report_missing_behaviour(Behaviour& b, const char* type_name) {
+    b.log().error_once(std::string("kitchen|behaviour|") + type_name,
+                       b.type_name() + ": the scene has no " + type_name);
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/content/registry.h"
+#include "platform/scene/behaviour.h"
+
+/// What the four makeover scripts share: objects looked up once by name, the button and win
+/// sounds, the enter chime, slides, the lit and spent looks of step buttons, the panels'
+/// auto-scroll and the camera's stepped zoom.
+class Makeover_Script : public tinsel::Behaviour {
+public:
+    /// A scene object by name, looked up once: tools ask for the same few objects every frame
+    /// and a scene-wide search over hundreds of spots is not free.
+    tinsel::SceneObject& named(std::string_view name);
+
+    void button_sound_play();
+    void win_sound_play();
+
+protected:
+    tinsel::StepScript enter_sound();
+    /// A local move over 0.3 s with the default ease.
+    void slide(std::string_view name, double x, double y);
+    /// White look (image or sprite) and its button enabled.
+    /// Slides a world button on stage and enables it: it waits off stage disabled, so a tap
+    /// there can never spend it early.
+    void bring_in(std::string_view button, double x, double y);
+    void light(std::string_view button);
+    /// Black at alpha 160 of 255: a step done.
+    void spend(std::string_view button);
+    void disable(std::string_view button);
+    void enable(std::string_view button);
+
+    /// Half a second after a panel opens, its list scrolls once from `start` to `end`.
+    tinsel::StepScript AutoScroll(tinsel::ObjectHandle view, double start, double end, double duration);
+    /// Glides the camera to `local`, then steps its zoom by 0.05 towards `level` 80 times, 0.01 s
+    /// apart: `up` raises it while it is at most the level, otherwise it is lowered while above.
+    /// Several may run at once (a focus's in- and out-steps, a new focus before the last ended);
+    /// each applies its own rule. The full view ends every glide still running, so a zoom-in
+    /// cannot hold the camera near and leave the final buttons out of sight.
+    void focus(tinsel::ObjectRef& camera, tinsel::Vec3 local, double level, bool up, bool full_view = false);
+
+    // Item panels (makeup and dress-up).
+    /// The name of the control just pressed: an item button's name is its key.
+    std::string pressed_key();
+    /// Opens one panel of `panels` and closes the others; its list scrolls once.
+    void open_only(const std::vector<tinsel::ObjectRef*>& panels, tinsel::ObjectRef& panel,
+                   tinsel::ObjectRef& scroll);
+    /// Items bought with a rewarded video earlier (stored key: container name + item name)
+    /// lose their lock badge and answer again.
+    void restore_unlocks(std::string_view container, const std::vector<tinsel::ObjectRef>& items);
+    /// The art of `list` whose sprite name is `name`, or nullptr.
+    static const tinsel::AssetRef* sprite_in(const std::vector<tinsel::AssetRef>& list,
+                                             const std::string& name);
+    /// Shows `layer` wearing `asset`.
+    static void wear(tinsel::SceneObject& layer, const std::string& asset);
+    /// A copy of `templ` under `holder`, made where the pointer is, wearing `asset`; it flies to
+    /// `rest` (local) and grows to full size. Nullptr when the template is missing.
+    tinsel::SceneObject* fly_in(tinsel::ObjectRef& templ, tinsel::SceneObject& holder,
+                                const std::string& asset, tinsel::Vec2 rest);
+
+private:
+    std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;
+
+private:
+    tinsel::StepScript camera_focus(tinsel::ObjectHandle camera, tinsel::Vec3 local, double level, bool up,
+                                    int epoch);
+    int focus_epoch_ = 0;  ///< raised by the full view: older glides stop
+};
+
+/// The objects every makeover script addresses: music, the five button and five win sounds
+/// and the three closing confetti effects.
+template <class T>
+void needs_makeover_basics(tinsel::BehaviourTable<T>& t) {
+    // clang-format off
+    t.needs({"Bg_Sound", "Button1", "Button2", "Button3", "Button4", "Button5", "Win_Sound1", "Win_Sound2",
+             "Win_Sound3", "Win_Sound4", "Win_Sound5", "pp1", "pp2", "pp3"});
+    // clang-format on
+}
+
+/// Sets the tint of an object's overlay image, or else of its sprite.
+void set_look(tinsel::SceneObject& object, tinsel::Color tint);
