@@ -170,6 +170,28 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"tap\n", "line 1: \"tap\" takes 1 argument(s)"},
         {"load Play\nrewarded maybe\n", "line 2: \"rewarded\" takes watched or abandoned"},
         {"load Play\nscrub Tool 0 0 1 1 0\n", "line 2: scrub step must be positive"},
+        // Every number is checked for kind and range before it is used.
+        {"wait nan\n", "line 1: \"nan\" is not a finite number"},
+        {"wait inf\n", "line 1: \"inf\" is not a finite number"},
+        {"wait 1e999\n", "line 1: \"1e999\" is not a number"},
+        {"wait -1e9\n", "line 1: wait seconds must be from 0 to 3600, not -1e9"},
+        {"wait 3601\n", "line 1: wait seconds must be from 0 to 3600"},
+        {"frames 2147483648\n", "line 1: a frame count must be from 0 to 216000, not 2147483648"},
+        {"frames -1\n", "line 1: a frame count must be from 0 to 216000"},
+        {"frames 2.5\n", "line 1: a frame count must be a whole number, not 2.5"},
+        {"repeat 2147483648\nend\n", "line 1: a repeat count must be from 0 to 100000"},
+        {"repeat -3\nend\n", "line 1: a repeat count must be from 0 to 100000"},
+        {"repeat\nend\n", "line 1: \"repeat\" takes 1 argument(s)"},
+        {"set coin 2147483648\n", "line 1: a setting must be from -2147483648 to 2147483647"},
+        {"set coin 0.5\n", "line 1: a setting must be a whole number"},
+        {"load Play\ndrag Piece 1 1 2147483648\n", "line 2: drag steps must be from 1 to 10000"},
+        {"load Play\ndrag Piece 1 1 0\n", "line 2: drag steps must be from 1 to 10000"},
+        {"load Play\ndrag Piece 1e300 1 3\n", "line 2: a position must be from -1e+06 to 1e+06, not 1e300"},
+        {"load Play\npress nan 0\n", "line 2: \"nan\" is not a finite number"},
+        {"load Play\nexpect time < inf\n", "line 2: \"inf\" is not a finite number"},
+        {"load Play\ntapall @add -1\n", "line 2: tapall seconds must be from 0 to 3600"},
+        {"load Play\nscrub Tool -1e6 -1e6 1e6 1e6 0.001\n", "line 2: scrub would sweep"},
+        {"load Play\nscrub Tool 0 0 1 1 1e-300\n", "line 2: scrub would sweep"},
     };
     for (auto& [script, message] : cases) {
         PlayRun r = play(std::string(script) + "expect scene == 99\n");
@@ -177,6 +199,31 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         EXPECT_TRUE(has(r, message)) << script << "\n" << r.out;
         EXPECT_TRUE(has(r, "0 passed, 1 failed\n")) << "the stop counts as the failure; nothing after it runs\n" << r.out;
     }
+}
+
+TEST(PlayDriver, RepeatBlocksNestAtMostAHundredDeep) {
+    auto nested = [](int depth) {
+        std::string script;
+        for (int i = 0; i < depth; ++i) script += "repeat 1\n";
+        script += "frames 1\n";
+        for (int i = 0; i < depth; ++i) script += "end\n";
+        return script + "expect time > 0\n";
+    };
+    PlayRun ok = play(nested(100));
+    EXPECT_EQ(ok.rc, 0) << ok.out.substr(0, 500);
+    for (bool interactive : {false, true}) {
+        // Sixty thousand deep once overflowed the stack; now it is a broken line.
+        PlayRun deep = play(nested(60000), interactive);
+        EXPECT_EQ(deep.rc, 2);
+        EXPECT_TRUE(has(deep, "line 101: \"repeat\" blocks nest at most 100 deep")) << deep.out.substr(0, 500);
+    }
+}
+
+TEST(PlayDriver, AFailedPrintWritesNoAnswerLine) {
+    PlayRun r = play("load Play\nprint .\nprint Nobody.position\n");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.out.find(" = "), std::string::npos) << "a program reading answers must see none\n" << r.out;
+    EXPECT_TRUE(has(r, "line 2: unknown query \".\"")) << r.out;
 }
 
 TEST(PlayDriver, EachObjectMissingForAGameScriptIsAFailureReportedOnce) {
