@@ -43,3 +43,9 @@ tinsel::StepScript Thrower::fail_later() {
     co_await tinsel::wait(0.1);
     maybe("step script");
 }
+
+TINSEL_BEHAVIOUR(Spender, t) { t.handler("spend", &Spender::spend); }
+TINSEL_BEHAVIOUR(Mover, t) {
+    t.field("after", &Mover::after);
+    t.field("to", &Mover::to);
+}

@@ -98,3 +98,19 @@ private:
     void maybe(const std::string& hook) const;
     tinsel::StepScript fail_later();
 };
+
+// Spends five coins a press, with no check that there are any.
+class Spender : public tinsel::Behaviour {
+public:
+    void spend() { settings().set_int("coin", settings().get_int("coin") - 5); }
+};
+
+// Loads scene `to` `after` seconds after it starts: a timer that moves on.
+class Mover : public tinsel::Behaviour {
+public:
+    double after = 1;
+    std::string to;
+    void start() override {
+        invoke_repeating("move_on", after, 0, [this] { scenes().load(to); });
+    }
+};
