@@ -212,9 +212,16 @@ private:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            game_->tick(frame_time);
+            tick();
             report_errors();
         }
+    }
+
+    void tick() {
+        if (options_.max_frames && ++frames_run_ > options_.max_frames)
+            throw ScriptError("line " + std::to_string(current_line_) + ": the run is over its limit of " +
+                              std::to_string(options_.max_frames) + " frames");
+        game_->tick(frame_time);
     }
 
     // An error the game logs (a missing object, scene, asset or destination key) fails the run,
@@ -474,7 +481,7 @@ private:
         } else {
             game_->scenes().load(which);
         }
-        game_->tick(frame_time);
+        tick();
         if (game_->scenes().current_name() != name || game_->scene().name() != name) {
             seen_errors_ = error_texts_.size();  // the stop names the error
             throw ScriptError(where(line) + "scene \"" + name + "\" did not load: " + last_error());
@@ -697,6 +704,7 @@ private:
     };
     std::vector<ExpectedError> expected_errors_;
     int current_line_ = 0;
+    std::uint64_t frames_run_ = 0;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace tinsel {
 
 class AdService;
 class Game;
-class HitBox;
+struct HitBox;
 class Log;
 class PageOpener;
 class Random;

@@ -219,6 +219,16 @@ TEST(PlayDriver, RepeatBlocksNestAtMostAHundredDeep) {
     }
 }
 
+TEST(PlayDriver, AFrameLimitStopsARunThatWouldPlayTooLong) {
+    PlayOptions o;
+    o.config = fixture_config();
+    o.max_frames = 50;
+    std::istringstream in("load Play\nframes 10\nrepeat 100000\nframes 1\nend\n");
+    std::ostringstream out;
+    EXPECT_EQ(run_play(in, out, o), 2);
+    EXPECT_NE(out.str().find("line 4: the run is over its limit of 50 frames"), std::string::npos) << out.str();
+}
+
 TEST(PlayDriver, AFailedPrintWritesNoAnswerLine) {
     PlayRun r = play("load Play\nprint .\nprint Nobody.position\n");
     EXPECT_EQ(r.rc, 2);
