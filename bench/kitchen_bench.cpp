@@ -1,5 +1,5 @@
-// The donut kitchen's frame cost at its busiest: four customers at the counter with their
-// patience running, every fryer and the juicer timing, coins and served items in the air.
+// Each kitchen's frame cost at its busiest: four customers at the counter with their patience
+// running, every fryer and the drink machine timing, coins and served items in the air.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DonutManager.h"
+#include "kitchen/FishManager.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
@@ -20,7 +21,42 @@ namespace {
 
 constexpr double kitchen_dt = 1.0 / 60.0;
 
+// A kitchen and how to set every one of its stations going.
+struct KitchenCase {
+    const char* scene;
+    void (*stations)(Scene& s);
+};
+
+const KitchenCase kitchens[] = {
+    {"DonutKitchen",
+     [](Scene& s) {
+         auto* donuts = s.find_behaviour<DonutManager>();
+         // Four fryers, the juicer and a sixth timer restarted on the first fryer.
+         for (int i = 0; i < 4; ++i) donuts->DonutBtn();
+         donuts->DrinkManager();
+         donuts->start_script(donuts->GrillTimer(s.find("Timer1")->handle()));
+     }},
+    {"FishKitchen",
+     [](Scene& s) {
+         auto* fish = s.find_behaviour<FishManager>();
+         // Six grills, the soup and all three taps pouring again.
+         for (int i = 0; i < 3; ++i) fish->FishBtn();
+         for (int i = 0; i < 3; ++i) fish->SteakBtn();
+         fish->SoupBtn();
+         for (const char* glass : {"Glass1", "Glass2", "Glass3"}) fish->RestingMachine(*s.find(glass));
+     }},
+    {"PizzaKitchen",
+     [](Scene& s) {
+         auto* pizza = s.find_behaviour<FishManager>();
+         for (int i = 0; i < 2; ++i) pizza->FishBtn();
+         pizza->SoupBtn();
+         pizza->RestingMachine(*s.find("Glass1"));
+         pizza->start_script(pizza->GrillTimer(s.find("Timer1")->handle()));
+     }},
+};
+
 struct Busy {
+    const KitchenCase& kitchen;
     std::unique_ptr<Game> game;
 
     void frames(int n) {
@@ -35,17 +71,13 @@ struct Busy {
         c.seeded = true;
         game.reset();
         game = std::make_unique<Game>(c);
-        game->scenes().load("DonutKitchen");
+        game->scenes().load(kitchen.scene);
         frames(2);
         auto* cm = game->scene().find_behaviour<CharacterManager>();
-        auto* donuts = game->scene().find_behaviour<DonutManager>();
         // All four customers walk in at once (each call sends the next one).
         for (int i = 0; i < 4; ++i) cm->CallCustomer();
         frames(60 * 6);
-        // Four fryers, the juicer and a sixth timer restarted on the first fryer.
-        for (int i = 0; i < 4; ++i) donuts->DonutBtn();
-        donuts->DrinkManager();
-        donuts->start_script(donuts->GrillTimer(o("Timer1").handle()));
+        kitchen.stations(game->scene());
         frames(2);
     }
 
@@ -66,8 +98,9 @@ struct Busy {
     }
 };
 
-void BM_DonutKitchenBusyFrame(benchmark::State& state) {
-    Busy k;
+void BM_KitchenBusyFrame(benchmark::State& state) {
+    Busy k{kitchens[state.range(0)], nullptr};
+    state.SetLabel(k.kitchen.scene);
     k.build();
     k.launch();
     int frame = 0;
@@ -82,6 +115,6 @@ void BM_DonutKitchenBusyFrame(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_DonutKitchenBusyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KitchenBusyFrame)->DenseRange(0, std::size(kitchens) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

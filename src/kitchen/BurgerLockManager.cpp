@@ -2,8 +2,8 @@
 
 #include <charconv>
 
+#include "kitchen/FishManager.h"
 #include "kitchen/GetName.h"
-#include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
@@ -38,6 +38,7 @@ void BurgerLockManager::open_stations(bool from_buy) {
     std::string suffix;
     if (scene == "DonutKitchen") suffix = "-donut";
     else if (scene == "FishKitchen") suffix = "-fish";
+    else if (scene == "PizzaKitchen" && from_buy) return pour_bought_glasses();  // the pizza kitchen pours at its start
     else if (scene != "Burger") return;
     for (int n = 3; n <= 6; ++n) {
         const std::string key = "Plate" + std::to_string(n) + "Lock" + suffix;
@@ -46,15 +47,21 @@ void BurgerLockManager::open_stations(bool from_buy) {
         const double size = scene == "FishKitchen" && n <= 4 ? 0.9 : 0.8;
         find("Plate" + std::to_string(n)).set_local_scale({size, size, size});
     }
-    if (scene != "FishKitchen") return;
-    // The fish kitchen's drink taps refill through its own machine.
+    if (scene == "FishKitchen") pour_bought_glasses();
+}
+
+void BurgerLockManager::pour_bought_glasses() {
+    // The fish and pizza kitchens' drink taps pour through their own machine into the tap's
+    // own glass ("Glass2"), at the start and as soon as it is bought.
+    FishManager* machine = scene_single<FishManager>(*this, "FishManager");
     for (int n = 2; n <= 3; ++n) {
         const std::string key = "Drink" + std::to_string(n) + "Lock-fish";
         if (settings().get_int(key) != 1) continue;
         if (SceneObject* padlock = find("Lock").child_named(key)) padlock->set_local_scale({0, 0, 0});
-        SceneObject& glass = find((from_buy ? "Drink" : "Glass") + std::to_string(n));
+        SceneObject& glass = find("Glass" + std::to_string(n));
+        if (item_name(glass) == "fill-glass") continue;  // bought before: a full glass stays full
         glass.set_local_scale({1, 1, 1});
-        if (auto* c = scene_single<PlaceHolderManager>(*this, "PlaceHolderManager")) c->RestingMachine(glass);
+        if (machine) machine->RestingMachine(glass);
     }
 }
 

@@ -20,6 +20,7 @@ public:
 private:
     /// Plates (and fish drinks) whose keys read 1 come out from under their padlocks.
     void open_stations(bool from_buy);
+    void pour_bought_glasses();
     void hide_open_padlocks();
     /// The price of padlock `name` (its pop-up's name), or nothing when the scene breaks it.
     std::optional<int> price_of(const std::string& name);

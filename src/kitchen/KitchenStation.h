@@ -34,6 +34,9 @@ public:
     bool fry(const std::string& lock_suffix, const tinsel::AssetRef& raw, const CookScript& cook);
     /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture.
     tinsel::StepScript CookChicken(tinsel::ObjectHandle go, tinsel::AssetRef cooked);
+    /// The cook script of grilled pieces (a steak): as `CookChicken`, but the done piece pops up
+    /// anew from nothing.
+    tinsel::StepScript Cook(tinsel::ObjectHandle go, tinsel::AssetRef cooked);
     /// The cooking timer on `go`: its child 0's child 1 fills up in 96 steps of 0.02 s.
     tinsel::StepScript GrillTimer(tinsel::ObjectHandle go);
     /// The ingredient button: the first plate whose item takes `rule` gets its letter.
@@ -41,6 +44,13 @@ public:
     /// Gives `go` the catalogue picture named `spName`, with a pop, wobble and hop; an unknown
     /// name keeps its look.
     void ChangeBurger(tinsel::SceneObject& go, const std::string& spName);
+    /// The tray routine (chips trays, soup bowls): the first empty usable tray (a tray, or its
+    /// portion, below 0.2; trays from the second need "Chips<n>Lock<suffix>") cooks for 5 s
+    /// under the clock "fries_canvas" and comes up full. `hide_own` hides the tray's own
+    /// picture (an empty bowl) while its portion is up; serving it shows the picture again.
+    tinsel::StepScript ChipsReady(std::vector<tinsel::ObjectRef> trays, std::string lock_suffix, bool hide_own);
+    /// The tray clock: "fries_canvas" shows and its child 0's child 1 fills in 77 steps of 0.05 s.
+    tinsel::StepScript FriesClock();
 
 protected:
     PlaceHolderManager* counter();
@@ -48,5 +58,7 @@ protected:
     bool still_cooking(const tinsel::SceneObject& grill, int batch) const;
 
 private:
+    tinsel::StepScript cook(tinsel::ObjectHandle go, tinsel::AssetRef cooked, bool pop_anew);
+
     std::map<std::uint32_t, int> batches_;  ///< pieces put on each fryer so far (by handle index)
 };

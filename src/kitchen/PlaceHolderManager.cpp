@@ -2,6 +2,7 @@
 
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DrinkManager.h"
+#include "kitchen/FishManager.h"
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/kitchen_ops.h"
 #include "platform/scene/game.h"
@@ -67,8 +68,8 @@ void PlaceHolderManager::start() {
     set_text(*this, find("TargetCoin"), std::to_string(hearts) + "/" + std::to_string(CustomerCounter / 2));
     binFlag = false;
     if (scenes().current_name() == "Burger") {
-        start_script(FillGlass(1));
-        start_script(FillGlass(2));
+        start_script(FillGlass(1, {}));
+        start_script(FillGlass(2, {}));
     }
 }
 
@@ -155,10 +156,12 @@ void PlaceHolderManager::HalfCookedItem() {
             hop(*this, *item);
             pop(*this, *item, 1.5);
         } else if (scene == "FishKitchen") {
+            // Only a fried fish or a grilled steak leaves its grill: a raw piece taken onto a
+            // plate would show whatever dish that plate held last.
             const AssetRef* look = tapped == "fh" ? &HalfCookedFish : tapped == "st" ? &HalfCookedSteak : nullptr;
-            if (i < 2 && !look) return;
+            if (!look) return;
             grill->set_local_scale({0, 0, 0});
-            if (look) set_sprite_asset(*item, look->path);
+            set_sprite_asset(*item, look->path);
             wobble(*this, *item);
             hop(*this, *item);
             pop(*this, *item, 1);
@@ -185,13 +188,23 @@ void PlaceHolderManager::PlateBtn() {
 
     const bool glass = item_name(*item) == "fill-glass";
     if (binFlag) {
+        // A glass still pouring has nothing in it to throw away; hidden, it would never come back.
+        for (auto& d : Drink)
+            if (d.get() == item && !glass) return;
         find("p_plate").set_position(holder->position());
         play_particles(find("p_plate"));
         helper.PlayParticle("p_bin", 0.2);
         item->set_local_scale({0, 0, 0});
+        // A holder that hid its own picture behind its item (a soup bowl) shows it again.
+        if (Sprite* s = holder->sprite()) s->enabled = true;
         play_sound(find("s_bin"));
         cm->Target.clear();
-        if (glass) RestingMachine(*item);
+        if (glass) {
+            // The fish kitchen's machine refills what goes in its bin.
+            FishManager* fish = scenes().current_name() == "FishKitchen" ? scene().find_behaviour<FishManager>() : nullptr;
+            if (fish) fish->RestingMachine(*item);
+            else RestingMachine(*item);
+        }
         return;
     }
     if (cm->Target.empty()) return;
@@ -203,7 +216,7 @@ void PlaceHolderManager::PlateBtn() {
         play_sound(find("s_serve_move"));
     }
     cm->Target.clear();
-    if (glass) start_script(ResetGlasses(item->handle()));
+    if (glass) start_script(ResetGlasses(item->handle(), {}));
 }
 
 void PlaceHolderManager::AnimateOrder(SceneObject& go, const std::string& target_name) {
@@ -254,26 +267,35 @@ void PlaceHolderManager::CheckBin() {
 
 // ---- glasses ----------------------------------------------------------------------------------
 
-void PlaceHolderManager::RestingMachine(SceneObject& go) { start_script(ResetGlasses(go.handle())); }
+void PlaceHolderManager::RestingMachine(SceneObject& go) { refill(go, {}); }
 
-StepScript PlaceHolderManager::ResetGlasses(ObjectHandle go) {
+void PlaceHolderManager::refill(SceneObject& go, const GlassPour& pour) { start_script(ResetGlasses(go.handle(), pour)); }
+
+void PlaceHolderManager::fill_glass(int k, const GlassPour& pour) { start_script(FillGlass(k, pour)); }
+
+StepScript PlaceHolderManager::ResetGlasses(ObjectHandle go, GlassPour pour) {
     // Kitchens without a drink machine (the donut juicer) refill their glasses themselves.
     DrinkManager* drinks = scene().find_behaviour<DrinkManager>();
     if (!drinks || drinks->Glass.empty()) co_return;
+    if (pour.shown_first)
+        if (SceneObject* glass = go.get()) {
+            // Put up empty at once: a full glass back in its place could be served again.
+            glass->set_local_scale({1, 1, 1});
+            set_sprite_asset(*glass, drinks->Glass[0].path);
+        }
     co_await wait(1);
     SceneObject* glass = go.get();
     if (!glass) co_return;
     glass->set_local_scale({1, 1, 1});
     set_sprite_asset(*glass, drinks->Glass[0].path);
     const std::string& name = glass->name();
-    if (name == "Glass1") start_script(FillGlass(1));
-    else if (name == "Glass2") start_script(FillGlass(2));
-    else if (name == "Glass3") start_script(FillGlass(3));
+    if (name == "Glass1") start_script(FillGlass(1, pour));
+    else if (name == "Glass2") start_script(FillGlass(2, pour));
+    else if (name == "Glass3") start_script(FillGlass(3, pour));
 }
 
-StepScript PlaceHolderManager::FillGlass(int k) {
-    if (k == 2 && settings().get_int("Drink2Lock") != 1) co_return;
-    if (k == 3 && settings().get_int("Drink3Lock") != 1) co_return;
+StepScript PlaceHolderManager::FillGlass(int k, GlassPour pour) {
+    if (k > 1 && settings().get_int("Drink" + std::to_string(k) + "Lock" + pour.lock_suffix) != 1) co_return;
     DrinkManager* drinks = scene_single<DrinkManager>(*this, "DrinkManager");
     if (!drinks || k > static_cast<int>(Drink.size())) co_return;
     SceneObject* machine = drinks->DrinkMachine.get();
@@ -281,11 +303,13 @@ StepScript PlaceHolderManager::FillGlass(int k) {
     if (particle) play_particles(*particle);
     play_sound(find("s_machine"));
     play_sound(find("s_pour"));
+    if (pour.shown_first)
+        if (SceneObject* glass = Drink[k - 1].get()) glass->set_local_scale({1, 1, 1});
     co_await wait(3);
-    const std::size_t full = k == 3 ? 2 : 1;
+    const std::size_t full = k == 3 ? pour.third_full : 1;
     SceneObject* glass = Drink[k - 1].get();
     if (glass && full < drinks->Glass.size()) set_sprite_asset(*glass, drinks->Glass[full].path);
     if ((particle = machine ? machine->child(k - 1) : nullptr)) stop_particles(*particle);
-    if (glass) hop(*this, *glass);
+    if (glass && pour.hop) hop(*this, *glass);
     if (k == 1) play_sound(find("s_ready"));
 }

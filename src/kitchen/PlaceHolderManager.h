@@ -8,6 +8,14 @@
 
 class CharacterManager;
 
+/// How a drink machine pours: the serving counter's own way, or a kitchen machine's.
+struct GlassPour {
+    std::string lock_suffix;     ///< taps 2 and 3 pour only while "Drink<n>Lock<suffix>" reads 1
+    std::size_t third_full = 2;  ///< the `Glass` picture tap 3 pours
+    bool hop = true;             ///< the full glass hops in place
+    bool shown_first = false;    ///< the glass is put up at once, not after the refill's first second
+};
+
 /// The serving counter of a kitchen: the level parameters, the coins waiting in the customers'
 /// reward coins, the plates, fryers and glasses the stations fill, and the catalogue of item
 /// pictures. It moves cooked pieces onto plates, serves a tapped plate or glass to the order
@@ -34,6 +42,10 @@ public:
     void CheckBin();
     void AnimateOrder(tinsel::SceneObject& go, const std::string& target_name);
     void RestingMachine(tinsel::SceneObject& go);
+    /// Refills glass `go` ("Glass1" to "Glass3"): after 1 s an empty glass, then its tap pours.
+    void refill(tinsel::SceneObject& go, const GlassPour& pour);
+    /// Tap k (1 to 3) pours into its glass (element k - 1 of `Drink`) for 3 s.
+    void fill_glass(int k, const GlassPour& pour);
 
     /// The coin waiting for customer n (1 to 4).
     int& counter_coin(int n);
@@ -45,8 +57,8 @@ public:
 private:
     void draw_level();
     tinsel::StepScript CallBackOrderMatch(std::string target);
-    tinsel::StepScript ResetGlasses(tinsel::ObjectHandle go);
-    tinsel::StepScript FillGlass(int k);
+    tinsel::StepScript ResetGlasses(tinsel::ObjectHandle go, GlassPour pour);
+    tinsel::StepScript FillGlass(int k, GlassPour pour);
     tinsel::StepScript flight(tinsel::ObjectHandle go, tinsel::ObjectHandle slot, tinsel::Vec3 home);
     void put_on_plate(tinsel::SceneObject& grill, tinsel::SceneObject& item, const tinsel::AssetRef& look,
                       double size, bool pop_first);

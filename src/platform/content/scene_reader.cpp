@@ -1,10 +1,13 @@
 #include "platform/content/scene_reader.h"
 
+#include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/content/content.h"
 #include "platform/content/registry.h"
+#include "platform/present/particles.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
 
@@ -14,6 +17,228 @@ using nlohmann::json;
 
 namespace {
 
+namespace lim = scene_limits;
+
+struct Range {
+    double lo, hi;
+};
+constexpr Range coordinate_range{-lim::coordinate, lim::coordinate};
+constexpr Range rotation_range{-lim::rotation, lim::rotation};
+constexpr Range scale_range{-lim::scale, lim::scale};
+constexpr Range world_size_range{0, lim::world_size};
+constexpr Range overlay_size_range{0, lim::overlay_size};
+constexpr Range order_range{-lim::draw_order, lim::draw_order};
+constexpr Range colour_range{0, 255};
+constexpr Range unit_range{0, 1};
+constexpr Range half_height_range{0.1, 1000};
+constexpr Range zoom_range{0.01, 100};
+constexpr Range font_size_range{1, 1000};
+constexpr Range count_range{0, lim::repeat_count};
+constexpr Range columns_range{1, lim::repeat_count};
+
+std::string clipped(std::string s) {
+    constexpr std::size_t most = 48;
+    if (s.size() > most) s = s.substr(0, most - 3) + "...";
+    return s;
+}
+
+std::string shown(double x) {
+    if (x == std::floor(x) && std::abs(x) < 1e15) return std::to_string(static_cast<long long>(x));
+    std::ostringstream out;
+    out << x;
+    return out.str();
+}
+
+// "Face/Spot12"; a path deeper than a log line can show keeps its ends.
+std::string join_path(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names.size() > 8 && i >= 3 && i + 3 < names.size()) {
+            if (i == 3) out += "/...";
+            continue;
+        }
+        out += (out.empty() ? "" : "/") + clipped(names[i]);
+    }
+    return out;
+}
+
+// A value as the file has it, short enough for a log line (JSON would print NaN as null).
+std::string shown(const json& v) {
+    if (v.is_number_float() && !std::isfinite(v.get<double>())) return shown(v.get<double>());
+    return clipped(v.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+[[noreturn]] void fail(const std::string& key, const json& value, const std::string& why) {
+    throw std::runtime_error(key + ": " + shown(value) + " " + why);
+}
+
+[[noreturn]] void over(const std::string& key, std::size_t value, int limit) {
+    throw std::runtime_error(key + ": " + std::to_string(value) + " is over the limit of " + std::to_string(limit));
+}
+
+double number(const json& v, const std::string& key, Range r) {
+    if (!v.is_number()) fail(key, v, "is not a number");
+    const double x = v.get<double>();
+    if (!(x >= r.lo && x <= r.hi)) fail(key, v, "is outside " + shown(r.lo) + ".." + shown(r.hi));
+    return x;
+}
+
+int whole(const json& v, const std::string& key, Range r) {
+    const double x = number(v, key, r);
+    if (x != std::floor(x)) fail(key, v, "is not a whole number");
+    return static_cast<int>(x);
+}
+
+// [x, y], or one number for both.
+Vec2 vec2(const json& v, const std::string& key, Range r) {
+    if (v.is_number()) {
+        double x = number(v, key, r);
+        return {x, x};
+    }
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) fail(key, v, "is not [x, y]");
+    return {number(v[0], key + "[0]", r), number(v[1], key + "[1]", r)};
+}
+
+// [x, y] (z from `fallback`), [x, y, z], or one number for all three.
+Vec3 vec3(const json& v, const std::string& key, Range r, Vec3 fallback) {
+    if (v.is_number()) {
+        double x = number(v, key, r);
+        return {x, x, x};
+    }
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) fail(key, v, "is not [x, y] or [x, y, z]");
+    return {number(v[0], key + "[0]", r), number(v[1], key + "[1]", r),
+            v.size() > 2 ? number(v[2], key + "[2]", r) : fallback.z};
+}
+
+Color colour(const json& v, const std::string& key) {
+    if (!v.is_array() || v.size() < 3 || v.size() > 4) fail(key, v, "is not [r, g, b] or [r, g, b, a]");
+    Color c{number(v[0], key + "[0]", colour_range), number(v[1], key + "[1]", colour_range),
+            number(v[2], key + "[2]", colour_range), v.size() > 3 ? number(v[3], key + "[3]", colour_range) : 1.0};
+    // Colours may be written 0..255; anything above 1 means that form.
+    if (c.r > 1 || c.g > 1 || c.b > 1 || c.a > 1) c = {c.r / 255, c.g / 255, c.b / 255, c.a / 255};
+    return c;
+}
+
+// One JSON object of the file with its optional members, each checked for kind and range;
+// `prefix` names it in messages ("sprite.").
+struct Entry {
+    const json& j;
+    std::string prefix;
+
+    Entry(const json& j, std::string prefix) : j(j), prefix(std::move(prefix)) {
+        if (!j.is_object()) fail(this->prefix.empty() ? "entry" : this->prefix.substr(0, this->prefix.size() - 1), j, "is not a JSON object");
+    }
+    const json* find(const char* key) const {
+        auto it = j.find(key);
+        return it == j.end() ? nullptr : &*it;
+    }
+    std::string key(const char* k) const { return prefix + k; }
+
+    double number(const char* k, Range r, double fallback) const {
+        const json* v = find(k);
+        return v ? tinsel::number(*v, key(k), r) : fallback;
+    }
+    int whole(const char* k, Range r, int fallback) const {
+        const json* v = find(k);
+        return v ? tinsel::whole(*v, key(k), r) : fallback;
+    }
+    bool flag(const char* k, bool fallback) const {
+        const json* v = find(k);
+        if (!v) return fallback;
+        if (!v->is_boolean()) fail(key(k), *v, "is not true or false");
+        return v->get<bool>();
+    }
+    std::string text(const char* k, const std::string& fallback) const {
+        const json* v = find(k);
+        if (!v) return fallback;
+        if (!v->is_string()) fail(key(k), *v, "is not a text");
+        return v->get<std::string>();
+    }
+    Vec2 vec2(const char* k, Range r, Vec2 fallback) const {
+        const json* v = find(k);
+        return v ? tinsel::vec2(*v, key(k), r) : fallback;
+    }
+    Color colour(const char* k, Color fallback) const {
+        const json* v = find(k);
+        return v ? tinsel::colour(*v, key(k)) : fallback;
+    }
+    const json& list(const char* k) const {
+        const json* v = find(k);
+        static const json empty = json::array();
+        if (!v) return empty;
+        if (!v->is_array()) fail(key(k), *v, "is not a list");
+        return *v;
+    }
+};
+
+// A JSON tree walked without recursion, so any depth is safe to check: nesting past json_depth
+// (10,000 levels of children would overflow the stack of anything recursive) and numbers that
+// are not finite stop here, and with `bounded` every number beyond any_number too (1e20 cast to
+// int). The whole file is checked once before anything copies or recurses into it; free-form
+// values (behaviour fields, handler arguments) again with `bounded`. The message names the
+// objects around the fault and the keys inside the innermost one.
+void check_tree(const json& root, const std::string& root_key, bool bounded) {
+    struct Frame {
+        const json* node;
+        json::const_iterator next;
+        std::string key;  // how the parent reached it: "sprite", "[3]"
+        std::size_t index = 0;
+        bool object_entry = false;
+    };
+    std::vector<Frame> stack;
+    auto where = [&](const std::string& last) {
+        std::vector<std::string> objects;
+        std::string keys;
+        for (std::size_t i = root_key.empty() ? 1 : 0; i < stack.size(); ++i) {
+            const Frame& f = stack[i];
+            if (f.object_entry) {
+                const json* n = f.node;
+                auto name = n->find("name");
+                objects.push_back(name != n->end() && name->is_string() ? name->get<std::string>() : "Object");
+                keys.clear();
+            } else {
+                keys += (keys.empty() || f.key.starts_with('[') ? "" : ".") + f.key;
+            }
+        }
+        keys += (keys.empty() || last.starts_with('[') ? "" : ".") + last;
+        if (keys.size() > 96) {
+            auto tail = keys.find_first_of(".[", keys.size() - 44);
+            keys = keys.substr(0, 44) + "..." + keys.substr(tail == std::string::npos ? keys.size() - 44 : tail);
+        }
+        return (objects.empty() ? "" : "object \"" + join_path(objects) + "\": ") + keys;
+    };
+    auto enter = [&](const json& n, const std::string& key) {
+        if (n.is_number()) {
+            const double x = n.get<double>();
+            if (!std::isfinite(x)) fail(where(key), n, "is not a finite number");
+            if (bounded && std::abs(x) > lim::any_number) fail(where(key), n, "is outside -" + shown(lim::any_number) + ".." + shown(lim::any_number));
+            return;
+        }
+        if (!n.is_structured()) return;
+        if (static_cast<int>(stack.size()) >= lim::json_depth)
+            throw std::runtime_error(where(key) + ": nested deeper than " + std::to_string(lim::json_depth) + " levels");
+        bool entry = false;
+        if (!stack.empty() && n.is_object() && !n.contains("repeat")) {
+            const Frame& parent = stack.back();
+            entry = key == "template" || (key.starts_with('[') && (parent.key == "objects" || parent.key == "children"));
+        }
+        stack.push_back({&n, n.cbegin(), key, 0, entry});
+    };
+    enter(root, root_key);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.node->cend()) {
+            stack.pop_back();
+            continue;
+        }
+        const json& child = *f.next;
+        std::string key = f.node->is_object() ? f.next.key() : "[" + std::to_string(f.index) + "]";
+        ++f.next;
+        ++f.index;
+        enter(child, key);  // may grow the stack: `f` is not used after this
+    }
+}
+
 struct Reader {
     Game& game;
     const Content& content;
@@ -22,33 +247,23 @@ struct Reader {
     std::vector<std::pair<ObjectRef*, std::string>> refs;           // field refs to resolve
     std::vector<std::pair<HandlerBinding*, std::string>> bindings;  // with the owner's path
     std::vector<std::pair<Behaviour*, std::string>> made;           // for `needs`
+    std::vector<std::string> path;  // names of the objects being read, for messages
+    int objects = 0;
 
     void problem(const std::string& where, const std::string& what) {
         problems.push_back("scene \"" + scene.name() + "\", object \"" + where + "\": " + what);
     }
 
-    static Vec2 vec2(const json& j, Vec2 fallback) {
-        if (j.is_number()) return {j.get<double>(), j.get<double>()};
-        if (!j.is_array() || j.size() < 2) return fallback;
-        return {j[0].get<double>(), j[1].get<double>()};
-    }
-    static Vec3 vec3(const json& j, Vec3 fallback) {
-        if (j.is_number()) return {j.get<double>(), j.get<double>(), j.get<double>()};
-        if (!j.is_array() || j.size() < 2) return fallback;
-        return {j[0].get<double>(), j[1].get<double>(), j.size() > 2 ? j[2].get<double>() : fallback.z};
-    }
-    static Color color(const json& j, Color fallback) {
-        if (!j.is_array() || j.size() < 3) return fallback;
-        Color c{j[0].get<double>(), j[1].get<double>(), j[2].get<double>(), j.size() > 3 ? j[3].get<double>() : 1.0};
-        // Colours may be written 0..255; anything above 1 means that form.
-        if (c.r > 1 || c.g > 1 || c.b > 1 || c.a > 1) c = {c.r / 255, c.g / 255, c.b / 255, c.a / 255};
-        return c;
+    std::string object_path() const { return join_path(path); }
+
+    void count_objects(int n) {
+        if (objects + n > lim::objects) over("objects", static_cast<std::size_t>(objects) + n, lim::objects);
+        objects += n;
     }
 
     void read_list(const json& list, SceneObject* parent) {
-        if (!list.is_array()) throw std::runtime_error("\"objects\"/\"children\" must be a list");
         for (const json& entry : list) {
-            if (entry.contains("repeat")) read_repeat(entry, parent);
+            if (entry.is_object() && entry.contains("repeat")) read_repeat(entry, parent);
             else read_object(entry, parent, nullptr, nullptr);
         }
     }
@@ -77,68 +292,82 @@ struct Reader {
 
     // {"repeat": {"count", "columns", "origin", "step", "name", "points"}, "template": {...}}
     void read_repeat(const json& entry, SceneObject* parent) {
-        const json& r = entry.at("repeat");
-        const json& tmpl = entry.at("template");
+        const Entry r(entry.at("repeat"), "repeat.");
+        const json* tmpl = Entry(entry, "").find("template");
+        if (!tmpl) throw std::runtime_error("a repeat entry needs a \"template\" object");
+        const Entry t(*tmpl, "template.");
         std::vector<Vec2> points;
-        if (r.contains("points")) {
-            for (auto& p : r["points"]) points.push_back(vec2(p, {}));
+        if (r.find("points")) {
+            const json& list = r.list("points");
+            if (list.size() > lim::repeat_count) over("repeat.points", list.size(), lim::repeat_count);
+            for (std::size_t i = 0; i < list.size(); ++i)
+                points.push_back(vec2(list[i], "repeat.points[" + std::to_string(i) + "]", coordinate_range));
         } else {
-            int count = r.at("count").get<int>();
-            int columns = std::max(1, r.value("columns", count));
-            Vec2 origin = vec2(r.value("origin", json::array({0, 0})), {});
-            Vec2 step = vec2(r.value("step", json::array({1, -1})), {1, -1});
+            const json* c = r.find("count");
+            if (!c) throw std::runtime_error("a repeat entry needs \"count\" or \"points\"");
+            const int count = whole(*c, "repeat.count", count_range);
+            const int columns = r.whole("columns", columns_range, std::max(1, count));
+            const Vec2 origin = r.vec2("origin", coordinate_range, {});
+            const Vec2 step = r.vec2("step", coordinate_range, {1, -1});
             for (int i = 0; i < count; ++i)
                 points.push_back({origin.x + step.x * (i % columns), origin.y + step.y * (i / columns)});
         }
-        std::string pattern = r.value("name", tmpl.value("name", std::string("Item")) + "{i}");
+        std::string pattern = r.text("name", t.text("name", "Item") + "{i}");
         // A template with no behaviours or buttons is read once and copied: the spa's 1,500
         // spots would otherwise parse the same JSON 1,500 times.
-        const bool plain = !mentions(tmpl, "behaviours") && !mentions(tmpl, "button") && !mentions(tmpl, "repeat");
+        const bool plain = !mentions(*tmpl, "behaviours") && !mentions(*tmpl, "button") && !mentions(*tmpl, "repeat");
         SceneObject* first = nullptr;
+        int copy_size = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
             std::string name = expand(pattern, static_cast<int>(i));
             if (plain && first) {
+                count_objects(copy_size);
                 SceneObject& copy = scene.instantiate(*first, parent);
                 copy.set_name(name);
                 copy.set_local_position(Vec3{points[i].x, points[i].y, 0});
             } else {
-                first = &read_object(tmpl, parent, &name, &points[i]);
+                const int before = objects;
+                first = &read_object(*tmpl, parent, &name, &points[i]);
+                copy_size = objects - before;
             }
         }
     }
 
     // `name_at` / `at` override the entry's name and position (copies made by a repeat).
     SceneObject& read_object(const json& j, SceneObject* parent, const std::string* name_at, const Vec2* at) {
-        if (!j.is_object()) throw std::runtime_error("an object entry must be a JSON object");
-        SceneObject& o = scene.create(name_at ? *name_at : j.value("name", std::string("Object")), parent);
-        o.set_tag(j.value("tag", std::string()));
-        o.set_active(j.value("active", true));
-        o.set_survives(j.value("survive", false));
+        const Entry e(j, "");
+        path.push_back(name_at ? *name_at : e.text("name", "Object"));
+        if (static_cast<int>(path.size()) > lim::object_depth) over("children: depth", path.size(), lim::object_depth);
+        count_objects(1);
+        SceneObject& o = scene.create(path.back(), parent);
+        o.set_tag(e.text("tag", ""));
+        o.set_active(e.flag("active", true));
+        o.set_survives(e.flag("survive", false));
         if (at) o.set_local_position(Vec3{at->x, at->y, 0});
-        else if (j.contains("position")) o.set_local_position(vec3(j["position"], {}));
-        if (j.contains("rotation")) {
-            const json& r = j["rotation"];
-            o.set_local_rotation(r.is_number() ? Vec3{0, 0, r.get<double>()} : vec3(r, {}));
-        }
-        if (j.contains("scale")) o.set_local_scale(vec3(j["scale"], {1, 1, 1}));
-        if (j.contains("sprite")) read_sprite(o, j["sprite"]);
-        if (j.contains("hitbox")) read_hitbox(o, j["hitbox"]);
-        if (j.contains("sound")) read_sound(o, j["sound"]);
-        if (j.contains("particles")) read_particles(o, j["particles"]);
-        if (j.contains("camera")) o.add_camera().zoom = j["camera"].value("zoom", 1.0);
-        if (j.contains("canvas")) o.add_canvas();
-        if (j.contains("image")) read_image(o, j["image"]);
-        if (j.contains("label")) read_label(o, j["label"]);
-        if (j.contains("button")) read_button(o, j["button"]);
-        if (j.contains("scroll")) {
+        else if (const json* p = e.find("position")) o.set_local_position(vec3(*p, "position", coordinate_range, {}));
+        if (const json* r = e.find("rotation"))
+            o.set_local_rotation(r->is_number() ? Vec3{0, 0, number(*r, "rotation", rotation_range)}
+                                                : vec3(*r, "rotation", rotation_range, {}));
+        if (const json* s = e.find("scale")) o.set_local_scale(vec3(*s, "scale", scale_range, {1, 1, 1}));
+        if (const json* v = e.find("sprite")) read_sprite(o, *v);
+        if (const json* v = e.find("hitbox")) read_hitbox(o, *v);
+        if (const json* v = e.find("sound")) read_sound(o, *v);
+        if (const json* v = e.find("particles")) read_particles(o, *v);
+        if (const json* v = e.find("camera")) o.add_camera().zoom = Entry(*v, "camera.").number("zoom", zoom_range, 1.0);
+        if (e.find("canvas")) o.add_canvas();
+        if (const json* v = e.find("image")) read_image(o, *v);
+        if (const json* v = e.find("label")) read_label(o, *v);
+        if (const json* v = e.find("button")) read_button(o, *v);
+        if (const json* v = e.find("scroll")) {
             auto& s = o.add_scroll_view();
-            const json& sj = j["scroll"];
-            s.size = vec2(sj.value("size", json::array({400, 400})), s.size);
-            s.content_height = sj.value("content_height", s.size.y);
-            s.position = sj.value("position", 1.0);
+            const Entry sj(*v, "scroll.");
+            s.size = sj.vec2("size", overlay_size_range, {400, 400});
+            s.content_height = sj.number("content_height", overlay_size_range, s.size.y);
+            s.position = sj.number("position", unit_range, 1.0);
         }
-        if (j.contains("behaviours")) read_behaviours(o, j["behaviours"]);
-        if (j.contains("children")) read_list(j["children"], &o);
+        if (e.find("behaviours")) read_behaviours(o, e.list("behaviours"));
+        if (e.find("children")) read_list(e.list("children"), &o);
+        path.pop_back();
         return o;
     }
 
@@ -146,22 +375,23 @@ struct Reader {
         Sprite& s = o.add_sprite();
         if (j.is_string()) s.asset = j.get<std::string>();
         else {
-            s.asset = j.value("asset", std::string());
-            s.tint = color(j.value("tint", json()), s.tint);
-            s.order = j.value("order", 0);
-            s.mirror_x = j.value("mirror_x", false);
-            s.mirror_y = j.value("mirror_y", false);
-            s.material = j.value("material", std::string());
-            s.enabled = j.value("enabled", true);
-            s.jelly = j.value("jelly", false);
-            s.shine = j.value("shine", false);
-            s.fill = j.value("fill", 1.0);
+            const Entry e(j, "sprite.");
+            s.asset = e.text("asset", "");
+            s.tint = e.colour("tint", s.tint);
+            s.order = e.whole("order", order_range, 0);
+            s.mirror_x = e.flag("mirror_x", false);
+            s.mirror_y = e.flag("mirror_y", false);
+            s.material = e.text("material", "");
+            s.enabled = e.flag("enabled", true);
+            s.jelly = e.flag("jelly", false);
+            s.shine = e.flag("shine", false);
+            s.fill = e.number("fill", unit_range, 1.0);
         }
         if (!s.asset.empty()) {
             if (auto px = content.asset_pixels(s.asset)) s.size = {px->x / 100.0, px->y / 100.0};
             else problem(o.name(), "sprite asset \"" + s.asset + "\" does not exist");
         }
-        if (j.is_object() && j.contains("size")) s.size = vec2(j["size"], s.size);
+        if (j.is_object()) s.size = Entry(j, "sprite.").vec2("size", world_size_range, s.size);
         if (!s.material.empty() && !content.has_material(s.material))
             problem(o.name(), "material \"" + s.material + "\" does not exist");
     }
@@ -169,11 +399,10 @@ struct Reader {
     void read_hitbox(SceneObject& o, const json& j) {
         HitBox& h = o.add_hitbox();
         if (o.sprite()) h.size = o.sprite()->size;
-        if (j.is_object()) {
-            h.centre = vec2(j.value("centre", json::array({0, 0})), {});
-            if (j.contains("size")) h.size = vec2(j["size"], h.size);
-            h.enabled = j.value("enabled", true);
-        }
+        const Entry e(j, "hitbox.");
+        h.centre = e.vec2("centre", coordinate_range, {});
+        h.size = e.vec2("size", world_size_range, h.size);
+        h.enabled = e.flag("enabled", true);
     }
 
     void read_sound(SceneObject& o, const json& j) {
@@ -181,10 +410,11 @@ struct Reader {
         bool play = false;
         if (j.is_string()) s.clip = j.get<std::string>();
         else {
-            s.clip = j.value("clip", o.name());
-            s.loop = j.value("loop", false);
-            s.volume = j.value("volume", 1.0);
-            play = j.value("play", false);
+            const Entry e(j, "sound.");
+            s.clip = e.text("clip", o.name());
+            s.loop = e.flag("loop", false);
+            s.volume = e.number("volume", unit_range, 1.0);
+            play = e.flag("play", false);
         }
         if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
         s.duration = content.sound_duration(s.clip);
@@ -192,69 +422,86 @@ struct Reader {
     }
 
     void read_particles(SceneObject& o, const json& j) {
+        const Entry e(j, "particles.");
         ParticleEffect& p = o.add_particles();
-        p.emitter = j.value("emitter", json::object());
-        p.material = j.value("material", std::string());
+        if (const json* emitter = e.find("emitter")) {
+            std::string why;
+            check_tree(*emitter, "particles.emitter", true);
+            if (!EmitterDesc::from_json(*emitter, &why)) fail("particles.emitter", *emitter, why);
+            Entry(*emitter, "particles.emitter.").whole("order", order_range, 0);
+            p.emitter = *emitter;
+        }
+        p.material = e.text("material", "");
         if (!p.material.empty() && !content.has_material(p.material))
             problem(o.name(), "material \"" + p.material + "\" does not exist");
         std::string sprite = p.emitter.value("sprite", std::string());
         if (!sprite.empty() && !content.has_asset(sprite))
             problem(o.name(), "particle sprite \"" + sprite + "\" does not exist");
-        if (j.value("play", false)) p.play();
+        if (e.flag("play", false)) p.play();
     }
 
     void read_image(SceneObject& o, const json& j) {
         Image& im = o.add_image();
         if (j.is_string()) im.asset = j.get<std::string>();
         else {
-            im.asset = j.value("asset", std::string());
-            im.tint = color(j.value("tint", json()), im.tint);
-            im.fill = j.value("fill", 1.0);
-            im.enabled = j.value("enabled", true);
-            im.blocks_pointer = j.value("block", false);
+            const Entry e(j, "image.");
+            im.asset = e.text("asset", "");
+            im.tint = e.colour("tint", im.tint);
+            im.fill = e.number("fill", unit_range, 1.0);
+            im.enabled = e.flag("enabled", true);
+            im.blocks_pointer = e.flag("block", false);
         }
         if (!im.asset.empty()) {
             if (auto px = content.asset_pixels(im.asset)) im.size = *px;
             else problem(o.name(), "image asset \"" + im.asset + "\" does not exist");
         }
-        if (j.is_object() && j.contains("size")) im.size = vec2(j["size"], im.size);
+        if (j.is_object()) im.size = Entry(j, "image.").vec2("size", overlay_size_range, im.size);
     }
 
     void read_label(SceneObject& o, const json& j) {
         Label& l = o.add_label();
-        l.text = j.value("text", std::string());
-        l.font_size = j.value("size", 40.0);
-        l.color = color(j.value("color", json()), l.color);
-        l.enabled = j.value("enabled", true);
-        if (j.contains("box")) l.size = vec2(j["box"], l.size);
+        const Entry e(j, "label.");
+        l.text = e.text("text", "");
+        l.font_size = e.number("size", font_size_range, 40.0);
+        l.color = e.colour("color", l.color);
+        l.enabled = e.flag("enabled", true);
+        if (e.find("box")) l.size = e.vec2("box", overlay_size_range, l.size);
         else l.size = {std::max(60.0, l.font_size * 0.6 * static_cast<double>(l.text.size())), l.font_size * 1.4};
     }
 
     void read_button(SceneObject& o, const json& j) {
         Button& b = o.add_button();
-        b.enabled = j.value("enabled", true);
-        b.once = j.value("once", false);
-        b.locked = j.value("locked", false);
-        if (j.contains("size")) b.size = vec2(j["size"], {});
-        if (!j.contains("onClick")) return;
-        const json& list = j["onClick"];
+        const Entry e(j, "button.");
+        b.enabled = e.flag("enabled", true);
+        b.once = e.flag("once", false);
+        b.locked = e.flag("locked", false);
+        b.size = e.vec2("size", overlay_size_range, b.size);
+        const json* list = e.find("onClick");
+        if (!list) return;
         auto add = [&](const json& bind) {
             if (!bind.is_array() || bind.size() < 2 || !bind[0].is_string() || !bind[1].is_string())
-                throw std::runtime_error("object \"" + o.name() + "\": onClick entries are [\"Object\", \"handler\", args...]");
+                fail("button.onClick", bind, "is not [\"Object\", \"handler\", args...]");
             HandlerBinding hb;
             hb.target_path = bind[0].get<std::string>();
             hb.handler = bind[1].get<std::string>();
-            for (std::size_t i = 2; i < bind.size(); ++i) hb.args.push_back(bind[i]);
+            for (std::size_t i = 2; i < bind.size(); ++i) {
+                check_tree(bind[i], "button.onClick[" + std::to_string(i) + "]", true);
+                hb.args.push_back(bind[i]);
+            }
             b.on_click.push_back(std::move(hb));
         };
-        if (list.is_array() && !list.empty() && list[0].is_string()) add(list);
-        else for (auto& bind : list) add(bind);
+        if (list->is_array() && !list->empty() && (*list)[0].is_string()) add(*list);
+        else if (!list->is_array()) fail("button.onClick", *list, "is not a binding or a list of bindings");
+        else if (list->size() > lim::list_entries) over("button.onClick", list->size(), lim::list_entries);
+        else for (auto& bind : *list) add(bind);
         for (auto& hb : b.on_click) bindings.emplace_back(&hb, o.name());
     }
 
     void read_behaviours(SceneObject& o, const json& list) {
+        if (list.size() > lim::list_entries) over("behaviours", list.size(), lim::list_entries);
         for (const json& entry : list) {
-            std::string type = entry.is_string() ? entry.get<std::string>() : entry.value("type", std::string());
+            if (!entry.is_string() && !entry.is_object()) fail("behaviours", entry, "is not a type name or {\"type\", ...}");
+            std::string type = entry.is_string() ? entry.get<std::string>() : Entry(entry, "behaviours.").text("type", "");
             const BehaviourType* t = Registry::instance().find(type);
             if (!t) {
                 problem(o.name(), "unknown behaviour \"" + type + "\"");
@@ -262,15 +509,19 @@ struct Reader {
             }
             auto b = t->make();
             if (entry.is_object()) {
-                b->set_enabled(entry.value("enabled", true));
+                const Entry e(entry, type + ".");
+                b->set_enabled(e.flag("enabled", true));
                 FieldContext ctx{&scene, &problems, &refs, o.name()};
-                const json fields = entry.value("fields", json::object());
-                for (auto& [field, value] : fields.items()) {
+                static const json no_fields = json::object();
+                const json* fields = e.find("fields");
+                if (fields && !fields->is_object()) fail(type + ".fields", *fields, "is not a JSON object");
+                for (auto& [field, value] : (fields ? *fields : no_fields).items()) {
                     auto f = t->fields.find(field);
                     if (f == t->fields.end()) {
                         problem(o.name(), type + " has no field \"" + field + "\"");
                         continue;
                     }
+                    check_tree(value, type + ".fields." + field, true);
                     try {
                         f->second.assign(*b, value, ctx);
                     } catch (const std::exception& e) {
@@ -297,9 +548,9 @@ struct Reader {
     // Plain names are looked up in one index (first in file order, as Scene::find does), so a
     // scene of thousands of objects resolves its references in one pass; paths go to find.
     std::unordered_map<std::string, SceneObject*> first_;
-    SceneObject* lookup(const std::string& path) {
-        if (path.find('/') != std::string::npos) return scene.find(path);
-        auto it = first_.find(path);
+    SceneObject* lookup(const std::string& at) {
+        if (at.find('/') != std::string::npos) return scene.find(at);
+        auto it = first_.find(at);
         return it == first_.end() ? nullptr : it->second;
     }
 
@@ -339,14 +590,18 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const jso
                                    std::vector<std::string>* problems) {
     auto scene = std::make_unique<Scene>(game, name, index);
     std::vector<std::string> local;
-    Reader reader{game, content, *scene, problems ? *problems : local, {}, {}, {}, {}};
+    Reader reader{game, content, *scene, problems ? *problems : local, {}, {}, {}, {}, 0, {}};
     try {
         if (!file.is_object()) throw std::runtime_error("a scene file is a JSON object");
-        scene->set_base_half_height(file.value("half_height", 3.2));
-        reader.read_list(file.value("objects", json::array()), nullptr);
+        check_tree(file, "", false);
+        const Entry top(file, "");
+        scene->set_base_half_height(top.number("half_height", half_height_range, 3.2));
+        reader.read_list(top.list("objects"), nullptr);
         reader.resolve();
     } catch (const std::exception& e) {
-        if (error) *error = "scene \"" + name + "\": " + e.what();
+        const std::string where = reader.object_path();
+        if (error)
+            *error = content.scene_file(name).string() + ": " + (where.empty() ? "" : "object \"" + where + "\": ") + e.what();
         return nullptr;
     }
     // The scene still plays (a missing picture is skipped), but it is broken: an error, so a

@@ -66,6 +66,9 @@ void send(SceneObject& o, const PointerEvent& ev, Input::Kind kind, std::uint64_
     }
 }
 
+// Something shrunk to nothing (a spent lock badge at scale 0) takes no press, even at its centre.
+bool takes_press(const Rect& r, Vec2 p) { return r.max.x > r.min.x && r.max.y > r.min.y && r.contains(p); }
+
 // Topmost overlay control under an overlay point: the last in drawing (scene) order.
 SceneObject* overlay_hit(Scene& scene, Vec2 p) {
     SceneObject* hit = nullptr;
@@ -74,7 +77,7 @@ SceneObject* overlay_hit(Scene& scene, Vec2 p) {
     scene.for_each([&](SceneObject& o) {
         if (!o.on_canvas() || !o.active_in_hierarchy()) return;
         bool control = o.button() || o.scroll_view() || (o.image() && o.image()->blocks_pointer);
-        if (control && drawn_overlay_rect(o).contains(p) && inside_scroll_clips(o, p)) hit = &o;
+        if (control && takes_press(drawn_overlay_rect(o), p) && inside_scroll_clips(o, p)) hit = &o;
     });
     return hit;
 }
@@ -83,7 +86,7 @@ SceneObject* world_hit(Scene& scene, Vec2 p) {
     SceneObject* hit = nullptr;
     scene.for_each([&](SceneObject& o) {
         if (!o.hitbox() || !o.hitbox()->enabled || o.on_canvas() || !o.active_in_hierarchy()) return;
-        if (!o.hitbox_rect().contains(p)) return;
+        if (!takes_press(o.hitbox_rect(), p)) return;
         if (!hit || o.draw_order() >= hit->draw_order()) hit = &o;
     });
     return hit;

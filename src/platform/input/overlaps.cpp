@@ -15,12 +15,21 @@ std::int64_t cell_key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 
 void Overlaps::insert_cells(std::uint32_t id) {
     Box& b = boxes_[id];
     b.cells.clear();
-    auto x0 = static_cast<std::int64_t>(std::floor(b.rect.min.x / cell_));
-    auto x1 = static_cast<std::int64_t>(std::floor(b.rect.max.x / cell_));
-    auto y0 = static_cast<std::int64_t>(std::floor(b.rect.min.y / cell_));
-    auto y1 = static_cast<std::int64_t>(std::floor(b.rect.max.y / cell_));
-    for (auto x = x0; x <= x1; ++x)
-        for (auto y = y0; y <= y1; ++y) {
+    const double x0 = std::floor(b.rect.min.x / cell_), x1 = std::floor(b.rect.max.x / cell_);
+    const double y0 = std::floor(b.rect.min.y / cell_), y1 = std::floor(b.rect.max.y / cell_);
+    // A box too big (or too far out) for the grid is kept on a short list that every box is
+    // tested against, so no size or position can make the grid allocate without bound or
+    // cast an infinity to an integer.
+    constexpr double far = 1e9;
+    const bool fits = x0 >= -far && x1 <= far && y0 >= -far && y1 <= far &&
+                      (x1 - x0 + 1) * (y1 - y0 + 1) <= max_cells_per_box;
+    if (!fits) {
+        b.wide = true;
+        wide_.push_back(id);
+        return;
+    }
+    for (auto x = static_cast<std::int64_t>(x0); x <= static_cast<std::int64_t>(x1); ++x)
+        for (auto y = static_cast<std::int64_t>(y0); y <= static_cast<std::int64_t>(y1); ++y) {
             auto k = cell_key(x, y);
             grid_[k].push_back(id);
             b.cells.push_back(k);
@@ -29,6 +38,10 @@ void Overlaps::insert_cells(std::uint32_t id) {
 
 void Overlaps::remove_cells(std::uint32_t id) {
     Box& b = boxes_[id];
+    if (b.wide) {
+        std::erase(wide_, id);
+        b.wide = false;
+    }
     for (auto k : b.cells) {
         auto it = grid_.find(k);
         if (it == grid_.end()) continue;
@@ -85,8 +98,10 @@ void Overlaps::update(Scene& scene) {
         }
         b.handle = o.handle();
         b.seen = true;
-        bool live = o.hitbox()->enabled && active;
         Rect r = Rect::from_centre(m.apply(o.hitbox()->centre), {o.hitbox()->size.x * ws.x, o.hitbox()->size.y * ws.y});
+        // A box set to NaN by code overlaps nothing until it is set to a number again.
+        const bool nan = std::isnan(r.min.x) || std::isnan(r.min.y) || std::isnan(r.max.x) || std::isnan(r.max.y);
+        bool live = o.hitbox()->enabled && active && !nan;
         if (fresh || live != b.live || !(r == b.rect)) {
             b.live = live;
             b.rect = r;
@@ -113,10 +128,17 @@ void Overlaps::update(Scene& scene) {
         }
         insert_cells(id);
         scratch_.clear();
-        for (auto k : b.cells) {
-            auto g = grid_.find(k);
-            if (g == grid_.end()) continue;
-            for (auto other : g->second)
+        if (b.wide) {
+            for (auto other : tracked_)
+                if (other != id) scratch_.push_back(other);
+        } else {
+            for (auto k : b.cells) {
+                auto g = grid_.find(k);
+                if (g == grid_.end()) continue;
+                for (auto other : g->second)
+                    if (other != id) scratch_.push_back(other);
+            }
+            for (auto other : wide_)
                 if (other != id) scratch_.push_back(other);
         }
         std::sort(scratch_.begin(), scratch_.end());

@@ -18,10 +18,15 @@ class SceneObject;
 /// box ends its overlaps, so it can begin again later.
 class Overlaps {
 public:
+    /// A box covering more grid cells than this is tested against every box instead.
+    static constexpr int max_cells_per_box = 1024;
+
     explicit Overlaps(double cell_size = 0.5) : cell_(cell_size) {}
     void update(Scene& scene);
     std::size_t pair_count() const { return pairs_.size(); }
     std::size_t tracked_count() const { return tracked_.size(); }
+    /// Grid cells in use: bounded by the boxes, whatever their size.
+    std::size_t grid_cell_count() const { return grid_.size(); }
     /// Boxes tested in the last update (changed boxes): a measure of the work done.
     std::size_t last_tested() const { return last_tested_; }
 
@@ -32,6 +37,7 @@ private:
         bool live = false;
         bool seen = false;
         bool used = false;
+        bool wide = false;  ///< on `wide_`, in no grid cell
         std::vector<std::int64_t> cells;
         std::vector<std::uint32_t> partners;  ///< boxes it overlaps now
     };
@@ -47,6 +53,7 @@ private:
     std::vector<Box> boxes_;  // by handle index (dense, small)
     std::vector<std::uint32_t> tracked_;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
+    std::vector<std::uint32_t> wide_;  // live boxes too big for the grid
     std::unordered_set<std::uint64_t> pairs_;
     std::vector<std::uint32_t> dirty_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;

@@ -19,6 +19,11 @@ void SdlPageOpener::open(const std::string& address) {
         if (out) out->warn("pages: no address configured; nothing opened");
         return;
     }
+    // The last gate before the system: whatever the caller, never a file, a script or an option.
+    if (auto why = web_address_problem(address); !why.empty()) {
+        if (out) out->error("pages: refused to open \"" + printable_address(address) + "\": " + why);
+        return;
+    }
     // Small hands tap a button five times in a row; one browser tab is enough.
     const auto now = std::chrono::steady_clock::now();
     if (address == last_ && now - last_time_ < std::chrono::seconds(2)) return;

@@ -22,15 +22,25 @@ public:
     std::vector<std::string> opened;
 };
 
+/// Why `address` may not be handed to the system's opener, or empty when it may: only https:
+/// and http: addresses with a host, nothing that could be read as a file, a script or an
+/// option of the opener, no spaces or control characters, at most 2,048 characters.
+std::string web_address_problem(const std::string& address);
+
+/// The address as a log line may show it: control characters replaced, long ones clipped.
+std::string printable_address(const std::string& address);
+
 /// Page addresses by name ("store", "developer", "privacy"), read from one JSON config file.
 class PageAddresses {
 public:
     /// Starts with the built-in addresses.
     PageAddresses();
     /// Reads `{"store": "...", ...}`; a missing or bad file keeps the built-in defaults and logs.
+    /// An address that is not a web address is refused (logged as an error).
     void load(const std::filesystem::path& file, Log& log);
     std::string get(const std::string& name) const;
-    void set(const std::string& name, const std::string& address) { addresses_[name] = address; }
+    /// False (and nothing changed) for an address that is not a web address.
+    bool set(const std::string& name, const std::string& address);
 
 private:
     std::map<std::string, std::string> addresses_;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -14,12 +16,16 @@
 
 namespace tinsel {
 
-std::int32_t MemorySettings::get_int(const std::string& key) const {
+std::int32_t Settings::get_int(const std::string& key) const {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(get_int64(key), INT32_MIN, INT32_MAX));
+}
+
+std::int64_t MemorySettings::get_int64(const std::string& key) const {
     auto it = values_.find(key);
     return it == values_.end() ? 0 : it->second;
 }
 
-void MemorySettings::set_int(const std::string& key, std::int32_t value) { values_[key] = value; }
+void MemorySettings::set_int64(const std::string& key, std::int64_t value) { values_[key] = value; }
 
 bool MemorySettings::has(const std::string& key) const { return values_.count(key) != 0; }
 
@@ -39,8 +45,9 @@ struct DatabaseDeleter {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
 
-/// Why opening failed: Broken means the file itself is unusable and should be moved aside.
-enum class OpenFailure { None, Broken, Unavailable };
+/// Why opening failed: Broken means the file itself is unusable and should be moved aside;
+/// ReadOnly that it may still be read.
+enum class OpenFailure { None, Broken, Unavailable, ReadOnly };
 
 struct OpenError {
     OpenFailure kind = OpenFailure::None;
@@ -51,9 +58,9 @@ OpenError classify(sqlite3* db, int rc, const std::string& what) {
     std::string msg = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     int primary = rc & 0xff;
     // A locked or busy file belongs to another run; moving it aside would steal its data.
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-        primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_FULL)
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM || primary == SQLITE_FULL)
         return {OpenFailure::Unavailable, msg};
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM) return {OpenFailure::ReadOnly, msg};
     return {OpenFailure::Broken, msg};
 }
 
@@ -90,16 +97,11 @@ public:
                                  nullptr);
         db_.reset(raw);
         if (rc != SQLITE_OK) return classify(raw, rc, "open");
-        sqlite3_extended_result_codes(raw, 1);
-        sqlite3_busy_timeout(raw, busy_timeout_ms);
-        // Closing normally checkpoints and deletes the -wal; a broken set must keep it.
-        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        configure();
+        // SQLite quietly opens a write-protected file for reading only.
+        if (sqlite3_db_readonly(raw, "main") == 1) return {OpenFailure::ReadOnly, "the file is read-only"};
 
-        std::string check = query_text(raw, "PRAGMA quick_check", rc);
-        if (rc != SQLITE_OK) return classify(raw, rc, "integrity check");
-        if (check != "ok") return {OpenFailure::Broken, "integrity check: " + check};
-        if (auto err = check_schema(); err.kind != OpenFailure::None) return err;
-
+        if (auto err = check(); err.kind != OpenFailure::None) return err;
         std::string mode = query_text(raw, "PRAGMA journal_mode=WAL", rc);
         if (rc != SQLITE_OK) return classify(raw, rc, "journal mode");
         if (mode != "wal")
@@ -120,21 +122,38 @@ public:
         return {};
     }
 
-    std::int32_t get_int(const std::string& key) const override {
+    /// Opens an existing file for reading only and reads every value; changes from then on
+    /// stay in memory. A WAL database in a directory where its -shm cannot be made is read as
+    /// immutable, which is exact only when no -wal holds writes: then it is not tried.
+    OpenError open_read_only() {
+        close();
+        read_only_ = true;
+        OpenError err = open_for_reading(file_.c_str(), SQLITE_OPEN_READONLY);
+        if (err.kind == OpenFailure::None || err.kind == OpenFailure::Broken) return err;
+        std::error_code ec;
+        const fs::path wal = file_.string() + "-wal";
+        if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return err;
+        close();
+        return open_for_reading(("file:" + uri_path(file_) + "?immutable=1").c_str(),
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+
+    std::int64_t get_int64(const std::string& key) const override {
         auto it = values_.find(key);
         return it == values_.end() ? 0 : it->second;
     }
 
     bool has(const std::string& key) const override { return values_.count(key) != 0; }
 
-    void set_int(const std::string& key, std::int32_t value) override {
+    void set_int64(const std::string& key, std::int64_t value) override {
         // Kept in memory first so the run stays consistent even if the disk refuses the write.
         values_[key] = value;
+        if (read_only_) return;  // said once, at open
         sqlite3_stmt* s = write_.get();
         sqlite3_reset(s);
         int rc =
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(s, 2, value);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 2, value);
         if (rc == SQLITE_OK) rc = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
@@ -150,6 +169,7 @@ public:
         out.journal_mode = query_text(db_.get(), "PRAGMA journal_mode", rc);
         std::string sync = query_text(db_.get(), "PRAGMA synchronous", rc);
         out.synchronous = sync.empty() ? -1 : std::atoi(sync.c_str());
+        out.read_only = read_only_;
         return out;
     }
 
@@ -160,13 +180,50 @@ public:
     }
 
 private:
+    void configure() {
+        sqlite3* raw = db_.get();
+        sqlite3_extended_result_codes(raw, 1);
+        sqlite3_busy_timeout(raw, busy_timeout_ms);
+        // Closing normally checkpoints and deletes the -wal; a broken set must keep it.
+        sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+    /// The file is sound and its table, if any, is ours.
+    OpenError check() {
+        int rc = SQLITE_OK;
+        std::string result = query_text(db_.get(), "PRAGMA quick_check", rc);
+        if (rc != SQLITE_OK) return classify(db_.get(), rc, "integrity check");
+        if (result != "ok") return {OpenFailure::Broken, "integrity check: " + result};
+        return check_schema();
+    }
+
+    OpenError open_for_reading(const char* name, int flags) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(name, &raw, flags, nullptr);
+        db_.reset(raw);
+        if (rc != SQLITE_OK) return classify(raw, rc, "open for reading");
+        configure();
+        if (auto err = check(); err.kind != OpenFailure::None) return err;
+        return read_all();
+    }
+
+    static std::string uri_path(const fs::path& file) {
+        static const char* hex = "0123456789ABCDEF";
+        std::string out;
+        for (unsigned char c : fs::absolute(file).string()) {
+            if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') out += static_cast<char>(c);
+            else out += {'%', hex[c >> 4], hex[c & 15]};
+        }
+        return out;
+    }
+
     /// A missing table is fine (it is created); one of another shape is not ours to change.
     OpenError check_schema() {
         int rc = SQLITE_OK;
         std::string type =
             query_text(db_.get(), "SELECT type FROM sqlite_master WHERE name = 'settings'", rc);
         if (rc != SQLITE_OK) return classify(db_.get(), rc, "read schema");
-        if (type.empty()) return {};
+        if (type.empty()) return {};  // a read-only file without one simply holds no values
         if (type != "table")
             return {OpenFailure::Broken, "\"settings\" is a " + type + ", not a table"};
 
@@ -194,7 +251,7 @@ private:
             auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
             if (key)
                 values_[std::string(key, sqlite3_column_bytes(s.get(), 0))] =
-                    sqlite3_column_int(s.get(), 1);
+                    sqlite3_column_int64(s.get(), 1);
         }
         if (rc != SQLITE_DONE) return classify(db_.get(), rc, "read");
         return {};
@@ -204,7 +261,8 @@ private:
     Log& log_;
     Database db_;
     Statement write_;
-    std::map<std::string, std::int32_t> values_;
+    bool read_only_ = false;
+    std::map<std::string, std::int64_t> values_;
 };
 
 std::string timestamp() {
@@ -250,9 +308,29 @@ std::unique_ptr<Settings> open_settings(const std::filesystem::path& dir, Log& l
     }
     fs::path file = dir / "settings.db";
 
+    const bool existed = fs::exists(fs::symlink_status(file, ec));
     auto store = std::make_unique<SqliteSettings>(file, log);
     OpenError err = store->open();
     if (err.kind == OpenFailure::None) return store;
+    if (!existed && err.kind != OpenFailure::Unavailable && !fs::exists(fs::symlink_status(file, ec))) {
+        // Nothing to read or move aside: the directory does not let us create the file.
+        log.error("settings: cannot create " + file.string() + " (" + err.message +
+                  "); this run keeps settings in memory only");
+        return std::make_unique<MemorySettings>();
+    }
+
+    // A file we cannot write (a read-only file or directory) may still be read: its values
+    // (consent, unlocks) are used, and this run's changes live in memory.
+    if (err.kind == OpenFailure::ReadOnly || err.kind == OpenFailure::Broken) {
+        const std::string why = err.message;
+        OpenError read = store->open_read_only();
+        if (read.kind == OpenFailure::None) {
+            log.warn("settings: " + file.string() + " can only be read (" + why +
+                     "); using its values, and this run's changes are kept in memory only");
+            return store;
+        }
+        err = read.kind == OpenFailure::Broken ? read : OpenError{err.kind, why + "; reading it: " + read.message};
+    }
 
     if (err.kind == OpenFailure::Broken) {
         store->close();

@@ -14,16 +14,20 @@ struct SettingsStorage {
     std::filesystem::path file;  ///< empty when values live in memory only
     std::string journal_mode;    ///< as SQLite reports it ("wal")
     int synchronous = -1;        ///< SQLite's PRAGMA synchronous: 2 = FULL; -1 in memory
+    bool read_only = false;      ///< values read from `file`; changes stay in memory
 };
 
-/// Persistent 32-bit integers by text key. An absent key reads 0.
+/// Persistent 64-bit integers by text key. An absent key reads 0.
 class Settings {
 public:
     virtual ~Settings() = default;
-    virtual std::int32_t get_int(const std::string& key) const = 0;
+    virtual std::int64_t get_int64(const std::string& key) const = 0;
     /// Returns once the write is committed (durable on disk for the SQLite store).
-    virtual void set_int(const std::string& key, std::int32_t value) = 0;
+    virtual void set_int64(const std::string& key, std::int64_t value) = 0;
     virtual bool has(const std::string& key) const = 0;
+    /// The value clamped to 32 bits (a stored 5,000,000,000 reads INT32_MAX, never wraps).
+    std::int32_t get_int(const std::string& key) const;
+    void set_int(const std::string& key, std::int32_t value) { set_int64(key, value); }
     /// Read live from the store; synchronous is per connection, so only the store can tell.
     virtual SettingsStorage storage() const { return {}; }
 };
@@ -31,17 +35,19 @@ public:
 /// Settings held in memory only (`--fresh`, tests).
 class MemorySettings : public Settings {
 public:
-    std::int32_t get_int(const std::string& key) const override;
-    void set_int(const std::string& key, std::int32_t value) override;
+    std::int64_t get_int64(const std::string& key) const override;
+    void set_int64(const std::string& key, std::int64_t value) override;
     bool has(const std::string& key) const override;
 
 private:
-    std::map<std::string, std::int32_t> values_;
+    std::map<std::string, std::int64_t> values_;
 };
 
 /// Opens (creating if needed) `dir/settings.db`. A database that cannot be opened or read is
-/// renamed aside (never deleted), the log says so, and a fresh one is used. Never throws for a
-/// bad file; if even a fresh database cannot be made, falls back to memory and logs an error.
+/// renamed aside (never deleted), the log says so, and a fresh one is used. A database that can
+/// only be read (a read-only file or directory) gives its values and keeps this run's changes
+/// in memory; the log says so once. Never throws for a bad file; if no database can be used at
+/// all, falls back to memory and logs an error.
 std::unique_ptr<Settings> open_settings(const std::filesystem::path& dir, Log& log);
 
 /// The default data dir: $XDG_DATA_HOME/tinsel, else ~/.local/share/tinsel.

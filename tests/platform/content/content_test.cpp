@@ -231,7 +231,7 @@ TEST(ContentCheck, NamesSceneObjectAndFieldOfEveryBrokenReference) {
         "scene \"Checked\", object \"ExtraArg\": onClick Probe.bump takes 0 argument(s), given 1",
         "scene \"Checked\", object \"Escape\": sprite asset \"../../../runtime/art/Test/Box\" does not exist",
         "scene \"Malformed\": not valid JSON",
-        "scene \"NotAnObject\": a scene file is a JSON object",
+        "scenes/NotAnObject.json: a scene file is a JSON object",
     };
     for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n--- output:\n" << text;
     EXPECT_EQ(text.find("\"Also\" that does not exist"), std::string::npos) << "objects that exist are fine";

@@ -2,6 +2,8 @@
 // screen-to-world through the camera, and overlap-begin events with their broadphase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <set>
 
 #include "../runtime_fixture.h"
@@ -105,6 +107,13 @@ TEST_F(InputTest, PressGoesToTheTopmostEnabledHitBoxOfAnActiveObject) {
          "Later"},
         {"inactive object is skipped", [](SceneObject&, SceneObject& h, SceneObject&) { h.set_active(false); }, "Later"},
         {"equal order: the later one", [](SceneObject&, SceneObject& h, SceneObject&) { h.sprite()->order = 1; }, "Later"},
+        // A badge shrunk away (an unlocked item's lock) must not catch presses at its centre.
+        {"scaled to nothing is skipped",
+         [](SceneObject&, SceneObject& h, SceneObject&) {
+             h.set_local_position({0, 0});
+             h.set_local_scale({0, 0, 1});
+         },
+         "Later"},
         {"inactive parent hides it",
          [](SceneObject& l, SceneObject& h, SceneObject& lt) {
              h.set_active(false);
@@ -181,6 +190,11 @@ TEST_F(InputTest, OverlayControlsComeBeforeTheWorldAndUseOverlayUnits) {
     panel.image()->blocks_pointer = true;
     tap({-0.3, 0});
     EXPECT_TRUE(take_journal().empty());
+    // Shrunk to nothing, the blocking panel no longer swallows anything.
+    panel.set_local_scale({0, 0, 1});
+    tap({0, 0});
+    EXPECT_EQ(take_journal(), (std::vector<std::string>{"Under.down", "Under.up"}));
+    panel.set_local_scale({1, 1, 1});
     EXPECT_EQ(game.input().last_pressed_control(), ui.handle());
 
     // Letterboxing: a wider window keeps the overlay 720 units high, centred.
@@ -445,6 +459,49 @@ TEST_F(InputTest, RemovedOrDestroyedBoxEndsItsOverlaps) {
     EXPECT_EQ(scene_->overlaps().pair_count(), 0u);
     EXPECT_EQ(scene_->overlaps().tracked_count(), 1u);
     (void)tool;
+}
+
+TEST_F(InputTest, HugeFarOrNonFiniteBoxesKeepTheGridBoundedAndOverlapCorrectly) {
+    SceneObject& tool = box("Tool", {-3, 0}, {1, 1});
+    box("Spot", {0, 0}, {1, 1});
+    box("Far", {40, 40}, {1, 1});
+    run_frames(game, 1);
+    take_journal();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Step {
+        const char* what;
+        Vec3 at;
+        Vec2 size;
+        std::vector<std::string> want;
+    };
+    const Step steps[] = {
+        {"10,000 units square: meets both", {0, 0, 0}, {1e4, 1e4},
+         {"Tool.overlap:Spot", "Spot.overlap:Tool", "Tool.overlap:Far", "Far.overlap:Tool"}},
+        {"back to small, away from both", {-3, 0, 0}, {1, 1}, {}},
+        {"infinitely wide meets what it crosses", {0, 0, 0}, {inf, 0.1}, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"at 1e308 it meets nothing", {1e308, 0, 0}, {1, 1}, {}},
+        {"at NaN it meets nothing", {nan, 0, 0}, {1, 1}, {}},
+        {"NaN size meets nothing", {0, 0, 0}, {nan, 1}, {}},
+        {"finite again: meets the spot", {0, 0, 0}, {1, 1}, {"Tool.overlap:Spot", "Spot.overlap:Tool"}},
+        {"spot stays put while the tool is huge", {0, 0, 0}, {1e6, 1e6}, {"Tool.overlap:Far", "Far.overlap:Tool"}},
+    };
+    // Which pair begins first depends on handle slots, not on anything a game may rely on.
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    for (const Step& s : steps) {
+        tool.set_local_position(s.at);
+        tool.hitbox()->size = s.size;
+        run_frames(game, 1);
+        EXPECT_EQ(sorted(take_journal(true)), sorted(s.want)) << s.what;
+        EXPECT_LE(scene_->overlaps().grid_cell_count(), 2u * Overlaps::max_cells_per_box) << s.what;
+    }
+    // A box that moves while a huge one sits still is still found by it.
+    box("Late", {5, 5}, {1, 1});
+    run_frames(game, 1);
+    EXPECT_EQ(sorted(take_journal(true)), sorted({"Late.enable", "Late.overlap:Tool", "Tool.overlap:Late"}));
 }
 
 TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {

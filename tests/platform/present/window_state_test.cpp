@@ -13,9 +13,9 @@ namespace {
 // Counts committed writes, so unchanged values cost none.
 class CountingSettings : public MemorySettings {
 public:
-    void set_int(const std::string& key, std::int32_t value) override {
+    void set_int64(const std::string& key, std::int64_t value) override {
         ++writes;
-        MemorySettings::set_int(key, value);
+        MemorySettings::set_int64(key, value);
     }
     int writes = 0;
 };

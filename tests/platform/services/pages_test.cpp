@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/present/page_opener.h"
 #include "platform/services/log.h"
 
 namespace tinsel {
@@ -92,6 +95,78 @@ TEST_F(PageAddressesFile, MisspeltPageNameIsReportedNotAdded) {
     EXPECT_EQ(pages.get("privicy"), "");
     EXPECT_TRUE(log.contains("privicy"));
     expect_defaults(pages);
+}
+
+struct AddressCase {
+    std::string address;
+    bool opened;
+};
+
+const std::vector<AddressCase>& address_cases() {
+    static const std::vector<AddressCase> cases = {
+        {"https://tinsel.example/store", true},
+        {"http://tinsel.example/p?x=1&y=2#top", true},
+        {"HTTPS://Tinsel.Example/", true},
+        {"https://tinsel.example:8443/a%20b", true},
+        {"file:///etc/passwd", false},
+        {"FILE:///home/kid/.ssh/id_rsa", false},
+        {"javascript:alert(1)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"-oProxyCommand=touch /tmp/pwned", false},
+        {"--help", false},
+        {"mailto:kid@example.com", false},
+        {"ftp://tinsel.example/x", false},
+        {"smb://host/share", false},
+        {"steam://run/1", false},
+        {"/usr/bin/xcalc", false},
+        {"tinsel.example/store", false},
+        {"//tinsel.example/store", false},
+        {"httpsx://tinsel.example", false},
+        {"https:", false},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"http://?q", false},
+        {" https://tinsel.example/", false},
+        {"https://tinsel.example/ --new-window", false},
+        {"https://tinsel.example/\n-x", false},
+        {std::string("https://tinsel.example/\0file:", 29), false},
+        {"https://tinsel.example/" + std::string(3000, 'a'), false},
+    };
+    return cases;
+}
+
+TEST_F(PageAddressesFile, OnlyWebAddressesAreTakenFromTheFileTheRestAreRefusedWithAnError) {
+    for (const AddressCase& c : address_cases()) {
+        SCOPED_TRACE(printable_address(c.address));
+        EXPECT_EQ(web_address_problem(c.address).empty(), c.opened);
+        Log log;
+        log.set_quiet(true);
+        PageAddresses pages;
+        pages.load(write(nlohmann::json({{"store", c.address}}).dump()), log);
+        EXPECT_EQ(pages.get("store"), c.opened ? c.address : PageAddresses().get("store"));
+        EXPECT_EQ(log.error_count(), c.opened ? 0 : 1);
+        if (!c.opened) {
+            EXPECT_TRUE(log.contains("\"store\"") && log.contains("refused")) << log.entries().back().text;
+            EXPECT_LT(log.entries().back().text.size(), 400u);
+        }
+        EXPECT_EQ(pages.set("developer", c.address), c.opened);
+        EXPECT_EQ(pages.get("developer"), c.opened ? c.address : PageAddresses().get("developer"));
+    }
+}
+
+TEST(SdlPageOpener, RefusesEveryAddressThatIsNotAWebAddressBeforeTheSystemSeesIt) {
+    // Only refused ones are tried: an accepted one would open a real browser.
+    for (const AddressCase& c : address_cases()) {
+        if (c.opened) continue;
+        SCOPED_TRACE(printable_address(c.address));
+        Log log;
+        log.set_quiet(true);
+        SdlPageOpener opener(&log);
+        opener.open(c.address);
+        EXPECT_EQ(opener.opened_count(), 0);
+        EXPECT_EQ(log.error_count(), 1);
+        EXPECT_TRUE(log.contains("refused to open"));
+    }
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
+#include <map>
+#include <random>
 #include <optional>
 #include <set>
+#include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -242,6 +247,167 @@ TEST_F(SettingsStore, UnusableDirectoryFallsBackToMemoryAndLogsAnError) {
     EXPECT_EQ(s->get_int("consent"), 1);
 }
 
+TEST_F(SettingsStore, SixtyFourBitValuesRoundTripAndReadClampedAsInt) {
+    struct Case {
+        const char* key;
+        std::int64_t value;
+        std::int32_t as_int;
+    };
+    const Case cases[] = {
+        {"coins", 5'000'000'000, INT32_MAX},
+        {"debt", -5'000'000'000, INT32_MIN},
+        {"max", INT64_MAX, INT32_MAX},
+        {"min", INT64_MIN, INT32_MIN},
+        {"edge", std::int64_t{INT32_MAX} + 1, INT32_MAX},
+        {"small", -42, -42},
+    };
+    MemorySettings memory;
+    {
+        auto s = open_settings(dir, log);
+        for (const Case& c : cases) {
+            s->set_int64(c.key, c.value);
+            memory.set_int64(c.key, c.value);
+        }
+    }
+    auto s = open_settings(dir, log);
+    for (const Case& c : cases) {
+        EXPECT_EQ(s->get_int64(c.key), c.value) << c.key;
+        EXPECT_EQ(s->get_int(c.key), c.as_int) << c.key << ": clamped, never wrapped";
+        EXPECT_EQ(memory.get_int64(c.key), c.value) << c.key;
+        EXPECT_EQ(memory.get_int(c.key), c.as_int) << c.key;
+    }
+    EXPECT_EQ(RawDb(db_file()).text("SELECT value FROM settings WHERE key = 'coins'"), "5000000000");
+    EXPECT_TRUE(log.entries().empty());
+}
+
+// Runs `scenario` in a child process that cannot write where permissions forbid it: as root,
+// chmod stops nothing, so the child gives up root first (and owns the test folder instead).
+// The child's failures come back as text; empty means it passed.
+std::string run_unprivileged(const fs::path& dir, const std::function<std::string()>& scenario) {
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        close(fds[0]);
+        std::string out;
+        if (geteuid() == 0) {
+            const uid_t nobody = 65534;
+            std::error_code ec;
+            for (auto& e : fs::recursive_directory_iterator(dir, ec)) (void)!lchown(e.path().c_str(), nobody, nobody);
+            (void)!lchown(dir.c_str(), nobody, nobody);
+            if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) out = "cannot drop root";
+        }
+        if (out.empty()) out = scenario();
+        (void)!write(fds[1], out.data(), out.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " child ended with status " + std::to_string(status);
+    return out;
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    bool leave_wal;     // the last run was killed: its writes are still in the -wal
+    mode_t file_mode;   // of the database and its -wal and -shm
+    mode_t dir_mode;
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnlySettings : public SettingsStore, public ::testing::WithParamInterface<ReadOnlyCase> {
+protected:
+    void TearDown() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        SettingsStore::TearDown();
+    }
+};
+
+TEST_P(ReadOnlySettings, AreReadAndChangesKeptInMemoryWithOneLogLine) {
+    const ReadOnlyCase& c = GetParam();
+    {
+        auto s = open_settings(dir, log);
+        s->set_int("consent", 1);
+        s->set_int("mascara1", 1);
+        s->set_int64("coin", 6'000'000'000);
+    }
+    if (c.leave_wal) {
+        // A connection that ends without a checkpoint, as a killed run does.
+        RawDb db(db_file());
+        sqlite3_db_config(db.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        db.exec("INSERT OR REPLACE INTO settings VALUES ('blushon1', 1)");
+    }
+    if (c.leave_wal) {
+        ASSERT_GT(fs::file_size(db_file().string() + "-wal"), 0u);
+    }
+    for (const char* suffix : {"", "-wal", "-shm"})
+        chmod((db_file().string() + suffix).c_str(), c.file_mode);
+    chmod(dir.c_str(), c.dir_mode);
+    const std::string before = read_bytes(db_file());
+
+    std::string failures = run_unprivileged(dir, [&] {
+        std::string f;
+        auto expect = [&](bool ok, const std::string& what) { if (!ok) f += what + "; "; };
+        Log child_log;
+        child_log.set_quiet(true);
+        auto s = open_settings(dir, child_log);
+        SettingsStorage info = s->storage();
+        expect(info.file == db_file(), "not read from the file: " + info.file.string());
+        expect(info.read_only, "not marked read-only");
+        expect(s->get_int("consent") == 1, "consent lost");
+        expect(s->get_int("mascara1") == 1, "unlock lost");
+        expect(s->get_int64("coin") == 6'000'000'000, "coins lost");
+        expect(!c.leave_wal || s->get_int("blushon1") == 1, "the write still in the -wal was lost");
+        s->set_int("consent", 0);
+        s->set_int("eyelash1", 1);
+        s->set_int("eyelash1", 2);
+        expect(s->get_int("consent") == 0 && s->get_int("eyelash1") == 2, "changes not kept for the run");
+        expect(child_log.entries().size() == 1, std::to_string(child_log.entries().size()) + " log lines");
+        expect(child_log.error_count() == 0, "logged as an error");
+        expect(child_log.contains("can only be read") && child_log.contains("kept in memory only"),
+               "log: " + (child_log.entries().empty() ? std::string() : child_log.entries().front().text));
+        return f;
+    });
+    EXPECT_EQ(failures, "");
+    EXPECT_TRUE(broken_files().empty());
+    EXPECT_TRUE(read_bytes(db_file()) == before) << "the read-only file was changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReadOnlySettings,
+                         ::testing::Values(ReadOnlyCase{"ReadOnlyFile", false, 0444, 0755},
+                                           ReadOnlyCase{"ReadOnlyDirectory", false, 0644, 0555},
+                                           ReadOnlyCase{"ReadOnlyFileAndDirectory", false, 0444, 0555},
+                                           ReadOnlyCase{"ReadOnlyFilesAfterAKilledRun", true, 0444, 0555}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsStore, ReadOnlyEmptyDirectorySaysItCannotCreateTheFile) {
+    chmod(dir.c_str(), 0555);
+    std::string failures = run_unprivileged(dir, [&] {
+        std::string f;
+        Log child_log;
+        child_log.set_quiet(true);
+        auto s = open_settings(dir, child_log);
+        if (!s->storage().file.empty()) f += "claims a file; ";
+        s->set_int("consent", 1);
+        if (s->get_int("consent") != 1) f += "change not kept for the run; ";
+        const std::string text = child_log.entries().empty() ? "" : child_log.entries().front().text;
+        if (child_log.entries().size() != 1 || child_log.error_count() != 1) f += "not one error: " + text + "; ";
+        if (text.find("cannot create " + db_file().string()) == std::string::npos) f += "log: " + text + "; ";
+        if (text.find("move") != std::string::npos) f += "speaks of moving a file that does not exist: " + text;
+        return f;
+    });
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(failures, "");
+    EXPECT_FALSE(fs::exists(db_file()));
+}
+
 TEST_F(SettingsStore, FailedWriteIsLoggedAndKeptForTheRun) {
     auto s = open_settings(dir, log);
     s->set_int("coins", 1);
@@ -296,6 +462,79 @@ TEST_F(SettingsStore, EveryAcknowledgedWriteSurvivesTheProcessBeingKilled) {
     for (int i = 0; i < acknowledged; ++i)
         ASSERT_EQ(s->get_int("k" + std::to_string(i)), i * 3 + 1)
             << "acknowledged write " << i << " lost";
+}
+
+int env_int(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+}
+
+// Seeded kills at random points of a stream of writes, each a moment after some acknowledged
+// write, so they land in the middle of writes, commits and the recovery at open. Writes reuse
+// keys, so a replaced value must survive too. TINSEL_SETTINGS_KILLS and TINSEL_SETTINGS_SEED
+// set the run (README: the long run).
+TEST_F(SettingsStore, RandomKillsDuringWritesLoseNoAcknowledgedWriteAndLeaveASoundDatabase) {
+    const int kills = env_int("TINSEL_SETTINGS_KILLS", 40);
+    std::mt19937 rng(static_cast<unsigned>(env_int("TINSEL_SETTINGS_SEED", 15)));
+    auto key_of = [](int round, int i) { return "k" + std::to_string((round * 7 + i) % 257); };
+    auto value_of = [](int round, int i) { return (std::int64_t{round} << 32) | i; };
+    std::map<std::string, std::int64_t> kept;  // every acknowledged value, by key
+    long acknowledged_total = 0;
+    for (int round = 0; round < kills; ++round) {
+        const int acks_before_kill = std::uniform_int_distribution<int>(0, 30)(rng);
+        const int delay_us = std::uniform_int_distribution<int>(0, 3000)(rng);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Log child_log;
+            child_log.set_quiet(true);
+            auto s = open_settings(dir, child_log);
+            if (s->storage().file.empty()) _exit(3);
+            for (int i = 0; i < 1000000; ++i) {
+                s->set_int64(key_of(round, i), value_of(round, i));
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        int acked = 0, index = 0;
+        bool killed = false;
+        auto kill_now = [&] {
+            usleep(static_cast<useconds_t>(delay_us));
+            kill(child, SIGKILL);
+            killed = true;
+        };
+        if (acks_before_kill == 0) kill_now();
+        while (read(fds[0], &index, sizeof index) == sizeof index) {
+            ASSERT_EQ(index, acked);
+            kept[key_of(round, index)] = value_of(round, index);
+            ++acked;
+            if (!killed && acked == acks_before_kill) kill_now();
+        }
+        close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": child ended with status " << status;
+        acknowledged_total += acked;
+
+        EXPECT_EQ(RawDb(db_file()).text("PRAGMA integrity_check"), "ok") << "round " << round;
+        auto s = open_settings(dir, log);
+        ASSERT_FALSE(s->storage().file.empty()) << "round " << round;
+        ASSERT_TRUE(broken_files().empty()) << "round " << round;
+        // The write after the last acknowledged one may have landed or not; both are sound.
+        const std::string in_flight = key_of(round, acked);
+        for (auto& [key, value] : kept) {
+            const std::int64_t got = s->get_int64(key);
+            if (key == in_flight && got == value_of(round, acked)) continue;
+            ASSERT_EQ(got, value) << "round " << round << ": acknowledged write of " << key << " lost";
+        }
+        if (s->has(in_flight)) kept[in_flight] = s->get_int64(in_flight);
+    }
+    EXPECT_EQ(log.entries().size(), 0u) << log.entries().front().text;
+    std::cout << kills << " kills, " << acknowledged_total << " acknowledged writes, none lost\n";
 }
 
 TEST(DefaultDataDir, PrefersXdgDataHomeThenHome) {

@@ -1,0 +1,66 @@
+#include "kitchen/FishManager.h"
+
+#include "kitchen/kitchen_ops.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+
+using namespace tinsel;
+
+namespace {
+const char* const lock_suffix = "-fish";
+// Any visible item takes each once, in any order.
+const IngredientRule chilli{'c', {}, {}, 0.1, nullptr};
+const IngredientRule spinach{'g', {}, {}, 0.1, nullptr};
+const IngredientRule onion{'o', {}, {}, 0, nullptr};
+// Taps 2 and 3 follow their "-fish" padlocks; the fish kitchen's glasses stand still when full.
+const FishKitchenRules fish_rules{true, true, {lock_suffix, 1, false, true}};
+}  // namespace
+
+TINSEL_BEHAVIOUR(FishManager, t) { describe_fish_kitchen(t); }
+
+FishManager::FishManager() : FishManager(fish_rules) {}
+
+void FishManager::start() {
+    if (rules_->opens_stations) {
+        for (const char* station : {"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4", "Plate5", "Plate6",
+                                    "Chips2", "Chips3", "Drink2", "Drink3"})
+            settings().set_int(std::string(station) + "Lock" + lock_suffix, 1);
+    }
+    PlaceHolderManager* c = counter();
+    SceneObject* first_grill = c && !c->Grill.empty() ? c->Grill[0].get() : nullptr;
+    if (!rules_->shows_pieces && first_grill && first_grill->sprite()) {
+        // This kitchen bakes on its grills without changing their pictures: its pieces are the
+        // picture the scene gave the grills, whatever was grilled on them since.
+        Fish = {AssetRef{first_grill->sprite()->asset}, AssetRef{}};
+    }
+    if (c)
+        for (int k = 1; k <= 3; ++k) c->fill_glass(k, rules_->pour);
+    set_text(*this, find("TextCoin"), std::to_string(settings().get_int("coin")));
+}
+
+void FishManager::FishBtn() { put_piece(Fish, "Fish", false); }
+void FishManager::SteakBtn() { put_piece(steak, "steak", true); }
+
+void FishManager::put_piece(const std::vector<AssetRef>& looks, const char* field, bool grilled) {
+    if (looks.size() < 2) {
+        log().error_once(type_name() + "|" + field, type_name() + " needs the raw and the done piece in " + field);
+        return;
+    }
+    fry(lock_suffix, looks[0], [this, &looks, grilled](ObjectHandle go) {
+        piece_on(go);
+        return grilled ? Cook(go, looks[1]) : CookChicken(go, looks[1]);
+    });
+}
+
+void FishManager::ChilliBtn() { add_ingredient(chilli); }
+void FishManager::SpinigBtn() { add_ingredient(spinach); }
+void FishManager::OnionBtn() { add_ingredient(onion); }
+
+void FishManager::SoupBtn() { start_script(ChipsReady(soup, lock_suffix, true)); }
+
+void FishManager::home() { scenes().load("MainMenu"); }
+
+void FishManager::RestingMachine(SceneObject& go) {
+    if (PlaceHolderManager* c = counter()) c->refill(go, rules_->pour);
+}

@@ -1,0 +1,33 @@
+#include "kitchen/LoadingManager.h"
+
+#include <string_view>
+
+#include "platform/content/registry.h"
+#include "platform/scene/game.h"
+#include "platform/services/log.h"
+#include "platform/tween/tweens.h"
+#include "shell/Christmas_GameManager.h"
+
+TINSEL_BEHAVIOUR(LoadingManager, t) { t.needs({"load"}); }
+
+namespace {
+// The kitchens the selection screen can choose.
+constexpr std::string_view kitchens[] = {"FishKitchen", "PizzaKitchen", "DonutKitchen", "Burger"};
+}
+
+void LoadingManager::start() { start_script(loading()); }
+
+tinsel::StepScript LoadingManager::loading() {
+    tweens().scale_x(find("load"), 1, 4).ease(tinsel::Ease::Linear);
+    co_await tinsel::wait(3);
+    co_await tinsel::wait(1);
+    const std::string& kitchen = Christmas_GameManager::Instance().SceneName;
+    for (std::string_view known : kitchens) {
+        if (kitchen == known) {
+            scenes().load(kitchen);
+            co_return;
+        }
+    }
+    // Only the selection screen writes SceneName; a caller that forgot to stays here, named.
+    log().error("LoadingManager: no kitchen called \"" + kitchen + "\"; staying on the loading screen");
+}

@@ -1,0 +1,13 @@
+#include "kitchen/MainMenu.h"
+
+#include "platform/content/registry.h"
+#include "platform/scene/game.h"
+
+TINSEL_BEHAVIOUR(MainMenu, t) {
+    t.handler("Selection", &MainMenu::Selection);
+    t.handler("policy", &MainMenu::policy);
+}
+
+void MainMenu::Selection() { scenes().load("SelectionBurger"); }
+
+void MainMenu::policy() { pages().open(game().page_addresses().get("privacy")); }

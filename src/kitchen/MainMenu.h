@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/scene/behaviour.h"
+
+/// The kitchen main menu: the way on to the kitchen choice, and the privacy page.
+class MainMenu : public tinsel::Behaviour {
+public:
+    void Selection();
+    void policy();
+};

@@ -1,0 +1,39 @@
+#include "kitchen/Splash.h"
+
+#include "platform/scene/game.h"
+#include "platform/services/log.h"
+#include "platform/tween/tweens.h"
+
+TINSEL_BEHAVIOUR(Splash, t) {
+    t.field("Consent", &Splash::Consent);
+    t.handler("GiveConsent", &Splash::GiveConsent);
+    t.handler("policy", &Splash::policy);
+    t.needs({"load"});
+}
+
+void Splash::start() {
+    if (settings().get_int("consent") == 1) {
+        hide_consent();
+        start_script(loading());
+    }
+}
+
+void Splash::GiveConsent() {
+    start_script(loading());
+    hide_consent();
+    settings().set_int("consent", 1);
+}
+
+void Splash::hide_consent() {
+    if (Consent) Consent->set_active(false);
+    else log().error("Splash: no consent panel configured (field Consent)");
+}
+
+void Splash::policy() { pages().open(game().page_addresses().get("privacy")); }
+
+tinsel::StepScript Splash::loading() {
+    tweens().scale_x(find("load"), 1, 4).ease(tinsel::Ease::Linear);
+    co_await tinsel::wait(1);
+    co_await tinsel::wait(3);
+    scenes().load("MainMenu");
+}

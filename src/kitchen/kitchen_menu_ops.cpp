@@ -1,0 +1,38 @@
+#include "kitchen/kitchen_menu_ops.h"
+
+#include "platform/scene/behaviour.h"
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services/log.h"
+
+void open_level_button(tinsel::SceneObject& button) {
+    if (tinsel::Button* b = button.button()) {
+        b->locked = false;
+        b->enabled = true;
+    }
+    if (tinsel::Image* image = button.image()) image->tint = {1, 1, 1, 1};
+    if (tinsel::Sprite* sprite = button.sprite()) sprite->tint = {1, 1, 1, 1};
+    for (const auto& child : button.children())
+        if (child->name() == "LevelLock") child->set_active(false);
+}
+
+void open_stored_levels(tinsel::Behaviour& script, const std::string& prefix) {
+    for (int n = 1; n <= 20; ++n) {
+        std::string key = prefix + std::to_string(n);
+        if (script.settings().get_int(key) == 1) open_level_button(script.find(key));
+    }
+}
+
+tinsel::SceneObject* pressed_button(tinsel::Behaviour& script, const char* who) {
+    tinsel::SceneObject* pressed = script.game().input().last_pressed_control().get();
+    if (!pressed) script.log().error(std::string(who) + ": run without a pressed button; nothing chosen");
+    return pressed;
+}
+
+void play_button_sound(tinsel::Behaviour& script) { tinsel::play_sound(script.find("s_btn")); }
+
+void open_page(tinsel::Behaviour& script, const char* page) {
+    play_button_sound(script);
+    script.pages().open(script.game().page_addresses().get(page));
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../shell/shell_game.h"
+#include "kitchen/CharacterManager.h"
+#include "kitchen/FishManager.h"
+#include "kitchen/PizzaManager.h"
+#include "kitchen/PlaceHolderManager.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+
+using namespace tinsel;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fish or pizza kitchen, loaded by name, with its customers kept away.
+struct FishKitchen : ShellGame {
+    explicit FishKitchen(const char* scene = "FishKitchen") : ShellGame(real_content()) {
+        game->scenes().load(scene);
+        frames(2);
+        customers().cancel_invoke("CallCustomer");
+    }
+    CharacterManager& customers() { return *game->scene().find_behaviour<CharacterManager>(); }
+    FishManager& station() { return *game->scene().find_behaviour<FishManager>(); }
+    void on_plate(int plate, const std::string& art) {
+        SceneObject& item = obj("Plate" + std::to_string(plate) + "_Item");
+        set_sprite_asset(item, "Kitchen/" + art);
+        item.set_local_scale({1, 1, 1});
+    }
+    double scale(const std::string& name) { return obj(name).local_scale().x; }
+};
+
+}  // namespace
+
+TEST(FishKitchen, ARawPieceTappedStaysOnItsGrillWhateverPlateIsFree) {
+    FishKitchen k;
+    // With the first two plates taken, the next free plate still shows the dish it served last.
+    k.on_plate(1, "Fish/fhcgo");
+    k.on_plate(2, "Fish/stco");
+    set_sprite_asset(k.obj("Plate3_Item"), "Kitchen/Fish/fhcgo");
+    k.tap("SteakButton");
+    k.run(0.3);
+    k.tap("Grill1");
+    k.run(0.3);
+    EXPECT_EQ(k.scale("Plate3_Item"), 0);
+    EXPECT_NEAR(k.scale("Grill1"), 1, 1e-6);
+    k.run(3);
+    EXPECT_EQ(k.sprite("Grill1"), "st");
+    k.tap("Grill1");
+    k.run(0.3);
+    EXPECT_EQ(k.sprite("Plate3_Item"), "st");
+    EXPECT_NEAR(k.scale("Plate3_Item"), 1, 1e-6);
+    EXPECT_EQ(k.scale("Grill1"), 0);
+    EXPECT_EQ(k.game->log().error_count(), 0);
+}
+
+TEST(FishKitchen, ASoupServedFliesOutOfItsBowlAndTheEmptyBowlShowsAgain) {
+    FishKitchen k;
+    SceneObject& c = k.obj("Character1");
+    c.set_local_position({k.customers().CustomerPlaceHolder[0], 0.85, 0});
+    k.obj("C1_Order").set_local_scale({0.6, 0.6, 0.6});
+    for (int s = 1; s <= 3; ++s) set_sprite_asset(k.obj("C1_Order" + std::to_string(s)), "Kitchen/Fish/soup");
+    k.tap("SoupButton");
+    k.run(5.2);
+    ASSERT_NEAR(k.scale("Soup1_Bowl"), 1, 1e-6);
+    EXPECT_FALSE(k.obj("Soup1").sprite()->enabled);  // the soup stands in its bowl's place
+    k.tap("Soup1");
+    k.run(1);
+    EXPECT_EQ(k.sprite("C1_Order1"), "order_complete");
+    EXPECT_EQ(k.scale("Soup1_Bowl"), 0);
+    EXPECT_TRUE(k.obj("Soup1").sprite()->enabled);
+    // The next soup goes into the first empty bowl again.
+    k.tap("SoupButton");
+    k.run(5.2);
+    EXPECT_NEAR(k.scale("Soup1_Bowl"), 1, 1e-6);
+    EXPECT_EQ(k.scale("Soup2_Bowl"), 0);
+}
+
+TEST(PizzaKitchen, LockedSoupBowlsAndGlassesStayEmptyUntilBought) {
+    FishKitchen k("PizzaKitchen");
+    k.tap("SoupButton");
+    k.run(5.2);
+    k.tap("SoupButton");  // bowl 1 is full and bowl 2 locked: nothing cooks
+    k.run(0.5);
+    EXPECT_EQ(k.scale("fries_canvas"), 0);
+    k.run(5);
+    EXPECT_EQ(k.scale("Soup2_Bowl"), 0);
+    // The machine's refill of a locked tap pours nothing.
+    k.station().RestingMachine(k.obj("Glass3"));
+    k.run(5);
+    EXPECT_EQ(k.sprite("Glass1"), "fill-glass");
+    EXPECT_NE(k.sprite("Glass3"), "fill-glass");
+    EXPECT_FALSE(k.obj("Pour3").particles()->is_playing());
+    // Opened, the same refill pours it.
+    k.game->settings().set_int("Drink3Lock-fish", 1);
+    k.station().RestingMachine(k.obj("Glass3"));
+    k.run(4.1);
+    EXPECT_EQ(k.sprite("Glass3"), "fill-glass");
+    EXPECT_EQ(k.game->log().error_count(), 0);
+}
+
+TEST(PizzaAndFishKitchens, APadlockBoughtInThePizzaKitchenIsOpenInTheFishKitchenNextRun) {
+    const fs::path data = fs::temp_directory_path() / ("tinsel_pizza_padlock_" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto play = [&](const char* script) {
+        const fs::path out = data / "out.txt";
+        const std::string cmd = std::string("cd " TINSEL_SOURCE_DIR " && " TINSEL_BINARY " play ") + script +
+                                " --seed 7 --content content --data-dir " + data.string() + " >" + out.string() + " 2>&1";
+        const int rc = std::system(cmd.c_str());
+        std::ifstream in(out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return std::pair{rc, text.str()};
+    };
+    auto [rc1, out1] = play("tests/play/kitchen_pizza_padlock.play");
+    EXPECT_EQ(rc1, 0) << out1;
+    ASSERT_TRUE(fs::exists(data / "settings.db"));
+    auto [rc2, out2] = play("tests/fixtures/kitchen/pizza_bought_next_run.play");
+    EXPECT_EQ(rc2, 0) << out2;
+    EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
+    fs::remove_all(data);
+}
+
+TEST(FishKitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
+    ShellGame g(fs::path(TINSEL_SOURCE_DIR) / "tests/fixtures/kitchen");
+    g.game->scenes().load("Broken_Pizza");
+    g.frames(2);
+    auto* pizza = g.game->scene().find_behaviour<PizzaManager>();
+    ASSERT_NE(pizza, nullptr);
+    for (const char* h : {"FishBtn", "SteakBtn", "ChilliBtn", "SpinigBtn", "OnionBtn", "SoupBtn", "BakedItem"})
+        pizza->call_handler(h);
+    pizza->RestingMachine(*g.game->scene().find("Main Camera"));
+    g.run(8);  // cooks, soup, pours and calls, all with nothing to act on
+    EXPECT_GT(g.game->log().error_count(), 0);
+}
