@@ -25,9 +25,9 @@ constexpr int probe_rounds = 3;
 // Settings in memory that remember which keys were written, so their values can be checked.
 class WatchedSettings : public Settings {
 public:
-    std::int32_t get_int(const std::string& key) const override { return store_.get_int(key); }
-    void set_int(const std::string& key, std::int32_t value) override {
-        store_.set_int(key, value);
+    std::int64_t get_int64(const std::string& key) const override { return store_.get_int64(key); }
+    void set_int64(const std::string& key, std::int64_t value) override {
+        store_.set_int64(key, value);
         written_.insert(key);
     }
     bool has(const std::string& key) const override { return store_.has(key); }
@@ -74,8 +74,10 @@ struct Target {
 
 class Run {
 public:
-    Run(const MonkeyOptions& options, const MonkeyRules& rules, const std::string& start, std::ostream& out)
-        : options_(options), rules_(rules), start_(start), out_(out), rng_(options.seed ^ name_hash(start)) {
+    Run(const MonkeyOptions& options, const MonkeyRules& rules, const std::vector<std::string>& unbuilt,
+        const std::string& start, std::ostream& out)
+        : options_(options), rules_(rules), unbuilt_(unbuilt), start_(start), out_(out),
+          rng_(options.seed ^ name_hash(start)) {
         auto ads = std::make_unique<MonkeyAds>(rng_);
         auto settings = std::make_unique<WatchedSettings>();
         ads_ = ads.get();
@@ -89,8 +91,11 @@ public:
         game_->input().set_viewport(1280, 720);
     }
 
-    // Returns false when something failed (reported).
-    bool play() {
+    // Returns false when something failed (reported); a run stopped at an unbuilt scene is fine.
+    bool play() { return play_until_done() || !stopped_.empty(); }
+
+private:
+    bool play_until_done() {
         auto from = rules_.start_from.find(start_);
         const std::string first = from == rules_.start_from.end() ? start_ : from->second;
         game_->scenes().load(first);
@@ -107,7 +112,10 @@ public:
         return show_way_out();
     }
 
+public:
     long long events() const { return events_; }
+    /// Why the run ended early without a failure ("" if it did not).
+    const std::string& stopped() const { return stopped_; }
     std::uint64_t frame_count() const { return frames_; }
     int left() const { return left_; }
     const std::vector<std::string>& visited() const { return visited_; }
@@ -134,10 +142,20 @@ private:
 
     bool check() {
         const auto& entries = game_->log().entries();
-        for (; seen_entries_ < entries.size(); ++seen_entries_)
-            if (entries[seen_entries_].level == Log::Level::Error) return fail("error: " + entries[seen_entries_].text);
+        for (; seen_entries_ < entries.size(); ++seen_entries_) {
+            const Log::Entry& e = entries[seen_entries_];
+            if (e.level != Log::Level::Error) continue;
+            // A road into a scene the table lists but nobody has built yet ends the run here
+            // with a note, as `tinsel check` notes the scene; everything else is a failure.
+            for (const std::string& name : unbuilt_)
+                if (e.text.starts_with("cannot load scene") && e.text.find("\"" + name + "\": no scene file") != std::string::npos) {
+                    stopped_ = "stopped: the road leads to scene \"" + name + "\", which has no file yet";
+                    return false;
+                }
+            return fail("error: " + e.text);
+        }
         for (const std::string& key : settings_->written())
-            if (std::string why = stored_value_problem(rules_.stored_values, key, settings_->get_int(key)); !why.empty())
+            if (std::string why = stored_value_problem(rules_.stored_values, key, settings_->get_int64(key)); !why.empty())
                 return fail("stored value " + why);
         return true;
     }
@@ -304,6 +322,7 @@ private:
 
     const MonkeyOptions& options_;
     const MonkeyRules& rules_;
+    const std::vector<std::string>& unbuilt_;
     std::string start_;
     std::ostream& out_;
     std::mt19937_64 rng_;
@@ -316,6 +335,7 @@ private:
     int left_ = 0;
     std::size_t seen_entries_ = 0;
     std::string last_event_ = "load";
+    std::string stopped_;
     std::vector<std::string> visited_;
 };
 
@@ -411,11 +431,23 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out) {
         out << "monkey: no scenes to play in " << options.config.content_dir.string() << "\n";
         return 2;
     }
+    // Scenes of the table with no file yet (being built).
+    std::vector<std::string> unbuilt;
+    {
+        std::ifstream in(options.config.content_dir / "scenes" / "table.json");
+        auto table = nlohmann::json::parse(in, nullptr, false);
+        Content content;
+        content.set_root(options.config.content_dir);
+        for (const char* part : {"indices", "named"})
+            if (table.is_object() && table.contains(part) && table[part].is_array())
+                for (const auto& n : table[part])
+                    if (n.is_string() && !content.has_scene(n.get<std::string>())) unbuilt.push_back(n.get<std::string>());
+    }
     int failures = 0;
     long long events = 0;
     std::uint64_t frames = 0;
     for (const auto& name : scenes) {
-        Run run(options, rules, name, out);
+        Run run(options, rules, unbuilt, name, out);
         bool ok = run.play();
         failures += ok ? 0 : 1;
         events += run.events();
@@ -425,7 +457,7 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out) {
         out << name << ": " << (ok ? "ok" : "FAILED") << ", " << run.events() << " events, " << run.frame_count()
             << " frames, left a scene " << run.left() << " times, visited " << visited
             << (std::find(run.visited().begin(), run.visited().end(), name) == run.visited().end() ? " (never reached " + name + ")" : "")
-            << "\n";
+            << (run.stopped().empty() ? "" : "; " + run.stopped()) << "\n";
         out.flush();
     }
     out << scenes.size() << " scene(s), " << events << " events, " << frames << " frames (" << frames / 60

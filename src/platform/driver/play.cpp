@@ -1,6 +1,7 @@
 #include "platform/driver/play.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -97,6 +98,16 @@ long long whole(const std::string& w, const Line& line, const char* what, long l
     if (v < static_cast<double>(lo) || v > static_cast<double>(hi))
         throw ScriptError(where(line) + what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + w);
     return static_cast<long long>(v);
+}
+
+// A stored setting: any 64-bit integer, written out exactly ("9007199254740993"), or a whole
+// number in another form ("1e3") within the doubles' exact range.
+std::int64_t setting_value(const std::string& w, const Line& line) {
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec == std::errc() && end == w.data() + w.size()) return v;
+    constexpr long long exact = 1LL << 53;
+    return whole(w, line, "a setting", -exact, exact);
 }
 
 double coordinate(const std::string& w, const Line& line) {
@@ -366,9 +377,7 @@ private:
             load_scene(w[1], line);
         } else if (cmd == "set") {
             expect_count(line, 3);
-            game_->settings().set_int(w[1], static_cast<std::int32_t>(whole(w[2], line, "a setting",
-                                                                             std::numeric_limits<std::int32_t>::min(),
-                                                                             std::numeric_limits<std::int32_t>::max())));
+            game_->settings().set_int64(w[1], setting_value(w[2], line));
         } else if (cmd == "wait") {
             expect_count(line, 2);
             frames(seconds_to_frames(w[1], line, "wait seconds"));
@@ -602,7 +611,7 @@ private:
 
     // `setting KEY` (absent = 0) and `state FIELD`, for expect and print alike.
     Value keyed_query(const std::string& kind, const std::string& key, const Line& line) {
-        if (kind == "setting") return {static_cast<double>(game_->settings().get_int(key))};
+        if (kind == "setting") return {static_cast<double>(game_->settings().get_int64(key))};
         auto v = game_->query_state(key);
         if (!v) throw ScriptError(where(line) + "unknown state field \"" + key + "\"");
         return {*v};

@@ -83,9 +83,16 @@ TEST(Monkey, EachBrokenSceneIsAFailureNamingSceneEventAndWhy) {
     }
 }
 
+TEST(Monkey, ARoadIntoASceneNotBuiltYetEndsTheRunWithANote) {
+    MonkeyRun r = monkey({"Road"});
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_TRUE(has(r, "Road: ok, ")) << r.out;
+    EXPECT_TRUE(has(r, "; stopped: the road leads to scene \"Unbuilt\", which has no file yet")) << r.out;
+}
+
 TEST(Monkey, WithoutScenesItPlaysEveryTableSceneAndAMissingRulesFileStopsIt) {
     MonkeyRun all = monkey({}, 50);
-    EXPECT_TRUE(has(all, "6 scene(s), ")) << all.out;
+    EXPECT_TRUE(has(all, "7 scene(s), ")) << all.out;
     MonkeyOptions o;
     o.config = fixture_config("runtime");  // no monkey.json there
     std::ostringstream out;

@@ -182,7 +182,8 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"repeat 2147483648\nend\n", "line 1: a repeat count must be from 0 to 100000"},
         {"repeat -3\nend\n", "line 1: a repeat count must be from 0 to 100000"},
         {"repeat\nend\n", "line 1: \"repeat\" takes 1 argument(s)"},
-        {"set coin 2147483648\n", "line 1: a setting must be from -2147483648 to 2147483647"},
+        {"set coin 9223372036854775808\n", "line 1: a setting must be from -9007199254740992 to 9007199254740992"},
+        {"set coin 1e300\n", "line 1: a setting must be from -9007199254740992 to 9007199254740992"},
         {"set coin 0.5\n", "line 1: a setting must be a whole number"},
         {"load Play\ndrag Piece 1 1 2147483648\n", "line 2: drag steps must be from 1 to 10000"},
         {"load Play\ndrag Piece 1 1 0\n", "line 2: drag steps must be from 1 to 10000"},
@@ -217,6 +218,12 @@ TEST(PlayDriver, RepeatBlocksNestAtMostAHundredDeep) {
         EXPECT_EQ(deep.rc, 2);
         EXPECT_TRUE(has(deep, "line 101: \"repeat\" blocks nest at most 100 deep")) << deep.out.substr(0, 500);
     }
+}
+
+TEST(PlayDriver, SettingsTakeAndAnswer64BitValues) {
+    PlayRun r = play("set big 5000000000\nprint setting big\nexpect setting big == 5000000000\nset low -9007199254740993\n");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_TRUE(has(r, "setting big = 5000000000\n")) << r.out;
 }
 
 TEST(PlayDriver, AFrameLimitStopsARunThatWouldPlayTooLong) {

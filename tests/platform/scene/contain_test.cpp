@@ -10,8 +10,8 @@ using namespace tinsel;
 using namespace tinsel::testing;
 
 TEST(Containment, AThrowingHookIsLoggedOnceWithObjectAndSceneAndTheGameGoesOn) {
-    const char* hooks[] = {"awake", "start", "update", "on_pointer_down", "handler", "step script", "tween",
-                           "repeating"};
+    const char* hooks[] = {"awake", "start", "update", "on_pointer_down", "on_overlap_begin", "handler",
+                           "step script", "tween", "repeating"};
     for (const char* hook : hooks) {
         SCOPED_TRACE(hook);
         Game game(fixture_config());
@@ -22,6 +22,9 @@ TEST(Containment, AThrowingHookIsLoggedOnceWithObjectAndSceneAndTheGameGoesOn) {
         SceneObject& box = scene.create("Box");
         box.add_hitbox().size = {1, 1};
         Thrower& thrower = box.add_behaviour<Thrower>(hook);
+        SceneObject& touching = scene.create("Touching");  // overlaps the box, clear of its centre
+        touching.set_local_position({0.8, 0});
+        touching.add_hitbox().size = {1, 1};
         box.add_button().on_click.push_back({"Box", "explode", nlohmann::json::array(), box.handle()});
         run_frames(game, 2);
         Vec2 centre = game.input().world_to_screen({0, 0}, scene);

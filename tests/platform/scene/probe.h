@@ -76,7 +76,8 @@ public:
     void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject&) override { object().hitbox()->enabled = false; }
 };
 
-// Throws from the hook named in `in` ("awake", "start", "update", "on_pointer_down", "handler",
+// Throws from the hook named in `in` ("awake", "start", "update", "on_pointer_down",
+// "on_overlap_begin", "handler",
 // "step script", "tween", "repeating"), once or every time it runs; counts its updates after.
 class Thrower : public tinsel::Behaviour {
 public:
@@ -91,6 +92,7 @@ public:
         maybe("update");
     }
     void on_pointer_down(const tinsel::PointerEvent&) override { maybe("on_pointer_down"); }
+    void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject&) override { maybe("on_overlap_begin"); }
     void explode() { maybe("handler"); }
     void take(int) {}
 
