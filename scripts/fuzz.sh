@@ -11,6 +11,7 @@ bin=build-sanitize/fuzz_$target
 [ -x "$bin" ] || { echo "no $bin: build the sanitize preset first (cmake --build --preset sanitize)"; exit 2; }
 case $target in
   play) seeds=(tests/play fuzz/seeds/play) ;;
+  scene) seeds=(content/scenes tests/fixtures/runtime/scenes) ;;
   *) seeds=("fuzz/seeds/$target") ;;
 esac
 corpus=build-sanitize/fuzz-corpus/$target
