@@ -6,11 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "platform/content/check.h"
 #include "platform/driver/bench.h"
 #include "platform/driver/monkey.h"
 #include "platform/driver/play.h"
+#include "platform/driver/record.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/page_opener.h"
 #include "platform/present/shot.h"
@@ -88,6 +90,9 @@ int run(int argc, char** argv) {
     add_common(app);
     tinsel::WindowOptions window_options;
     app.add_flag("--fullscreen", window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
+    std::string record_file;
+    app.add_option("--record", record_file, "write the window session as a .play script to replay with `tinsel play`")
+        ->option_text("FILE.play");
 
     auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
     std::string play_file;
@@ -136,6 +141,9 @@ int run(int argc, char** argv) {
         config.seed = static_cast<std::uint64_t>(seed);
         config.seeded = true;
     }
+
+    if (!record_file.empty() && headless)
+        return usage_error(app, "--record records a window session; it does not go with a subcommand");
 
     if (*bench) return tinsel::run_bench(config, std::cout);
     if (*monkey) {
@@ -191,11 +199,33 @@ int run(int argc, char** argv) {
         return 0;
     }
 
+    // Said before any play: a session that cannot be kept is not worth starting.
+    std::unique_ptr<tinsel::SessionRecorder> recorder;
+    if (!record_file.empty()) {
+        std::string why;
+        recorder = tinsel::SessionRecorder::open(record_file, &why);
+        if (!recorder) {
+            std::cerr << "tinsel: cannot record to " << record_file << ": " << why << "\n";
+            return 2;
+        }
+        // A replay needs the seed; draw one when none was given.
+        if (!config.seeded) {
+            config.seed = std::random_device{}();
+            config.seeded = true;
+        }
+        recorder->set_seed(config.seed);
+        window_options.recorder = recorder.get();
+    }
+
     const char* no_display_line =
         "no display here: play headless with `tinsel play FILE.play` or take frames with "
         "`tinsel shot SCENE SECONDS OUT.png`\n";
     // No desktop to talk to: say so before SDL goes looking and prints its own complaints.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+        if (recorder) {
+            std::error_code ec;
+            fs::remove(record_file, ec);  // nothing was played
+        }
         std::cerr << no_display_line;
         return 1;
     }
@@ -203,14 +233,20 @@ int run(int argc, char** argv) {
     // The window build: house adverts drawn by the game, pages through the desktop's opener.
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
                       std::make_unique<tinsel::SdlPageOpener>());
+    if (recorder) recorder->set_settings(game.settings().values());
     game.scenes().load(0);
     std::string error;
     int rc = tinsel::run_window(game, &error, window_options);
     if (rc == tinsel::window_no_display) {
+        if (recorder) {
+            std::error_code ec;
+            fs::remove(record_file, ec);  // nothing was played
+        }
         std::cerr << no_display_line;
         return 1;
     }
     if (rc != 0) std::cerr << "tinsel: " << error << "\n";
+    if (rc == 0 && recorder) std::cerr << "tinsel: session recorded to " << record_file << "\n";
     return rc;
 }
 

@@ -1,14 +1,18 @@
 // Each kitchen's frame cost at its busiest: four customers at the counter with their patience
-// running, every fryer and the drink machine timing, coins and served items in the air.
+// running, every grill or fryer and the drinks timing, coins and served items in the air.
+// One table row per kitchen says how to make its stations busy.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DonutManager.h"
+#include "kitchen/FastFoodManager.h"
 #include "kitchen/FishManager.h"
+#include "kitchen/HotdogManager.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
@@ -21,43 +25,19 @@ namespace {
 
 constexpr double kitchen_dt = 1.0 / 60.0;
 
-// A kitchen and how to set every one of its stations going.
+struct Busy;
+
 struct KitchenCase {
     const char* scene;
-    void (*stations)(Scene& s);
-};
-
-const KitchenCase kitchens[] = {
-    {"DonutKitchen",
-     [](Scene& s) {
-         auto* donuts = s.find_behaviour<DonutManager>();
-         // Four fryers, the juicer and a sixth timer restarted on the first fryer.
-         for (int i = 0; i < 4; ++i) donuts->DonutBtn();
-         donuts->DrinkManager();
-         donuts->start_script(donuts->GrillTimer(s.find("Timer1")->handle()));
-     }},
-    {"FishKitchen",
-     [](Scene& s) {
-         auto* fish = s.find_behaviour<FishManager>();
-         // Six grills, the soup and all three taps pouring again.
-         for (int i = 0; i < 3; ++i) fish->FishBtn();
-         for (int i = 0; i < 3; ++i) fish->SteakBtn();
-         fish->SoupBtn();
-         for (const char* glass : {"Glass1", "Glass2", "Glass3"}) fish->RestingMachine(*s.find(glass));
-     }},
-    {"PizzaKitchen",
-     [](Scene& s) {
-         auto* pizza = s.find_behaviour<FishManager>();
-         for (int i = 0; i < 2; ++i) pizza->FishBtn();
-         pizza->SoupBtn();
-         pizza->RestingMachine(*s.find("Glass1"));
-         pizza->start_script(pizza->GrillTimer(s.find("Timer1")->handle()));
-     }},
+    void (*fill_stations)(Busy&);  ///< every grill, timer and drink of the kitchen at work
 };
 
 struct Busy {
     const KitchenCase& kitchen;
     std::unique_ptr<Game> game;
+
+    template <class T>
+    T& script() { return *game->scene().find_behaviour<T>(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) game->tick(kitchen_dt);
@@ -73,11 +53,10 @@ struct Busy {
         game = std::make_unique<Game>(c);
         game->scenes().load(kitchen.scene);
         frames(2);
-        auto* cm = game->scene().find_behaviour<CharacterManager>();
         // All four customers walk in at once (each call sends the next one).
-        for (int i = 0; i < 4; ++i) cm->CallCustomer();
+        for (int i = 0; i < 4; ++i) script<CharacterManager>().CallCustomer();
         frames(60 * 6);
-        kitchen.stations(game->scene());
+        kitchen.fill_stations(*this);
         frames(2);
     }
 
@@ -98,8 +77,54 @@ struct Busy {
     }
 };
 
+const KitchenCase kitchens[] = {
+    {"DonutKitchen",
+     [](Busy& k) {
+         // Four fryers, the juicer and a sixth timer restarted on the first fryer.
+         auto& donuts = k.script<DonutManager>();
+         for (int i = 0; i < 4; ++i) donuts.DonutBtn();
+         donuts.DrinkManager();
+         donuts.start_script(donuts.GrillTimer(k.o("Timer1").handle()));
+     }},
+    {"Burger",
+     [](Busy& k) {
+         // Six grills (chicken, patties, sausages), the chips fryer on all three trays with its
+         // clock, and every glass pouring again.
+         auto& burgers = k.script<FastFoodManager>();
+         auto& hotdogs = k.script<HotdogManager>();
+         for (int i = 0; i < 2; ++i) {
+             burgers.ChickenBtn();
+             burgers.MeatBallBtn();
+             hotdogs.SusageBtn();
+         }
+         for (int i = 0; i < 3; ++i) {
+             burgers.ChipsBtn();
+             k.o("Chips" + std::to_string(i + 1)).set_local_scale({0.25, 0.25, 0.25});  // the next fry takes the next tray
+         }
+         auto& counter = k.script<PlaceHolderManager>();
+         for (int g = 1; g <= 3; ++g) counter.RestingMachine(k.o("Glass" + std::to_string(g)));
+     }},
+    {"FishKitchen",
+     [](Busy& k) {
+         // Six grills, the soup and all three taps pouring again.
+         auto& fish = k.script<FishManager>();
+         for (int i = 0; i < 3; ++i) fish.FishBtn();
+         for (int i = 0; i < 3; ++i) fish.SteakBtn();
+         fish.SoupBtn();
+         for (const char* glass : {"Glass1", "Glass2", "Glass3"}) fish.RestingMachine(k.o(glass));
+     }},
+    {"PizzaKitchen",
+     [](Busy& k) {
+         auto& pizza = k.script<FishManager>();
+         for (int i = 0; i < 2; ++i) pizza.FishBtn();
+         pizza.SoupBtn();
+         pizza.RestingMachine(k.o("Glass1"));
+         pizza.start_script(pizza.GrillTimer(k.o("Timer1").handle()));
+     }},
+};
+
 void BM_KitchenBusyFrame(benchmark::State& state) {
-    Busy k{kitchens[state.range(0)], nullptr};
+    Busy k{kitchens[state.range(0)], {}};
     state.SetLabel(k.kitchen.scene);
     k.build();
     k.launch();

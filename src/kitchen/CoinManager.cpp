@@ -87,6 +87,6 @@ void CoinManager::Home() {
     scenes().load(2);
 }
 
-void CoinManager::rate() { pages().open(game().page_addresses().get("store")); }
-void CoinManager::more() { pages().open(game().page_addresses().get("developer")); }
+void CoinManager::rate() { open_page("store"); }
+void CoinManager::more() { open_page("developer"); }
 void CoinManager::PauseMenu() { play_sound(find("s_btn")); }

@@ -13,6 +13,8 @@ const char* const lock_suffix = "-fish";
 const IngredientRule chilli{'c', {}, {}, 0.1, nullptr};
 const IngredientRule spinach{'g', {}, {}, 0.1, nullptr};
 const IngredientRule onion{'o', {}, {}, 0, nullptr};
+// Bowls 2 and 3 follow their "-fish" padlocks; an empty bowl's picture hides under its soup.
+const TrayRules soup_bowls{lock_suffix, true};
 // Taps 2 and 3 follow their "-fish" padlocks; the fish kitchen's glasses stand still when full.
 const FishKitchenRules fish_rules{true, true, {lock_suffix, 1, false, true}};
 }  // namespace
@@ -57,7 +59,7 @@ void FishManager::ChilliBtn() { add_ingredient(chilli); }
 void FishManager::SpinigBtn() { add_ingredient(spinach); }
 void FishManager::OnionBtn() { add_ingredient(onion); }
 
-void FishManager::SoupBtn() { start_script(ChipsReady(soup, lock_suffix, true)); }
+void FishManager::SoupBtn() { start_script(ChipsReady(soup, soup_bowls)); }
 
 void FishManager::home() { scenes().load("MainMenu"); }
 

@@ -14,6 +14,13 @@
 
 using namespace tinsel;
 
+namespace {
+bool has_picture(const PlaceHolderManager& c, const std::string& name) {
+    return std::any_of(c.Burger.begin(), c.Burger.end(),
+                       [&](const AssetRef& look) { return sprite_name_of(look.path) == name; });
+}
+}  // namespace
+
 PlaceHolderManager* KitchenStation::counter() {
     return scene_single<PlaceHolderManager>(*this, "PlaceHolderManager");
 }
@@ -69,12 +76,9 @@ StepScript KitchenStation::cook(ObjectHandle go, AssetRef cooked, bool pop_anew)
 }
 
 namespace {
-// The fill fraction of a clock's bar (a world sprite or an overlay image), or null once gone.
 double* fill_of(ObjectHandle bar) {
     SceneObject* b = bar.get();
-    if (!b) return nullptr;
-    if (b->image()) return &b->image()->fill;
-    return b->sprite() ? &b->sprite()->fill : nullptr;
+    return b ? sprite_fill(*b) : nullptr;
 }
 }  // namespace
 
@@ -83,7 +87,7 @@ StepScript KitchenStation::GrillTimer(ObjectHandle go) {
     SceneObject* frame = timer ? timer->child(0) : nullptr;
     SceneObject* bar = frame ? frame->child(1) : nullptr;
     SceneObject* grill = timer ? timer->parent() : nullptr;
-    if (!bar || !(bar->sprite() || bar->image())) {
+    if (!bar || !sprite_fill(*bar)) {
         if (timer) log().error_once("kitchen|timer|" + timer->name(), "cooking timer \"" + timer->name() + "\" has no fill bar");
         co_return;
     }
@@ -111,15 +115,35 @@ bool KitchenStation::add_ingredient(const IngredientRule& rule) {
     for (auto& ref : c->Plate) {
         SceneObject* plate = ref.get();
         SceneObject* item = plate ? plate->child(0) : nullptr;
-        if (!item || item->local_scale().x <= rule.min_scale) continue;
+        // A served item in flight would pop back onto its plate after it has been handed over.
+        if (!item || item->local_scale().x <= rule.min_scale || c->in_flight(*item)) continue;
         const std::string name = item_name(*item);
         if (!rule.accepted.empty() && std::find(rule.accepted.begin(), rule.accepted.end(), name) == rule.accepted.end())
             continue;
         if (std::find(rule.refused.begin(), rule.refused.end(), name) != rule.refused.end()) continue;
         if (name.find(rule.letter) != std::string::npos) continue;
+        if (rule.needs_picture && !has_picture(*c, name + rule.letter)) continue;
         ChangeBurger(*item, name + rule.letter);
         pop(*this, *item, 1.5);  // started last, so it sets the final size
         if (rule.sound) play_sound(find(rule.sound));
+        return true;
+    }
+    return false;
+}
+
+bool KitchenStation::lay_on_plate(const AssetRef& look) {
+    PlaceHolderManager* c = counter();
+    if (!c) return false;
+    const std::string suffix = c->plate_suffix();
+    for (std::size_t i = 0; i < c->Plate.size(); ++i) {
+        SceneObject* plate = c->Plate[i].get();
+        SceneObject* item = plate ? plate->child(0) : nullptr;
+        if (!item || item->local_scale().x > 0) continue;
+        if (!station_open(*this, "Plate", static_cast<int>(i), suffix)) continue;
+        hop(*this, *plate);
+        if (!look.path.empty()) set_sprite_asset(*item, look.path);
+        pop(*this, *item, 1);
+        wobble(*this, *item);
         return true;
     }
     return false;
@@ -138,28 +162,25 @@ void KitchenStation::ChangeBurger(SceneObject& go, const std::string& spName) {
     }
 }
 
-StepScript KitchenStation::ChipsReady(std::vector<ObjectRef> trays, std::string lock_suffix, bool hide_own) {
+StepScript KitchenStation::ChipsReady(std::vector<ObjectRef> trays, TrayRules rules) {
     SceneObject* tray = nullptr;
-    std::size_t index = 0;
-    for (; index < trays.size(); ++index) {
-        SceneObject* t = trays[index].get();
+    for (std::size_t i = 0; i < trays.size() && !tray; ++i) {
+        SceneObject* t = trays[i].get();
         SceneObject* portion = t ? t->child(0) : nullptr;
-        if (!portion) continue;
-        if (index > 0 && settings().get_int(lock_key("Chips", static_cast<int>(index), lock_suffix)) != 1) continue;
-        if (portion->local_scale().x < 0.2 || t->local_scale().x < 0.2) {
-            tray = t;
-            break;
-        }
+        if (!portion || (portion->local_scale().x >= 0.2 && t->local_scale().x >= 0.2)) continue;
+        if (i > 0 && settings().get_int(lock_key("Chips", static_cast<int>(i), rules.lock_suffix)) != 1) continue;
+        tray = t;
     }
     if (!tray) co_return;
     const ObjectHandle handle = tray->handle();
+    const int fry = ++fries_;
     kitchen_helper(*this).PlaySound("s_fries", 1.5);
     play_particles(find("smoke2"));
-    start_script(FriesClock());
+    start_script(FriesClock(fry));
     co_await wait(5);
     if ((tray = handle.get())) {
         SceneObject* portion = tray->child(0);
-        if (hide_own)
+        if (rules.hide_own)
             if (Sprite* s = tray->sprite()) s->enabled = false;
         tweens().scale(*tray, 1, 0.1);
         if (portion) {
@@ -168,25 +189,26 @@ StepScript KitchenStation::ChipsReady(std::vector<ObjectRef> trays, std::string 
         }
     }
     play_sound(find("s_ready"));
+    // Trays started since still cook under the clock.
+    if (fry != fries_) co_return;
     SceneObject& clock = find("fries_canvas");
     clock.set_local_scale({0, 0, 0});
-    SceneObject* frame = clock.child(0);
-    if (SceneObject* bar = frame ? frame->child(1) : nullptr)
-        if (double* f = fill_of(bar->handle())) *f = 0;
+    if (double* f = timer_fill(clock)) *f = 0;
 }
 
-StepScript KitchenStation::FriesClock() {
+StepScript KitchenStation::FriesClock(int fry) {
     SceneObject& clock = find("fries_canvas");
-    SceneObject* frame = clock.child(0);
-    SceneObject* bar = frame ? frame->child(1) : nullptr;
-    if (!bar || !fill_of(bar->handle())) {
+    if (!timer_fill(clock)) {
         log().error_once("kitchen|fries_canvas", "the tray clock \"fries_canvas\" has no fill bar");
         co_return;
     }
-    const ObjectHandle bar_handle = bar->handle();
+    const ObjectHandle handle = clock.handle();
     clock.set_local_scale({0.1, 0.1, 0.1});
-    for (double* f = fill_of(bar_handle); f && *f < 1; f = fill_of(bar_handle)) {
+    *timer_fill(clock) = 0;  // a newer tray starts the clock again
+    // Only the newest tray's clock runs; an older one's stops here.
+    auto fill = [&] { SceneObject* c = handle.get(); return c && fry == fries_ ? timer_fill(*c) : nullptr; };
+    for (double* f = fill(); f && *f < 1; f = fill()) {
         co_await wait(0.05);
-        if ((f = fill_of(bar_handle))) *f += 0.013;
+        if ((f = fill())) *f += 0.013;
     }
 }

@@ -17,6 +17,17 @@ struct IngredientRule {
     std::vector<std::string> refused;   ///< item names that never take it
     double min_scale = 0;               ///< the item's local scale x must be above this
     const char* sound = nullptr;        ///< played when the ingredient lands
+    /// Only an item the catalogue has a picture for with the letter added takes it, so an item
+    /// that would not change (a bun with no patty) never keeps it from the next plate.
+    bool needs_picture = false;
+};
+
+/// What sets a kitchen's trays apart (a row per kitchen).
+struct TrayRules {
+    std::string lock_suffix;  ///< trays from the second need "Chips<n>Lock<suffix>"
+    /// The tray's own picture (an empty bowl) hides while its portion is up; serving it shows
+    /// the picture again.
+    bool hide_own = false;
 };
 
 /// The station rules every kitchen shares, over the serving counter's fryers and plates: put a
@@ -41,16 +52,19 @@ public:
     tinsel::StepScript GrillTimer(tinsel::ObjectHandle go);
     /// The ingredient button: the first plate whose item takes `rule` gets its letter.
     bool add_ingredient(const IngredientRule& rule);
+    /// A bun button: the first empty usable plate gets `look` (one plate per tap).
+    bool lay_on_plate(const tinsel::AssetRef& look);
     /// Gives `go` the catalogue picture named `spName`, with a pop, wobble and hop; an unknown
     /// name keeps its look.
     void ChangeBurger(tinsel::SceneObject& go, const std::string& spName);
     /// The tray routine (chips trays, soup bowls): the first empty usable tray (a tray, or its
     /// portion, below 0.2; trays from the second need "Chips<n>Lock<suffix>") cooks for 5 s
-    /// under the clock "fries_canvas" and comes up full. `hide_own` hides the tray's own
-    /// picture (an empty bowl) while its portion is up; serving it shows the picture again.
-    tinsel::StepScript ChipsReady(std::vector<tinsel::ObjectRef> trays, std::string lock_suffix, bool hide_own);
-    /// The tray clock: "fries_canvas" shows and its child 0's child 1 fills in 77 steps of 0.05 s.
-    tinsel::StepScript FriesClock();
+    /// under the clock "fries_canvas" and comes up full. A tray started while another cooks
+    /// restarts the clock, and only the newest tray's end puts it away.
+    tinsel::StepScript ChipsReady(std::vector<tinsel::ObjectRef> trays, TrayRules rules);
+    /// The tray clock for tray number `fry`: "fries_canvas" shows and its child 0's child 1
+    /// fills in 77 steps of 0.05 s, until a newer tray takes it over.
+    tinsel::StepScript FriesClock(int fry);
 
 protected:
     PlaceHolderManager* counter();
@@ -61,4 +75,5 @@ private:
     tinsel::StepScript cook(tinsel::ObjectHandle go, tinsel::AssetRef cooked, bool pop_anew);
 
     std::map<std::uint32_t, int> batches_;  ///< pieces put on each fryer so far (by handle index)
+    int fries_ = 0;                         ///< trays started so far; the clock shows the newest
 };

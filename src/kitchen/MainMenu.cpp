@@ -10,4 +10,4 @@ TINSEL_BEHAVIOUR(MainMenu, t) {
 
 void MainMenu::Selection() { scenes().load("SelectionBurger"); }
 
-void MainMenu::policy() { pages().open(game().page_addresses().get("privacy")); }
+void MainMenu::policy() { open_page("privacy"); }

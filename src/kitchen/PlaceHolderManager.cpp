@@ -101,6 +101,7 @@ std::string PlaceHolderManager::plate_suffix() const {
 
 void PlaceHolderManager::put_on_plate(SceneObject& grill, SceneObject& item, const AssetRef& look, double size,
                                       bool pop_first) {
+    tweens().kill(pop_id(grill));  // a piece taken as it pops onto its fryer must not grow back there
     grill.set_local_scale({0, 0, 0});
     if (pop_first) {
         if (!look.path.empty()) set_sprite_asset(item, look.path);
@@ -150,6 +151,7 @@ void PlaceHolderManager::HalfCookedItem() {
         if (!item || item->local_scale().x >= 1 || tweens().is_tweening(*item)) continue;
         if (i >= 2 && (!lock_scene || !station_open(*this, "Plate", static_cast<int>(i), suffix))) continue;
         if (scene == "Burger" || scene == "DonutKitchen") {
+            tweens().kill(pop_id(*grill));
             grill->set_local_scale({0, 0, 0});
             set_sprite_asset(*item, HalfCookedChicken.path);
             wobble(*this, *item);

@@ -26,6 +26,6 @@ void SelectionBurger::SelectLevel() {
     scenes().load("Burger");
 }
 
-void SelectionBurger::rate() { open_page(*this, "store"); }
-void SelectionBurger::more() { open_page(*this, "developer"); }
-void SelectionBurger::policy() { open_page(*this, "privacy"); }
+void SelectionBurger::rate() { page_button(*this, "store"); }
+void SelectionBurger::more() { page_button(*this, "developer"); }
+void SelectionBurger::policy() { page_button(*this, "privacy"); }

@@ -125,6 +125,6 @@ void SelectionManager::home() {
     scenes().load("MainMenu");
 }
 
-void SelectionManager::rate() { open_page(*this, "store"); }
-void SelectionManager::more() { open_page(*this, "developer"); }
-void SelectionManager::policy() { open_page(*this, "privacy"); }
+void SelectionManager::rate() { page_button(*this, "store"); }
+void SelectionManager::more() { page_button(*this, "developer"); }
+void SelectionManager::policy() { page_button(*this, "privacy"); }

@@ -29,7 +29,7 @@ void Splash::hide_consent() {
     else log().error("Splash: no consent panel configured (field Consent)");
 }
 
-void Splash::policy() { pages().open(game().page_addresses().get("privacy")); }
+void Splash::policy() { open_page("privacy"); }
 
 tinsel::StepScript Splash::loading() {
     tweens().scale_x(find("load"), 1, 4).ease(tinsel::Ease::Linear);

@@ -32,7 +32,7 @@ tinsel::SceneObject* pressed_button(tinsel::Behaviour& script, const char* who) 
 
 void play_button_sound(tinsel::Behaviour& script) { tinsel::play_sound(script.find("s_btn")); }
 
-void open_page(tinsel::Behaviour& script, const char* page) {
+void page_button(tinsel::Behaviour& script, const char* page) {
     play_button_sound(script);
-    script.pages().open(script.game().page_addresses().get(page));
+    script.open_page(page);
 }

@@ -24,4 +24,4 @@ tinsel::SceneObject* pressed_button(tinsel::Behaviour& script, const char* who);
 void play_button_sound(tinsel::Behaviour& script);
 
 /// The menus' page buttons: the button sound, then the page ("store", "developer", "privacy").
-void open_page(tinsel::Behaviour& script, const char* page);
+void page_button(tinsel::Behaviour& script, const char* page);

@@ -22,9 +22,28 @@ bool same_item(std::string_view item, std::string_view slot) {
     return a == b;
 }
 
-void pop(Behaviour& b, SceneObject& o, double to) { b.tweens().scale(o, to, 0.2).ease(Ease::OutBack); }
+std::string pop_id(const SceneObject& o) { return "pop#" + std::to_string(o.handle().index()); }
 
-void hop(Behaviour& b, SceneObject& o) { b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1); }
+void pop(Behaviour& b, SceneObject& o, double to) { b.tweens().scale(o, to, 0.2).ease(Ease::OutBack).id(pop_id(o)); }
+
+double* sprite_fill(SceneObject& o) {
+    if (Image* i = o.image()) return &i->fill;
+    return o.sprite() ? &o.sprite()->fill : nullptr;
+}
+
+double* timer_fill(SceneObject& timer) {
+    SceneObject* frame = timer.child(0);
+    SceneObject* bar = frame ? frame->child(1) : nullptr;
+    return bar ? sprite_fill(*bar) : nullptr;
+}
+
+void hop(Behaviour& b, SceneObject& o) {
+    // Mid-hop its position is up in the air: a second hop started now would land it there, and
+    // quick taps would walk it up off its plate.
+    const std::string id = "hop#" + std::to_string(o.handle().index());
+    if (b.tweens().is_tweening(id)) return;
+    b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1).id(id);
+}
 
 StepScript JellyAffect(ObjectHandle go) {
     if (SceneObject* o = go.get())

@@ -22,9 +22,12 @@ std::string item_name(const tinsel::SceneObject& o);
 /// letters of an assembled item stand for its ingredients, so their order does not matter).
 bool same_item(std::string_view item, std::string_view slot);
 
-/// Pop: scale to `to` over 0.2 s, OutBack.
+/// Pop: scale to `to` over 0.2 s, OutBack. Tagged `pop_id(o)`, so a piece taken off its fryer
+/// mid-pop can stop it growing back.
 void pop(tinsel::Behaviour& b, tinsel::SceneObject& o, double to);
-/// Hop in place: one 0.5-high jump back to its own local position over 0.1 s.
+std::string pop_id(const tinsel::SceneObject& o);
+/// Hop in place: one 0.5-high jump back to its own local position over 0.1 s; a hop asked for
+/// while one is under way is left out.
 void hop(tinsel::Behaviour& b, tinsel::SceneObject& o);
 /// Wobble: the sprite's jelly effect for half a second (a step script of `b`).
 void wobble(tinsel::Behaviour& b, tinsel::SceneObject& o);
@@ -34,6 +37,11 @@ tinsel::StepScript JellyAffect(tinsel::ObjectHandle go);
 /// prefix + (i + 1) + suffix ("Plate3Lock-donut") reads 1.
 bool station_open(tinsel::Behaviour& b, const std::string& prefix, int i, const std::string& suffix);
 std::string lock_key(const std::string& prefix, int i, const std::string& suffix);
+
+/// The fill fraction of a bar (an overlay image or a world sprite); nullptr when it has neither.
+double* sprite_fill(tinsel::SceneObject& o);
+/// The fill fraction of a timer (its child 0's child 1); nullptr when the timer has no fill bar.
+double* timer_fill(tinsel::SceneObject& timer);
 
 /// Sets the text of a label (reported once if the object has none).
 void set_text(tinsel::Behaviour& b, tinsel::SceneObject& o, const std::string& text);

@@ -238,10 +238,10 @@ void C::replay() {
 
 void C::rate() {
     button_sound_play();
-    pages().open(game().page_addresses().get("store"));
+    open_page("store");
 }
 
 void C::more() {
     button_sound_play();
-    pages().open(game().page_addresses().get("developer"));
+    open_page("developer");
 }

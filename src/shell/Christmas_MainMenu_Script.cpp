@@ -36,6 +36,6 @@ void Christmas_MainMenu_Script::play_btn() {
     scenes().load(7);
 }
 
-void Christmas_MainMenu_Script::more_btn() { pages().open(game().page_addresses().get("developer")); }
-void Christmas_MainMenu_Script::privacy_btn() { pages().open(game().page_addresses().get("privacy")); }
-void Christmas_MainMenu_Script::rate_btn() { pages().open(game().page_addresses().get("store")); }
+void Christmas_MainMenu_Script::more_btn() { open_page("developer"); }
+void Christmas_MainMenu_Script::privacy_btn() { open_page("privacy"); }
+void Christmas_MainMenu_Script::rate_btn() { open_page("store"); }

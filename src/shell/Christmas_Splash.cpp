@@ -27,7 +27,7 @@ void Christmas_Splash::GiveConsent() {
     settings().set_int("consent", 1);
 }
 
-void Christmas_Splash::policy() { pages().open(game().page_addresses().get("privacy")); }
+void Christmas_Splash::policy() { open_page("privacy"); }
 
 tinsel::StepScript Christmas_Splash::loading_bar() {
     co_await tinsel::wait(0.5);

@@ -25,12 +25,5 @@ void DataLoader::OpenGameLink() {
         log().error("DataLoader on \"" + object().name() + "\": no link for picture " + std::to_string(randomNumber));
         return;
     }
-    const std::string& page = GameLink[randomNumber];
-    std::string address = game().page_addresses().get(page);
-    if (address.empty()) {
-        log().error("DataLoader: no address for the page \"" + page + "\" in pages.json");
-        return;
-    }
-    log().debug("DataLoader: open " + address);
-    pages().open(address);
+    open_page(GameLink[randomNumber]);
 }

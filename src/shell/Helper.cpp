@@ -10,9 +10,6 @@
 using namespace tinsel;
 
 TINSEL_BEHAVIOUR(Helper, t) {
-    t.field("RateLink", &Helper::RateLink);
-    t.field("PolicyLink", &Helper::PolicyLink);
-    t.field("MoreGameLink", &Helper::MoreGameLink);
     t.handler("CallBackPolicyLink", &Helper::CallBackPolicyLink);
     t.handler("CallBackMoreLink", &Helper::CallBackMoreLink);
     t.handler("CallBackRateLink", &Helper::CallBackRateLink);
@@ -120,20 +117,15 @@ void Helper::enable_disable_objects(SceneObject& go, bool flag, double time) {
     });
 }
 
-std::string Helper::address(const std::string& configured, const char* page) const {
-    return configured.empty() ? game().page_addresses().get(page) : configured;
-}
-
+// The pages are the run's configured ones, behind the grown-ups' gate.
 void Helper::CallBackPolicyLink() {
-    const std::string a = address(PolicyLink, "privacy");
-    log().debug("[Helper] Privacy Policy Link {" + a + "}");
-    pages().open(a);
+    log().debug("[Helper] Privacy Policy Link {" + game().page_addresses().get("privacy") + "}");
+    open_page("privacy");
 }
 
 void Helper::CallBackMoreLink() {
-    const std::string a = address(MoreGameLink, "developer");
-    log().debug("[Helper] More Games Link {" + a + "}");
-    pages().open(a);
+    log().debug("[Helper] More Games Link {" + game().page_addresses().get("developer") + "}");
+    open_page("developer");
 }
 
-void Helper::CallBackRateLink() { pages().open(address(RateLink, "store")); }
+void Helper::CallBackRateLink() { open_page("store"); }

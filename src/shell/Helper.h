@@ -13,8 +13,6 @@ public:
     /// is dead: its object's handle no longer resolves).
     static Helper* Instance();
 
-    // Page addresses; empty means the run's configured store, privacy and developer pages.
-    std::string RateLink, PolicyLink, MoreGameLink;
 
     void awake() override;
     void start() override;
@@ -43,6 +41,5 @@ private:
     /// Runs `act` after `seconds` (from a step script, even for 0).
     void later(double seconds, std::function<void()> act);
     tinsel::StepScript after(double seconds, std::function<void()> act);
-    std::string address(const std::string& configured, const char* page) const;
     void take_over();
 };

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "../shell/shell_game.h"
+#include "kitchen_game.h"
 #include "kitchen/CharacterManager.h"
 #include "kitchen/FishManager.h"
 #include "kitchen/PizzaManager.h"
@@ -23,20 +23,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // A fish or pizza kitchen, loaded by name, with its customers kept away.
-struct FishKitchen : ShellGame {
-    explicit FishKitchen(const char* scene = "FishKitchen") : ShellGame(real_content()) {
-        game->scenes().load(scene);
-        frames(2);
+struct FishKitchen : KitchenGame {
+    explicit FishKitchen(const char* scene = "FishKitchen") : KitchenGame(scene, "Kitchen/") {
         customers().cancel_invoke("CallCustomer");
     }
-    CharacterManager& customers() { return *game->scene().find_behaviour<CharacterManager>(); }
-    FishManager& station() { return *game->scene().find_behaviour<FishManager>(); }
-    void on_plate(int plate, const std::string& art) {
-        SceneObject& item = obj("Plate" + std::to_string(plate) + "_Item");
-        set_sprite_asset(item, "Kitchen/" + art);
-        item.set_local_scale({1, 1, 1});
-    }
-    double scale(const std::string& name) { return obj(name).local_scale().x; }
+    FishManager& station() { return script<FishManager>(); }
 };
 
 }  // namespace
@@ -44,8 +35,8 @@ struct FishKitchen : ShellGame {
 TEST(FishKitchen, ARawPieceTappedStaysOnItsGrillWhateverPlateIsFree) {
     FishKitchen k;
     // With the first two plates taken, the next free plate still shows the dish it served last.
-    k.on_plate(1, "Fish/fhcgo");
-    k.on_plate(2, "Fish/stco");
+    k.on_plate(1, "Fish/fhcgo", 1);
+    k.on_plate(2, "Fish/stco", 1);
     set_sprite_asset(k.obj("Plate3_Item"), "Kitchen/Fish/fhcgo");
     k.tap("SteakButton");
     k.run(0.3);
@@ -65,10 +56,7 @@ TEST(FishKitchen, ARawPieceTappedStaysOnItsGrillWhateverPlateIsFree) {
 
 TEST(FishKitchen, ASoupServedFliesOutOfItsBowlAndTheEmptyBowlShowsAgain) {
     FishKitchen k;
-    SceneObject& c = k.obj("Character1");
-    c.set_local_position({k.customers().CustomerPlaceHolder[0], 0.85, 0});
-    k.obj("C1_Order").set_local_scale({0.6, 0.6, 0.6});
-    for (int s = 1; s <= 3; ++s) set_sprite_asset(k.obj("C1_Order" + std::to_string(s)), "Kitchen/Fish/soup");
+    k.seat(1, {"Fish/soup", "Fish/soup", "Fish/soup"});
     k.tap("SoupButton");
     k.run(5.2);
     ASSERT_NEAR(k.scale("Soup1_Bowl"), 1, 1e-6);

@@ -2,8 +2,10 @@
 
 Orders are random, so a kitchen's win play-through is written against what one seed draws: a
 `Player` reads each order as it appears, answers it with taps through the kitchen's own
-`make(want)` (which must leave the dish on Plate1, or return the holder to tap), and records
-every line, so the recorded script replays the same level exactly.
+`make(want, customer)`, and records every line, so the recorded script replays the same level
+exactly. The customer loop, coins, serving and the level end are here; each kitchen's entry
+point (make_donut_win_play.py, make_burger_win_play.py, make_fish_win_play.py) says how it
+opens, how it makes what is wanted and how its panel is left.
 """
 import pathlib, subprocess, sys
 
@@ -58,16 +60,19 @@ class Player:
         return [n for _, n in sorted(out)]
 
     def serve(self, holder, item):
-        """Taps the holder twice (a child's double tap); a dish nobody wants any more is binned."""
+        """Taps the holder twice (a child's double tap); a dish nobody wants any more is binned.
+        Either way the holder is empty after."""
         self.send(f'tap {holder}', f'tap {holder}', 'wait 0.6')
         if self.num(f'{item}.scale')[0] > 0 and self.num('bg.scale')[0] > 0:
             self.send('# Too late: that customer has gone. Into the bin with it.',
                       'tap Bin', f'tap {holder}', 'tap Bin', 'wait 0.3')
-        self.served += 1
+        if self.num('bg.scale')[0] > 0:
+            self.send(f'expect {item}.scale ~ 0 0')
 
-    def play_level(self, make, steps=800, last_serve=float('inf')):
-        """`make(want, customer)` prepares an item and returns (holder, item) to tap, or None for
-        not yet. No order is started after game time `last_serve`: the end panel comes at a time
+    def play_level(self, make, steps=800, last_serve=float('inf'), first_order=None):
+        """`make(want, customer)` prepares an item and returns (holder, item) to tap, True when
+        it served it itself, or None for not yet. `first_order()` runs once, as the first order
+        shows. No order is started after game time `last_serve`: the end panel comes at a time
         the calls alone fix, and a coin earned just before it would lie under it."""
         for _ in range(steps):
             self.collect_coins()
@@ -77,7 +82,11 @@ class Player:
             if self.num('time')[0] > last_serve:
                 self.send('wait 0.5')
                 continue
-            for n in self.waiting():
+            waiting = self.waiting()
+            if waiting and first_order:
+                first_order()
+                first_order = None
+            for n in waiting:
                 for s in range(1, 4):
                     want = self.q(f'C{n}_Order{s}.sprite')
                     if want == 'order_complete':
@@ -85,7 +94,9 @@ class Player:
                     ready = make(want, n)
                     if ready is None:
                         continue
-                    self.serve(*ready)
+                    if ready is not True:
+                        self.serve(*ready)
+                    self.served += 1
                     acted = True
                     break
                 if acted:
@@ -100,6 +111,48 @@ class Player:
             self.send('wait 0.5')
         self.collect_coins()
         self.end_time = self.num('time')[0]
+
+    def won(self):
+        """Checks the win panel and what was earned; returns the lines after it, to which a
+        kitchen adds how its panel is left."""
+        self.send('# The level is over: every coin tapped.', 'expect LevelComplete.scale ~ 1.1 1.2',
+                  'expect LevelFailed.scale ~ 0 0')
+        money = self.q('TextCoin.text')
+        hearts = self.q('TargetCoin.text')
+        print('served', self.served, 'coins', self.coins, 'money', money, 'hearts', hearts, 'panel by',
+              self.end_time, file=sys.stderr)
+        self.money = money
+        return f'''expect CoinEarnedComplete.text == Earn {money}
+expect state TargetMoney == {money}
+expect setting coin == {money}
+expect TextCoin.text == {money}
+# Hearts: customers who went home with a full order.
+expect TargetCoin.text == {hearts}
+expect Character1-coin.scale ~ 0 0
+expect Character2-coin.scale ~ 0 0
+expect Character3-coin.scale ~ 0 0
+expect Character4-coin.scale ~ 0 0
+# The panel covers the kitchen: the station buttons are put away.
+expect bg.scale ~ 0 0
+expect log.errors == 0'''
+
+    def next_level(self, reload_check, interstitials):
+        """The win panel's rate and next-level buttons: one new level, with an interstitial."""
+        return f'''tap RateButton
+# The store page opens only past the grown-ups' gate.
+gate pass
+expect pages.last == https://tinsel.example/store
+# Next level: a double tap starts one new level, with an interstitial.
+tap NextButton
+tap NextButton
+frames 2
+{reload_check}
+expect ads.interstitial == {interstitials}
+expect state TargetMoney == 0
+expect setting coin == {self.money}
+expect TextCoin.text == {self.money}
+expect LevelComplete.scale ~ 0 0
+expect log.errors == 0'''
 
     def finish(self, out, tail):
         self.p.stdin.close()

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "../shell/shell_game.h"
+#include "kitchen_game.h"
 #include "kitchen/BurgerLockManager.h"
 #include "kitchen/CharacterManager.h"
 #include "kitchen/CoinManager.h"
@@ -33,32 +33,9 @@ TEST(KitchenNames, AnItemMatchesASlotWithTheSameLettersInAnyOrder) {
 
 namespace {
 
-// The real donut kitchen, loaded by name and run headless.
-struct Kitchen : ShellGame {
-    Kitchen() : ShellGame(real_content()) {
-        game->scenes().load("DonutKitchen");
-        frames(2);
-    }
-    template <class T>
-    T& script() { return *game->scene().find_behaviour<T>(); }
-    PlaceHolderManager& counter() { return script<PlaceHolderManager>(); }
-    CharacterManager& customers() { return script<CharacterManager>(); }
-
-    // Puts customer n at its counter place with its order showing.
-    void seat(int n, std::initializer_list<const char*> order, double patience) {
-        SceneObject& c = obj("Character" + std::to_string(n));
-        c.set_local_position({customers().CustomerPlaceHolder[n - 1], 0.85, 0});
-        obj("C" + std::to_string(n) + "_Order").set_local_scale({0.6, 0.6, 0.6});
-        obj("C" + std::to_string(n) + "_Patience").set_local_scale({0.96, patience, 1});
-        int s = 1;
-        for (const char* name : order)
-            set_sprite_asset(obj("C" + std::to_string(n) + "_Order" + std::to_string(s++)), "Kitchen/Donut/" + std::string(name));
-    }
-    void on_plate(int plate, const char* name) {
-        SceneObject& item = obj("Plate" + std::to_string(plate) + "_Item");
-        set_sprite_asset(item, std::string("Kitchen/Donut/") + name);
-        item.set_local_scale({1.5, 1.5, 1.5});
-    }
+// The real donut kitchen.
+struct Kitchen : KitchenGame {
+    Kitchen() : KitchenGame("DonutKitchen", "Kitchen/Donut/") {}
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes tests/play/kitchen_fish_win.play or kitchen_pizza_win.play by playing a whole level of
 the fish or the pizza kitchen through `tinsel play -` (seed 7), answering each order as it
-appears. Run it from the repository root after changing either kitchen's scene, art or orders:
+appears (see kitchen_play.py). Run it from the repository root after changing either
+kitchen's scene, art or orders:
     python3 tests/kitchen/make_fish_win_play.py fish
     python3 tests/kitchen/make_fish_win_play.py pizza 66
 The number is the game time after which no more orders are started: a coin earned just before
@@ -117,7 +118,7 @@ def make(want, n):
 
 intro = f'''# The {'pizza' if PIZZA else 'fish'} kitchen, a whole level to the win panel through taps only. Written by
 # tests/kitchen/make_fish_win_play.py against the orders seed 7 draws; each order it answers is
-# named in a comment. The kitchen menus are not built yet, so the scene is loaded by name.
+# named in a comment. The scene is loaded by name; kitchen_menus_{'pizza' if PIZZA else 'fish'}.play walks the menus to it.
 load {SCENE}
 frames 2
 expect scene.name == {SCENE}
@@ -253,26 +254,11 @@ expect Soup2_Bowl.scale ~ 0 0
 expect fries_canvas.scale ~ 0 0'''
 pl.send(intro)
 pl.play_level(make, last_serve=float(sys.argv[2]) if len(sys.argv) > 2 else float('inf'))
-pl.send('# The level is over: every coin tapped.', 'expect LevelComplete.scale ~ 1.1 1.2', 'expect LevelFailed.scale ~ 0 0')
-money = pl.q('TextCoin.text')
-hearts = pl.q('TargetCoin.text')
-print('served', pl.served, 'coins', pl.coins, 'money', money, 'hearts', hearts, 'panel by', pl.end_time, file=sys.stderr)
-tail = f'''expect CoinEarnedComplete.text == Earn {money}
-expect state TargetMoney == {money}
-expect setting coin == {money}
-expect TextCoin.text == {money}
-# Hearts: customers who went home with a full order.
-expect TargetCoin.text == {hearts}
-expect Character1-coin.scale ~ 0 0
-expect Character2-coin.scale ~ 0 0
-expect Character3-coin.scale ~ 0 0
-expect Character4-coin.scale ~ 0 0
-expect bg.scale ~ 0 0
-expect log.errors == 0
-# Home leads to the kitchens' main menu (its scene is built on another branch).
-expect error cannot load scene "MainMenu"
+tail = pl.won() + '''
+# Home leads to the kitchens' main menu.
 tap HomeButtonWin
 tap HomeButtonWin
 frames 2
-expect scene.name == {SCENE}'''
+expect scene.name == MainMenu
+expect log.errors == 0'''
 pl.finish(ROOT / f'tests/play/kitchen_{"pizza" if PIZZA else "fish"}_win.play', tail)

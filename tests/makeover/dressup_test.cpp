@@ -96,7 +96,9 @@ TEST(Dressup, TheFinalButtonsComeOnlyWhenEveryKindHasBeenTriedCapIncluded) {
     f.wait(1.5);
     auto& pages = dynamic_cast<RecordingPageOpener&>(f.game.pages());
     f.tap("Rate");
+    f.pass_gate();
     f.tap("More");
+    f.pass_gate();
     ASSERT_EQ(pages.opened.size(), 2u);
     EXPECT_EQ(pages.opened[0], f.game.page_addresses().get("store"));
     EXPECT_EQ(pages.opened[1], f.game.page_addresses().get("developer"));

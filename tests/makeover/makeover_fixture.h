@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/overlay/gate.h"
 #include <stdexcept>
 #include <string>
 
@@ -53,6 +54,10 @@ struct MakeoverFixture {
         frames(1);
         game.input().push(tinsel::Input::Kind::Up, p);
         frames(1);
+    }
+    /// Passes the grown-ups' gate that a page button opened, with its own digits.
+    void pass_gate() {
+        for (int d : game.gate().answer()) tap(tinsel::ParentalGate::key_name(d));
     }
     void press(const std::string& path) {
         game.input().push(tinsel::Input::Kind::Down, screen_of(obj(path)));

@@ -115,6 +115,8 @@ TEST(DataLoader, ShowsOneRandomPictureEverywhereAndOpensTheLinkOfThatPicture) {
         EXPECT_EQ(g.sprite("Pic1"), names[loader->randomNumber]);
         EXPECT_EQ(tinsel::sprite_name_of(g.obj("Pic2").image()->asset), names[loader->randomNumber]);
         g.tap("Pic1");
+        EXPECT_TRUE(g.pages->opened.empty()) << "the gate comes first";
+        g.answer_gate(true);
         ASSERT_EQ(g.pages->opened.size(), 1u);
         EXPECT_EQ(g.pages->opened[0], g.game->page_addresses().get(pages[loader->randomNumber]));
     }

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/overlay/gate.h"
+#include "platform/overlay/scroll.h"
 #include "platform/scene/game.h"
 
 // A headless game for the shell's tests, with recording ads and pages, stepped at 60 Hz.
@@ -51,6 +53,21 @@ struct ShellGame {
         tinsel::Vec2 at = o.hitbox() ? o.hitbox_rect().centre() : o.position().xy();
         press(at);
         release(at);
+    }
+
+    // A tap on an overlay control, at the centre of where it is drawn.
+    void tap_control(const std::string& path) {
+        tinsel::Vec2 at = game->input().overlay_to_screen(tinsel::drawn_overlay_rect(obj(path)).centre());
+        game->input().push(tinsel::Input::Kind::Down, at);
+        frames(1);
+        game->input().push(tinsel::Input::Kind::Up, at);
+        frames(1);
+    }
+    // Answers the open gate with its digits, or with a wrong first one.
+    void answer_gate(bool right) {
+        auto digits = game->gate().answer();
+        if (!right) digits[0] = (digits[0] + 1) % 10;
+        for (int d : digits) tap_control(tinsel::ParentalGate::key_name(d));
     }
 
     std::unique_ptr<tinsel::Game> game;

@@ -418,6 +418,10 @@ struct Reader {
         }
         if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
         s.duration = content.sound_duration(s.clip);
+        // A tune is music (the music switch); anything else is an effect, unless the scene says.
+        const json* description = content.sound(s.clip);
+        s.music = description && description->contains("tune");
+        if (j.is_object() && j.contains("music")) s.music = j.value("music", s.music);
         if (play) s.play();
     }
 

@@ -297,11 +297,11 @@ private:
         for (int round = 0; round < probe_rounds; ++round) {
             bool any = false;
             for (const Target& t : targets()) {
-                SceneObject* o = t.handle.get();
+                // What a press there reaches (a picture drawn over its button may be the control).
+                SceneObject* o = game_->input().target_at(game_->scene(), t.screen).get();
                 if (!o || !o->button() || !o->button()->enabled || o->button()->locked) continue;
-                if (game_->input().target_at(game_->scene(), t.screen).get() != o) continue;  // covered
-                if (std::find(tried.begin(), tried.end(), t.handle) != tried.end()) continue;
-                tried.push_back(t.handle);
+                if (std::find(tried.begin(), tried.end(), o->handle()) != tried.end()) continue;
+                tried.push_back(o->handle());
                 any = true;
                 names.push_back(o->name());
                 push(Input::Kind::Down, t.screen);

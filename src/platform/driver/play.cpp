@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "platform/content/registry.h"
+#include "platform/driver/dump.h"
+#include "platform/overlay/gate.h"
+#include "platform/scene/playback.h"
 #include "platform/overlay/scroll.h"
 
 namespace tinsel {
@@ -451,6 +455,44 @@ private:
                 out_ << where(line) << "no rewarded video is pending\n";
             }
             frames(1);
+        } else if (cmd == "seed") {
+            expect_count(line, 2);
+            const double seed = number(w[1], line);
+            // Above 2^53 a double is no longer a whole number exactly, and past 2^64 the cast is undefined.
+            if (seed < 0 || seed != std::floor(seed) || seed > 9007199254740992.0)
+                throw ScriptError(where(line) + "a seed is a whole number, 0 or more and at most 9007199254740992");
+            game_->random().reseed(static_cast<std::uint64_t>(seed));
+            game_->gate().reseed(static_cast<std::uint64_t>(seed));
+        } else if (cmd == "viewport") {
+            expect_count(line, 3);
+            const double width = number(w[1], line), height = number(w[2], line);
+            if (width < 1 || height < 1 || width > 16384 || height > 16384)
+                throw ScriptError(where(line) + "a viewport is 1 to 16384 pixels each way");
+            game_->input().set_viewport(static_cast<int>(width), static_cast<int>(height));
+        } else if (cmd == "pointer") {
+            // Raw input, exactly as a window dispatched it: no frame or cover checks, queued for
+            // the next frame.
+            expect_count(line, 4);
+            const std::string& kind = w[1];
+            if (kind != "down" && kind != "move" && kind != "up")
+                throw ScriptError(where(line) + "\"pointer\" takes down, move or up, then X Y in window pixels");
+            game_->input().inject(kind == "down" ? Input::Kind::Down : kind == "up" ? Input::Kind::Up : Input::Kind::Move,
+                                  {ranged(w[2], line, "a window position", -max_coordinate, max_coordinate),
+                                   ranged(w[3], line, "a window position", -max_coordinate, max_coordinate)});
+        } else if (cmd == "dump") {
+            expect_count(line, 2);
+            std::filesystem::path path(w[1]);
+            if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+            std::ofstream file(path, std::ios::trunc);
+            file << state_dump(*game_);
+            if (!file) {
+                ++failed_;
+                out_ << where(line) << "cannot write " << w[1] << "\n";
+            }
+        } else if (cmd == "gate") {
+            expect_count(line, 2);
+            if (w[1] != "pass" && w[1] != "fail") throw ScriptError(where(line) + "\"gate\" takes pass or fail");
+            answer_gate(w[1] == "pass", line);
         } else if (cmd == "expect") {
             expect(line);
         } else if (cmd == "print") {
@@ -475,6 +517,24 @@ private:
             throw ScriptError(where(line) + "unknown command \"" + cmd + "\"");
         }
         report_errors();
+    }
+
+    // Answers the open grown-ups' gate as a grown-up would (the digits it asks for) or as a child
+    // might (a wrong first digit), tapping its keys through normal input.
+    void answer_gate(bool pass, const Line& line) {
+        ParentalGate& gate = game_->gate();
+        if (!gate.is_open()) {
+            ++failed_;
+            out_ << where(line) << "no gate is open\n";
+            return;
+        }
+        auto digits = gate.answer();
+        if (!pass) digits[0] = (digits[0] + 1) % 10;
+        for (int d : digits) {
+            SceneObject* key = scene().find(ParentalGate::key_name(d));
+            if (!key) break;  // the gate went away under the taps
+            tap(*key, line);
+        }
     }
 
     // A scene that cannot be loaded stops the run: every later line would test the wrong scene.
@@ -572,6 +632,11 @@ private:
         if (prop == "hitbox") return {o.hitbox() != nullptr && o.hitbox()->enabled};
         if (prop == "text") return {o.label() ? o.label()->text : std::string()};
         if (prop == "fill") return {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 0.0};
+        if (prop == "audible") {
+            // What a speaker would give out now, with the stored sound switches.
+            Settings& st = game_->settings();
+            return {o.sound() != nullptr && o.sound()->audible(music_on(st), effects_on(st))};
+        }
         if (prop == "playing") {
             if (o.sound()) return {o.sound()->is_playing()};
             if (o.particles()) return {o.particles()->is_playing()};
@@ -596,6 +661,9 @@ private:
         if (q == "ads.rewarded") return {static_cast<double>(ads_->rewarded_count)};
         if (q == "pages") return {static_cast<double>(pages_->opened.size())};
         if (q == "pages.last") return {pages_->opened.empty() ? std::string() : pages_->opened.back()};
+        if (q == "gate") return {game_->gate().is_open()};
+        if (q == "gate.page") return {game_->gate().is_open() ? game_->gate().page() : std::string()};
+        if (q == "gate.question") return {game_->gate().is_open() ? game_->gate().question() : std::string()};
         if (q == "log.errors") return {static_cast<double>(game_->log().error_count())};
         if (q == "camera.zoom" || q == "camera.position") {
             SceneObject* cam = scene().camera_object();

@@ -41,6 +41,7 @@ void Input::dispatch(Scene& scene) {
     std::vector<Event> events;
     events.swap(queue_);
     for (const Event& e : events) {
+        if (on_dispatch) on_dispatch(e.kind, e.screen);
         switch (e.kind) {
             case Kind::Down: press(scene, e.screen); break;
             case Kind::Move: move(scene, e.screen); break;

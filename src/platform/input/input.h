@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/input/frame.h"
@@ -38,6 +39,11 @@ public:
 
     /// Queues a pointer event; only the first finger counts while one is down.
     void push(Kind kind, Vec2 screen, int finger = 0);
+    /// Queues an event as it is, past the one-finger filter: a replay of events that were
+    /// dispatched once (the .play `pointer` lines).
+    void inject(Kind kind, Vec2 screen) { queue_.push_back({kind, screen}); }
+    /// Told of every event as it is dispatched (a session recorder); window pixels.
+    std::function<void(Kind, Vec2)> on_dispatch;
     void dispatch(Scene& scene);
     /// Drops queued events and any press in progress (scene change, full-screen advert).
     void reset();

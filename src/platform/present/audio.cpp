@@ -12,6 +12,8 @@
 
 #include "platform/content/content.h"
 #include "platform/present/synth.h"
+#include "platform/scene/game.h"
+#include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
@@ -119,12 +121,21 @@ void AudioPlayer::preload(Scene& scene) {
     });
 }
 
+void AudioPlayer::halt(std::uint32_t id, int channel) {
+    if (channel >= 0 && channel_owner_[static_cast<size_t>(channel)] == id) {
+        Mix_HaltChannel(channel);
+        channel_owner_[static_cast<size_t>(channel)] = 0;
+    }
+}
+
 void AudioPlayer::sync(Scene& scene) {
     if (!open_) return;
     if (&scene != last_scene_) {
         last_scene_ = &scene;
         preload(scene);
     }
+    const bool music = music_on(scene.game().settings());
+    const bool effects = effects_on(scene.game().settings());
     ++pass_;
     scene.for_each([&](SceneObject& o) {
         const Sound* s = o.sound();
@@ -133,11 +144,7 @@ void AudioPlayer::sync(Scene& scene) {
         auto it = voices_.find(id);
         if (it != voices_.end() && it->second.object != o.handle()) {
             // The slot belongs to a new object now; the old one's voice ends.
-            const int ch = it->second.channel;
-            if (ch >= 0 && channel_owner_[static_cast<size_t>(ch)] == id) {
-                Mix_HaltChannel(ch);
-                channel_owner_[static_cast<size_t>(ch)] = 0;
-            }
+            halt(id, it->second.channel);
             voices_.erase(it);
             it = voices_.end();
         }
@@ -146,7 +153,17 @@ void AudioPlayer::sync(Scene& scene) {
             Voice& v = it->second;
             v.object = o.handle();
             v.seen = pass_;
+            v.music = s->music;
             const bool mine = v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id;
+            if (!s->audible(music, effects)) {
+                // Switched off: silent now. Music starts again when switched back on; an effect
+                // counts as started, so this play of it is never heard.
+                if (mine) halt(id, v.channel);
+                v.channel = -1;
+                v.started = !s->music;
+                v.serial = s->serial;
+                return;
+            }
             // Only a new play restarts a voice; one that already ended on the device while the
             // runtime still counts it (rounding at the end) stays ended.
             if (!v.started || v.serial != s->serial) {
@@ -159,17 +176,14 @@ void AudioPlayer::sync(Scene& scene) {
                     if (ch >= 0) {
                         v.channel = ch;
                         channel_owner_[static_cast<size_t>(ch)] = id;
+                        if (s->music && !focused_) Mix_Pause(ch);
                     }
                 }
             }
             if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id)
                 Mix_Volume(v.channel, mix_volume(s->volume));
         } else if (it != voices_.end()) {
-            Voice& v = it->second;
-            if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id) {
-                Mix_HaltChannel(v.channel);
-                channel_owner_[static_cast<size_t>(v.channel)] = 0;
-            }
+            halt(id, it->second.channel);
             voices_.erase(it);
         }
     });
@@ -179,13 +193,30 @@ void AudioPlayer::sync(Scene& scene) {
             ++it;
             continue;
         }
-        const int ch = it->second.channel;
-        if (ch >= 0 && channel_owner_[static_cast<size_t>(ch)] == it->first) {
-            Mix_HaltChannel(ch);
-            channel_owner_[static_cast<size_t>(ch)] = 0;
-        }
+        halt(it->first, it->second.channel);
         it = voices_.erase(it);
     }
+}
+
+void AudioPlayer::set_focus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!open_) return;
+    for (auto& [id, v] : voices_) {
+        if (!v.music || v.channel < 0 || channel_owner_[static_cast<size_t>(v.channel)] != id) continue;
+        if (focused) Mix_Resume(v.channel);
+        else Mix_Pause(v.channel);
+    }
+}
+
+int AudioPlayer::music_playing() const {
+    int n = 0;
+    if (!open_) return 0;
+    for (auto& [id, v] : voices_)
+        if (v.music && v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id &&
+            Mix_Playing(v.channel) && !Mix_Paused(v.channel))
+            ++n;
+    return n;
 }
 
 void AudioPlayer::stop_all() {

@@ -27,8 +27,14 @@ public:
     /// True when a device is open and sounds are heard.
     bool available() const { return open_; }
     /// Starts voices whose Sound was (re)played since the last call, stops those whose Sound
-    /// stopped or whose object is gone, and follows volume changes.
+    /// stopped or whose object is gone, and follows volume changes. Honours the stored sound
+    /// switches (playback.h): music switched off falls silent and starts again when switched
+    /// on; an effect played while effects are off is never heard.
     void sync(Scene& scene);
+    /// The window lost (false) or got back (true) the focus: music pauses and resumes.
+    void set_focus(bool focused);
+    /// Number of music voices sounding and not paused (tests).
+    int music_playing() const;
     /// Renders every clip the scene names now, so the first play does not stall a frame.
     void preload(Scene& scene);
     void stop_all();
@@ -37,18 +43,21 @@ public:
 
 private:
     Mix_Chunk* chunk(const std::string& clip);
+    void halt(std::uint32_t id, int channel);
 
     struct Voice {
         ObjectHandle object;  // an index can be reused by a new object: the handle tells
         int channel = -1;
         std::uint32_t serial = 0;
         bool started = false;
+        bool music = false;
         std::uint64_t seen = 0;  // sync pass that last saw its Sound
     };
     Content& content_;
     Log& log_;
     bool open_ = false;
     bool started_audio_ = false;
+    bool focused_ = true;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed (logged once)
     std::map<std::uint32_t, Voice> voices_;     // by object handle index
     std::vector<std::uint32_t> channel_owner_;  // handle index per mixer channel, 0 = free

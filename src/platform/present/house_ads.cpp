@@ -47,6 +47,7 @@ void HouseAdService::show_rewarded(std::function<void(bool)> done) {
         // The earlier request still gets its one answer.
         auto previous = std::move(done_);
         done_ = nullptr;
+        if (on_rewarded_end) on_rewarded_end(false);
         previous(false);
     }
     mode_ = Mode::Rewarded;
@@ -68,6 +69,7 @@ void HouseAdService::close() {
         // Cleared before the call: the callback may ask for another advert.
         auto done = std::move(done_);
         done_ = nullptr;
+        if (on_rewarded_end) on_rewarded_end(watched);
         done(watched);
     }
 }

@@ -46,6 +46,8 @@ public:
     bool rewarded_showing() const { return mode_ == Mode::Rewarded; }
     /// Seconds left before a rewarded video's reward (0 once earned).
     double rewarded_left() const;
+    /// Told how each rewarded video ended, just before its callback (a session recorder).
+    std::function<void(bool)> on_rewarded_end;
 
 private:
     enum class Mode { None, Interstitial, Rewarded };

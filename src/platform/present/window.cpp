@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/driver/dump.h"
+#include "platform/driver/record.h"
 #include "platform/present/audio.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/renderer.h"
@@ -15,7 +17,10 @@
 namespace tinsel {
 namespace {
 
-// A stall (a dragged window, a slow load) must not fling the game forward in one step.
+// The game steps at the driver's fixed rate, however fast the screen refreshes.
+constexpr double step_seconds = 1.0 / 60;
+// A stall (a dragged window, a slow load) must not fling the game forward: at most this much
+// real time is caught up in one pass.
 constexpr double max_frame_seconds = 1.0 / 20;
 constexpr Uint32 min_frame_ms = 1000 / 60;
 // Asleep (minimised or hidden): wake at least this often to notice being shown again.
@@ -124,9 +129,17 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         int next_finger = 1;
         bool cursor_visible = true;
 
+        SessionRecorder* recorder = options.recorder;
+        if (recorder) {
+            input.on_dispatch = [recorder](Input::Kind kind, Vec2 screen) { recorder->event(kind, screen); };
+            if (house) house->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
+        }
+        double owed = 0;  // real seconds not yet stepped
+
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
         for (int frame = 0; running && (options.max_frames <= 0 || frame < options.max_frames); ++frame) {
+            if (options.before_frame) options.before_frame(frame);
             const bool asleep = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             int w = 0, h = 0, ww = 0, wh = 0;
             SDL_GetRendererOutputSize(sdl, &w, &h);
@@ -154,6 +167,9 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                             geometry_dirty = true;
                             resized_at = SDL_GetTicks();
                         }
+                        // Music rests while the player is in another window.
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.set_focus(false);
+                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.set_focus(true);
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
@@ -198,11 +214,20 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             const Uint64 now = SDL_GetPerformanceCounter();
             const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
             last = now;
-            if (asleep) continue;  // and the time away does not count
-            const double dt = std::clamp(elapsed, 0.0, max_frame_seconds);
-
-            if (house) house->update(dt);
-            game.tick(dt);
+            if (asleep) {  // and the time away does not count
+                owed = 0;
+                continue;
+            }
+            owed += std::clamp(elapsed, 0.0, max_frame_seconds);
+            // The very first pass steps at once, so the first scene is up before it is drawn.
+            if (frame == 0) owed = std::max(owed, step_seconds);
+            while (owed >= step_seconds - 1e-9) {
+                owed -= step_seconds;
+                if (recorder) recorder->before_tick(w, h);
+                if (house) house->update(step_seconds);
+                game.tick(step_seconds);
+                if (recorder) recorder->after_tick();
+            }
             audio.sync(game.scene());
             if (input.cursor_visible != cursor_visible) {
                 cursor_visible = input.cursor_visible;
@@ -216,6 +241,9 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             }
         }
         audio.stop_all();
+        input.on_dispatch = nullptr;
+        if (house) house->on_rewarded_end = nullptr;
+        if (recorder && !recorder->finish(error, state_dump(game))) result = 1;
     }
     if (geometry_dirty) store_geometry();
     SDL_DestroyRenderer(sdl);

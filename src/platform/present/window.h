@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace tinsel {
@@ -9,13 +10,21 @@ class Game;
 /// the user at `tinsel play` / `tinsel shot` instead.
 constexpr int window_no_display = 3;
 
+class SessionRecorder;
+
 struct WindowOptions {
     bool fullscreen = false;  ///< open fullscreen whatever the settings say (`--fullscreen`)
     int max_frames = 0;       ///< > 0: close after that many frames (smoke tests, demos)
+    /// Writes the session as a .play script (`--record`); not owned. Finished when the window closes.
+    SessionRecorder* recorder = nullptr;
+    /// Called at the top of every pass of the loop with its number, before events are read
+    /// (tests push SDL events here).
+    std::function<void(int)> before_frame = nullptr;
 };
 
 /// Opens a resizable window at the size (and fullscreen state) stored in the game's settings
-/// and plays `game` (already asked to load its first scene) on real time, with sound, until
+/// and plays `game` (already asked to load its first scene) in fixed 1/60 s steps as real time
+/// passes (the same steps as `tinsel play`, so a recorded session replays exactly), with sound, until
 /// the window is closed. Mouse and one finger drive the pointer; F11 or Alt+Enter toggle
 /// desktop fullscreen; a minimised or hidden window neither ticks nor draws, it sleeps in
 /// SDL_WaitEventTimeout. The size and fullscreen state are stored again as they change.

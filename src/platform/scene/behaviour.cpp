@@ -2,6 +2,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/scene/contain.h"
+#include "platform/overlay/gate.h"
 #include "platform/scene/game.h"
 #include "platform/scene/scene.h"
 
@@ -39,7 +40,7 @@ SceneObject* Behaviour::try_find(std::string_view path) const { return scene().f
 Tweens& Behaviour::tweens() const { return scene().tweens(); }
 Settings& Behaviour::settings() const { return game().settings(); }
 AdService& Behaviour::ads() const { return game().ads(); }
-PageOpener& Behaviour::pages() const { return game().pages(); }
+void Behaviour::open_page(const std::string& name) const { game().gate().request(name); }
 Random& Behaviour::random() const { return game().random(); }
 SceneManager& Behaviour::scenes() const { return game().scenes(); }
 Log& Behaviour::log() const { return game().log(); }

@@ -14,7 +14,6 @@ class AdService;
 class Game;
 struct HitBox;
 class Log;
-class PageOpener;
 class Random;
 class Scene;
 class SceneManager;
@@ -77,7 +76,9 @@ public:
     Tweens& tweens() const;
     Settings& settings() const;
     AdService& ads() const;
-    PageOpener& pages() const;
+    /// Asks for the configured page `name` ("store", "developer", "privacy"); it opens only
+    /// once a grown-up has passed the gate (overlay/gate.h).
+    void open_page(const std::string& name) const;
     Random& random() const;
     SceneManager& scenes() const;
     Log& log() const;

@@ -46,10 +46,19 @@ struct Sound {
     bool playing = false;
     double position = 0;      ///< seconds since play
     std::uint32_t serial = 0; ///< bumped at every play so a mirror can restart the voice
+    /// Music (a tune under the game, heard while the music switch is on) or an effect.
+    bool music = false;
+    /// This play of an effect went on while effects were off: it stays silent to its end.
+    bool silenced = false;
 
-    void play() { playing = true; position = 0; ++serial; }
+    void play() { playing = true; position = 0; ++serial; silenced = false; }
     void stop() { playing = false; }
     bool is_playing() const { return playing; }
+    /// Heard on a device with these switches. Playing goes on regardless (the game's timing
+    /// never depends on the switches); only what reaches the speaker changes.
+    bool audible(bool music_on, bool effects_on) const {
+        return playing && (music ? music_on : effects_on && !silenced);
+    }
     void advance(double dt) {
         if (!playing) return;
         position += dt;

@@ -1,6 +1,9 @@
 #include "platform/scene/game.h"
 
+#include <random>
 #include <stdexcept>
+
+#include "platform/overlay/gate.h"
 
 namespace tinsel {
 
@@ -33,6 +36,7 @@ Game::Game(GameConfig config, std::unique_ptr<AdService> ads, std::unique_ptr<Pa
     ads_ = ads ? std::move(ads) : std::make_unique<RecordingAdService>();
     pages_ = pages ? std::move(pages) : std::make_unique<RecordingPageOpener>();
     addresses_.load(config_.content_dir / "pages.json", log_);
+    gate_ = std::make_unique<ParentalGate>(*this, config_.seeded ? config_.seed : std::random_device{}());
     if (!config_.content_dir.empty()) scenes_.set_table(content_.read_scene_table(log_));
     scene_ = std::make_unique<Scene>(*this, "", -1);
     scene_->begin();

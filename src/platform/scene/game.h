@@ -21,6 +21,8 @@
 
 namespace tinsel {
 
+class ParentalGate;
+
 /// A plain run-wide object (game state, counters): created on first use, lives for the run,
 /// never stored. `query` answers the .play driver's `state FIELD`.
 class RunObject {
@@ -55,7 +57,10 @@ public:
     const GameConfig& config() const { return config_; }
     Settings& settings() { return *settings_; }
     AdService& ads() { return *ads_; }
+    /// The raw opener: game code asks for a page through `gate()` instead.
     PageOpener& pages() { return *pages_; }
+    /// The grown-ups' gate every external page passes through.
+    ParentalGate& gate() { return *gate_; }
     const PageAddresses& page_addresses() const { return addresses_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
@@ -103,6 +108,7 @@ private:
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<PageOpener> pages_;
     PageAddresses addresses_;
+    std::unique_ptr<ParentalGate> gate_;
     Random random_;
     Content content_;
     Scheduler scheduler_;

@@ -4,6 +4,11 @@
 
 namespace tinsel {
 
+bool music_on(const Settings& settings) { return settings.get_int(music_off_key) == 0; }
+bool effects_on(const Settings& settings) { return settings.get_int(effects_off_key) == 0; }
+void set_music_on(Settings& settings, bool on) { settings.set_int(music_off_key, on ? 0 : 1); }
+void set_effects_on(Settings& settings, bool on) { settings.set_int(effects_off_key, on ? 0 : 1); }
+
 namespace {
 void missing(const SceneObject& object, const char* what) {
     if (!Game::has_current()) return;

@@ -6,6 +6,7 @@
 #include "platform/content/registry.h"
 #include "platform/scene/contain.h"
 #include "platform/scene/game.h"
+#include "platform/scene/playback.h"
 
 namespace tinsel {
 
@@ -266,8 +267,14 @@ void Scene::run_updates() {
 }
 
 void Scene::advance_sounds(double dt) {
+    // An effect that sounds while effects are off stays silent for the rest of that play.
+    const bool effects = effects_on(game_->settings());
     for (ObjectHandle h : sound_list_)
-        if (SceneObject* o = h.get(); o && o->sound()) o->sound()->advance(dt);
+        if (SceneObject* o = h.get(); o && o->sound()) {
+            Sound& s = *o->sound();
+            s.advance(dt);
+            if (!effects && s.playing && !s.music) s.silenced = true;
+        }
 }
 
 void Scene::note_removed(SceneObject&) { needs_flush_ = true; }

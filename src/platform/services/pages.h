@@ -8,7 +8,8 @@ namespace tinsel {
 
 class Log;
 
-/// Opens external pages (store page, developer page, privacy policy).
+/// Opens external pages (store page, developer page, privacy policy). Only the grown-ups' gate
+/// calls it (platform/overlay/gate.h): game code asks the gate for a page by name.
 class PageOpener {
 public:
     virtual ~PageOpener() = default;

@@ -144,6 +144,7 @@ public:
     }
 
     bool has(const std::string& key) const override { return values_.count(key) != 0; }
+    std::map<std::string, std::int64_t> values() const override { return values_; }
 
     void set_int64(const std::string& key, std::int64_t value) override {
         // Kept in memory first so the run stays consistent even if the disk refuses the write.

@@ -28,6 +28,8 @@ public:
     /// The value clamped to 32 bits (a stored 5,000,000,000 reads INT32_MAX, never wraps).
     std::int32_t get_int(const std::string& key) const;
     void set_int(const std::string& key, std::int32_t value) { set_int64(key, value); }
+    /// Every stored value by key (a recorded session starts from them).
+    virtual std::map<std::string, std::int64_t> values() const { return {}; }
     /// Read live from the store; synchronous is per connection, so only the store can tell.
     virtual SettingsStorage storage() const { return {}; }
 };
@@ -38,6 +40,7 @@ public:
     std::int64_t get_int64(const std::string& key) const override;
     void set_int64(const std::string& key, std::int64_t value) override;
     bool has(const std::string& key) const override;
+    std::map<std::string, std::int64_t> values() const override { return values_; }
 
 private:
     std::map<std::string, std::int64_t> values_;

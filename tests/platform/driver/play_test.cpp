@@ -193,6 +193,17 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"load Play\ntapall @add -1\n", "line 2: tapall seconds must be from 0 to 3600"},
         {"load Play\nscrub Tool -1e6 -1e6 1e6 1e6 0.001\n", "line 2: scrub would sweep"},
         {"load Play\nscrub Tool 0 0 1 1 1e-300\n", "line 2: scrub would sweep"},
+        // A recording cut off mid-line, and the raw lines a recording is made of.
+        {"load Play\npointer down 640\n", "line 2: \"pointer\" takes 3 argument(s)"},
+        {"load Play\npointer dow 640 360\n", "line 2: \"pointer\" takes down, move or up"},
+        {"load Play\npointer up 640 3e\n", "line 2: \"3e\" is not a number"},
+        {"load Play\nframes 1\nfram", "line 3: unknown command \"fram"},
+        {"viewport 1280\n", "line 1: \"viewport\" takes 2 argument(s)"},
+        {"viewport 0 720\n", "line 1: a viewport is 1 to 16384 pixels each way"},
+        {"seed -3\n", "line 1: a seed is a whole number, 0 or more"},
+        {"seed 1e300\n", "line 1: a seed is a whole number, 0 or more and at most 9007199254740992"},
+        {"load Play\npointer down 1e300 0\n", "line 2: a window position must be from -1e+06 to 1e+06"},
+        {"load Play\ngate open\n", "line 2: \"gate\" takes pass or fail"},
     };
     for (auto& [script, message] : cases) {
         PlayRun r = play(std::string(script) + "expect scene == 99\n");

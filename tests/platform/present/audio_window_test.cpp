@@ -7,6 +7,7 @@
 #include "platform/present/page_opener.h"
 #include "platform/present/window.h"
 #include "platform/scene/game.h"
+#include "platform/scene/playback.h"
 
 namespace tinsel {
 namespace {
@@ -56,6 +57,57 @@ TEST(Audio, MirrorsPlayStopAndLoopOfTheScenesSounds) {
     audio.stop_all();
 }
 
+TEST(Audio, TheSoundSwitchesSilenceMusicAndEffectsApartAndFocusRestsTheMusic) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Game game(fixture());
+    game.scenes().load("Shot");
+    game.tick(1.0 / 60);
+    AudioPlayer audio(game.content(), game.log());
+    if (!audio.available()) GTEST_SKIP() << "no dummy audio driver";
+    Sound& beep = *game.scene().find("Beep")->sound();
+    Sound& tune = *game.scene().find("Tune")->sound();
+    ASSERT_TRUE(tune.music) << "a tune is music";
+    ASSERT_FALSE(beep.music);
+    auto frame = [&] {
+        game.tick(1.0 / 60);
+        audio.sync(game.scene());
+    };
+    // Music off: the tune plays on for the game but is not heard; effects still are.
+    set_music_on(game.settings(), false);
+    tune.play();
+    beep.play();
+    frame();
+    EXPECT_EQ(audio.music_playing(), 0);
+    EXPECT_EQ(audio.voices_playing(), 1);
+    EXPECT_TRUE(tune.is_playing());
+    // Effects off: an effect played now stays silent, even once effects are on again.
+    set_effects_on(game.settings(), false);
+    beep.play();
+    frame();
+    EXPECT_EQ(audio.voices_playing(), 0);
+    set_effects_on(game.settings(), true);
+    frame();
+    EXPECT_TRUE(beep.is_playing());
+    EXPECT_EQ(audio.voices_playing(), 0);
+    beep.play();
+    frame();
+    EXPECT_EQ(audio.voices_playing(), 1) << "the next play is heard";
+    // Music back on: the tune started while it was off begins.
+    set_music_on(game.settings(), true);
+    frame();
+    EXPECT_EQ(audio.music_playing(), 1);
+    // Focus away pauses the music (a new play of it too) and focus back resumes it.
+    audio.set_focus(false);
+    EXPECT_EQ(audio.music_playing(), 0);
+    tune.play();
+    frame();
+    EXPECT_EQ(audio.music_playing(), 0);
+    audio.set_focus(true);
+    EXPECT_EQ(audio.music_playing(), 1);
+    EXPECT_EQ(game.settings().get_int("music_off"), 0);
+    audio.stop_all();
+}
+
 TEST(Audio, WavImageIsAValidMonoPcmFile) {
     const std::vector<std::int16_t> pcm{0, 1000, -1000, 32767};
     const auto wav = wav_bytes(pcm, 44100);
@@ -87,10 +139,12 @@ TEST(Window, RunsTheGameFrameByFrameOnAnOffscreenDisplay) {
     game.scenes().load("Shot");
     std::string error;
     EXPECT_EQ(run_window(game, &error, {.max_frames = 12}), 0) << error;
-    EXPECT_EQ(game.frame(), 12u);
     EXPECT_EQ(game.scene().name(), "Shot");
-    EXPECT_GT(game.time(), 0);
-    EXPECT_LE(game.time(), 12 / 20.0 + 1e-9);  // real time, each frame clamped
+    // Fixed 1/60 s steps as real time passes: at least the first, at most 3 per pass (a stall
+    // is clamped to 1/20 s).
+    EXPECT_GE(game.frame(), 1u);
+    EXPECT_LE(game.frame(), 12u * 3);
+    EXPECT_NEAR(game.time(), game.frame() / 60.0, 1e-9);
     unsetenv("SDL_VIDEODRIVER");
 }
 
