@@ -10,6 +10,7 @@
 
 #include "platform/content/check.h"
 #include "platform/driver/bench.h"
+#include "platform/driver/monkey.h"
 #include "platform/driver/play.h"
 #include "platform/driver/record.h"
 #include "platform/present/house_ads.h"
@@ -53,9 +54,26 @@ int usage_error(const CLI::App& app, const std::string& what) {
     return 2;
 }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
+// Game scripts' failures are contained where the runtime calls them (scene/contain.h); this is
+// the last word for anything else, so the player sees a line instead of an abort.
 int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tinsel: internal error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tinsel: internal error\n";
+    }
+    return 1;
+}
+
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App app{"Tinsel: a holiday game for young children", "tinsel"};
     app.set_version_flag("--version", "tinsel " TINSEL_VERSION);
     std::string data_dir, content_dir;
@@ -90,7 +108,17 @@ int main(int argc, char** argv) {
     shot->add_option("--size", shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
         ->capture_default_str();
     auto* bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
-    for (auto* sub : {play, check, shot, bench}) add_common(*sub);
+    auto* monkey = app.add_subcommand("monkey", "seeded random presses, drags and releases over every scene (or those given)");
+    tinsel::MonkeyOptions monkey_options;
+    monkey->add_option("SCENE", monkey_options.scenes, "scenes to start from (default: every scene with a file)");
+    monkey->add_option("--events", monkey_options.events, "pointer events from each scene")
+        ->check(CLI::Range(0LL, 1000000000LL))
+        ->capture_default_str();
+    monkey->add_option("--trap-events", monkey_options.trap_events,
+                       "pointer events one scene may hold the monkey before it must show a way out")
+        ->check(CLI::Range(1LL, 1000000000LL))
+        ->capture_default_str();
+    for (auto* sub : {play, check, shot, bench, monkey}) add_common(*sub);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -107,7 +135,7 @@ int main(int argc, char** argv) {
     config.data_dir = data_dir;
     // Only the window plays with the player's saved progress; headless runs keep settings in
     // memory unless told where to keep them.
-    bool headless = *play || *shot || *bench || *check;
+    bool headless = *play || *shot || *bench || *check || *monkey;
     config.fresh = fresh || (headless && data_dir.empty());
     if (seed >= 0) {
         config.seed = static_cast<std::uint64_t>(seed);
@@ -118,6 +146,11 @@ int main(int argc, char** argv) {
         return usage_error(app, "--record records a window session; it does not go with a subcommand");
 
     if (*bench) return tinsel::run_bench(config, std::cout);
+    if (*monkey) {
+        monkey_options.config = config;
+        monkey_options.seed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
+        return tinsel::run_monkey(monkey_options, std::cout);
+    }
     if (*check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
 
     if (*play) {
@@ -216,3 +249,5 @@ int main(int argc, char** argv) {
     if (rc == 0 && recorder) std::cerr << "tinsel: session recorded to " << record_file << "\n";
     return rc;
 }
+
+}  // namespace

@@ -44,7 +44,7 @@ namespace {
         for (const DraggableRow& row : t->rows)
             for (const std::string& h : {row.handler, row.second_handler}) {
                 if (h.empty()) continue;
-                type->handlers[h] = [h](Behaviour&, const nlohmann::json& args) {
+                type->handlers[h].fn = [h](Behaviour&, const nlohmann::json& args) {
                     std::string call = h;
                     if (!args.empty()) call += "(" + args[0].get<std::string>() + ")";
                     Making_Fixture_Script::calls().push_back(call);

@@ -1,5 +1,6 @@
 #include "platform/content/check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <ostream>
 
@@ -8,6 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
+#include "platform/scene/contain.h"
 
 namespace tinsel {
 
@@ -43,6 +45,32 @@ std::string handler_names(const Button& button) {
     return out;
 }
 
+// Why a binding's arguments do not fit the parameters its handler declares ("" when they do,
+// or when there is no such handler: the reader reports that).
+std::string binding_problem(const HandlerBinding& bind) {
+    SceneObject* target = bind.target.get();
+    if (!target) return "";
+    for (auto& b : target->behaviours()) {
+        if (!b->type()) continue;
+        auto h = b->type()->handlers.find(bind.handler);
+        if (h == b->type()->handlers.end()) continue;
+        std::string why = handler_args_problem(h->second.params, bind.args);
+        return why.empty() ? why : b->type()->name + "." + bind.handler + " " + why;
+    }
+    return "";
+}
+
+// Each button's bound arguments against its handler: a wrong kind or count would fail every
+// time a child pressed it.
+void check_handler_args(Scene& scene, std::vector<std::string>& problems) {
+    scene.for_each([&](SceneObject& o) {
+        if (!o.button()) return;
+        for (const auto& bind : o.button()->on_click)
+            if (std::string why = binding_problem(bind); !why.empty())
+                problems.push_back("scene \"" + scene.name() + "\", object \"" + o.name() + "\": onClick " + why);
+    });
+}
+
 // The scene manager's own words for a scene change that cannot happen.
 bool is_failed_load(const std::string& error) {
     return error.starts_with("cannot load scene") || error.starts_with("no scene at index");
@@ -73,15 +101,13 @@ void check_routes(const std::filesystem::path& content_dir, const std::string& s
         auto buttons = bound_buttons(game.scene());
         if (k >= buttons.size()) break;
         SceneObject& o = *buttons[k];
+        // Arguments that do not fit are reported once, by check_handler_args.
+        const auto& binds = o.button()->on_click;
+        if (std::any_of(binds.begin(), binds.end(), [](auto& b) { return !binding_problem(b).empty(); })) continue;
         const std::string who = "scene \"" + scene_name + "\", object \"" + o.name() + "\" (" +
                                 handler_names(*o.button()) + ")";
         std::size_t logged = game.log().entries().size();
-        try {
-            fire_button(*o.button());
-        } catch (const std::exception& e) {
-            problems.push_back(who + ": handler failed: " + e.what());
-            continue;
-        }
+        fire_button(o);
         const Scene* at = &game.scene();
         int changes = 0;
         std::size_t left = 0;  // log entries before the first scene change
@@ -98,7 +124,7 @@ void check_routes(const std::filesystem::path& content_dir, const std::string& s
         if (!changes) left = entries.size();
         for (std::size_t i = logged; i < entries.size(); ++i) {
             const auto& e = entries[i];
-            if (e.level == Log::Level::Error && (i >= left || is_failed_load(e.text)))
+            if (e.level == Log::Level::Error && (i >= left || is_failed_load(e.text) || is_failure_report(e.text)))
                 problems.push_back(who + ": " + e.text);
         }
     }
@@ -163,6 +189,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         ++scenes;
         built.push_back(name);
         check_declared_loads(game, *scene, found);
+        check_handler_args(*scene, found);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }

@@ -2,6 +2,9 @@
 
 #include "platform/scene/scene.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace tinsel {
 
 using nlohmann::json;
@@ -24,6 +27,44 @@ const BehaviourType* Registry::find(const std::string& name) const {
 std::unique_ptr<Behaviour> Registry::make(const std::string& name) const {
     const BehaviourType* t = find(name);
     return t ? t->make() : nullptr;
+}
+
+const char* arg_kind_name(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::Integer: return "an integer";
+        case ArgKind::Number: return "a number";
+        case ArgKind::Truth: return "true or false";
+        case ArgKind::Text: return "a text";
+    }
+    return "?";
+}
+
+namespace {
+bool fits(ArgKind kind, const json& v) {
+    switch (kind) {
+        case ArgKind::Integer:
+            if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
+            if (v.is_number_integer()) {
+                auto i = v.get<std::int64_t>();
+                return i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max();
+            }
+            return false;
+        case ArgKind::Number: return v.is_number();
+        case ArgKind::Truth: return v.is_boolean();
+        case ArgKind::Text: return v.is_string();
+    }
+    return false;
+}
+}  // namespace
+
+std::string handler_args_problem(const std::vector<ArgKind>& params, const json& args) {
+    const std::size_t given = args.is_array() ? args.size() : 0;
+    if (given != params.size())
+        return "takes " + std::to_string(params.size()) + " argument(s), given " + std::to_string(given);
+    for (std::size_t i = 0; i < params.size(); ++i)
+        if (!fits(params[i], args[i]))
+            return "argument " + std::to_string(i + 1) + " is " + args[i].dump() + ", not " + arg_kind_name(params[i]);
+    return "";
 }
 
 void read_field(const json& j, int& v, FieldContext&) { v = j.get<int>(); }

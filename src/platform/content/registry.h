@@ -50,13 +50,41 @@ struct FieldInfo {
 
 using HandlerFn = std::function<void(Behaviour&, const nlohmann::json& args)>;
 
+/// What a handler argument in a scene file must be, from the handler's C++ parameter type.
+enum class ArgKind { Integer, Number, Truth, Text };
+const char* arg_kind_name(ArgKind kind);
+
+template <class A>
+constexpr ArgKind arg_kind() {
+    using T = std::decay_t<A>;
+    if constexpr (std::is_same_v<T, bool>) return ArgKind::Truth;
+    else if constexpr (std::is_integral_v<T>) return ArgKind::Integer;
+    else if constexpr (std::is_floating_point_v<T>) return ArgKind::Number;
+    else {
+        static_assert(std::is_same_v<T, std::string>, "handler parameters are int, double, bool or std::string");
+        return ArgKind::Text;
+    }
+}
+
+/// Why `args` (a JSON list) cannot be passed to a handler taking `params`, or "" when they can:
+/// too few, too many, or one of the wrong kind (an integer must be a whole JSON number that
+/// fits in 32 bits).
+std::string handler_args_problem(const std::vector<ArgKind>& params, const nlohmann::json& args);
+
+/// A named handler: how to call it and the kinds of its parameters.
+struct Handler {
+    HandlerFn fn;
+    std::vector<ArgKind> params;
+    void operator()(Behaviour& b, const nlohmann::json& args) const { fn(b, args); }
+};
+
 /// The registered description of one behaviour class: scene-file name, fields, handlers.
 struct BehaviourType {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> make;
     std::function<std::unique_ptr<Behaviour>(const Behaviour&)> clone;  // null when not copyable
     std::map<std::string, FieldInfo> fields;
-    std::map<std::string, HandlerFn> handlers;
+    std::map<std::string, Handler> handlers;
     std::vector<std::string> needed_objects;  ///< names the script addresses; checked by `tinsel check`
     std::vector<int> loaded_scenes;           ///< table indices it may load (a route table); checked too
 };
@@ -122,9 +150,10 @@ public:
     /// A named handler; arguments, if any, come from the binding's "args" list.
     template <class... A>
     BehaviourTable& handler(const std::string& name, void (T::*fn)(A...)) {
-        type_.handlers[name] = [fn](Behaviour& b, const nlohmann::json& args) {
-            call(static_cast<T&>(b), fn, args, std::index_sequence_for<A...>{});
-        };
+        type_.handlers[name] = Handler{[fn](Behaviour& b, const nlohmann::json& args) {
+                                           call(static_cast<T&>(b), fn, args, std::index_sequence_for<A...>{});
+                                       },
+                                       {arg_kind<A>()...}};
         return *this;
     }
 
@@ -142,7 +171,10 @@ public:
 private:
     template <class... A, std::size_t... I>
     static void call(T& t, void (T::*fn)(A...), const nlohmann::json& args, std::index_sequence<I...>) {
-        if (args.size() < sizeof...(A)) throw std::runtime_error("handler needs " + std::to_string(sizeof...(A)) + " argument(s)");
+        // Checked before converting: a string given for a number, or 1e20 for an int, is a
+        // clear error here instead of a JSON type error or an undefined conversion.
+        static const std::vector<ArgKind> params{arg_kind<A>()...};
+        if (std::string why = handler_args_problem(params, args); !why.empty()) throw std::runtime_error(why);
         (t.*fn)(args[I].template get<std::decay_t<A>>()...);
     }
     BehaviourType& type_;

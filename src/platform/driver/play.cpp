@@ -1,10 +1,12 @@
 #include "platform/driver/play.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <cmath>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -54,15 +56,71 @@ Line parse_line(int number, const std::string& raw) {
     return line;
 }
 
+std::string where(const Line& line) { return "line " + std::to_string(line.number) + ": "; }
+
+// Every number a script gives is checked for kind and range before use (the ranges are listed
+// in docs/play-language.md), so no count wraps, no cast overflows and no wait runs for years.
+constexpr double max_coordinate = 1e6;      // world units, for points and offsets
+constexpr double max_seconds = 3600;        // one wait, one tapall gap
+constexpr long long max_frames = 216000;    // one `frames`: an hour at 60 Hz
+constexpr long long max_repeat = 100000;    // one `repeat` count
+constexpr int max_repeat_depth = 100;       // `repeat` blocks inside each other
+constexpr long long max_drag_steps = 10000;
+constexpr double max_scrub_points = 1e6;
+
+// Any finite number ("nan", "inf" and 1e999 are refused).
 double number(const std::string& w, const Line& line) {
+    double v = 0;
     try {
         std::size_t used = 0;
-        double v = std::stod(w, &used);
+        v = std::stod(w, &used);
         if (used != w.size()) throw std::invalid_argument(w);
-        return v;
     } catch (const std::exception&) {
-        throw ScriptError("line " + std::to_string(line.number) + ": \"" + w + "\" is not a number");
+        throw ScriptError(where(line) + "\"" + w + "\" is not a number");
     }
+    if (!std::isfinite(v)) throw ScriptError(where(line) + "\"" + w + "\" is not a finite number");
+    return v;
+}
+
+std::string range_text(double lo, double hi) {
+    std::ostringstream s;
+    s << lo << " to " << hi;
+    return s.str();
+}
+
+// A number in [lo, hi]; `what` names it in the error ("wait seconds").
+double ranged(const std::string& w, const Line& line, const char* what, double lo, double hi) {
+    double v = number(w, line);
+    if (v < lo || v > hi) throw ScriptError(where(line) + what + " must be from " + range_text(lo, hi) + ", not " + w);
+    return v;
+}
+
+// A whole number in [lo, hi].
+long long whole(const std::string& w, const Line& line, const char* what, long long lo, long long hi) {
+    double v = number(w, line);
+    if (v != std::floor(v)) throw ScriptError(where(line) + what + " must be a whole number, not " + w);
+    if (v < static_cast<double>(lo) || v > static_cast<double>(hi))
+        throw ScriptError(where(line) + what + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + w);
+    return static_cast<long long>(v);
+}
+
+// A stored setting: any 64-bit integer, written out exactly ("9007199254740993"), or a whole
+// number in another form ("1e3") within the doubles' exact range.
+std::int64_t setting_value(const std::string& w, const Line& line) {
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec == std::errc() && end == w.data() + w.size()) return v;
+    constexpr long long exact = 1LL << 53;
+    return whole(w, line, "a setting", -exact, exact);
+}
+
+double coordinate(const std::string& w, const Line& line) {
+    return ranged(w, line, "a position", -max_coordinate, max_coordinate);
+}
+
+// Seconds of game time as whole frames at 60 Hz.
+int seconds_to_frames(const std::string& w, const Line& line, const char* what) {
+    return static_cast<int>(std::llround(ranged(w, line, what, 0, max_seconds) * 60));
 }
 
 std::string format_number(double v) {
@@ -120,14 +178,35 @@ public:
         expected_errors_.clear();
     }
 
-    void run_lines(const std::vector<Line>& lines, std::size_t begin, std::size_t end) {
+    void run_lines(const std::vector<Line>& lines) { run_block(lines, match_repeats(lines), 0, lines.size(), 0); }
+
+    // Each `repeat` line's matching `end` (npos when it has none), in one pass over the lines.
+    static std::vector<std::size_t> match_repeats(const std::vector<Line>& lines) {
+        std::vector<std::size_t> ends(lines.size(), std::string::npos), open;
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            if (lines[j].words.empty()) continue;
+            if (lines[j].words[0] == "repeat") open.push_back(j);
+            if (lines[j].words[0] == "end" && !open.empty()) {
+                ends[open.back()] = j;
+                open.pop_back();
+            }
+        }
+        return ends;
+    }
+
+    void run_block(const std::vector<Line>& lines, const std::vector<std::size_t>& ends, std::size_t begin,
+                   std::size_t end, int depth) {
         for (std::size_t i = begin; i < end; ++i) {
             const Line& line = lines[i];
             if (line.words.empty()) continue;
             if (line.words[0] == "repeat") {
-                std::size_t close = matching_end(lines, i);
-                int times = static_cast<int>(expect_count(line, 2) ? number(line.words[1], line) : 0);
-                for (int k = 0; k < times; ++k) run_lines(lines, i + 1, close);
+                std::size_t close = ends[i];
+                if (close == std::string::npos || close >= end) throw ScriptError(where(line) + "\"repeat\" without \"end\"");
+                if (depth >= max_repeat_depth)
+                    throw ScriptError(where(line) + "\"repeat\" blocks nest at most " + std::to_string(max_repeat_depth) + " deep");
+                expect_count(line, 2);
+                auto times = whole(line.words[1], line, "a repeat count", 0, max_repeat);
+                for (long long k = 0; k < times; ++k) run_block(lines, ends, i + 1, close, depth + 1);
                 i = close;
                 continue;
             }
@@ -136,22 +215,10 @@ public:
         }
     }
 
-    static std::size_t matching_end(const std::vector<Line>& lines, std::size_t open) {
-        int depth = 0;
-        for (std::size_t j = open; j < lines.size(); ++j) {
-            if (lines[j].words.empty()) continue;
-            if (lines[j].words[0] == "repeat") ++depth;
-            if (lines[j].words[0] == "end" && --depth == 0) return j;
-        }
-        throw ScriptError("line " + std::to_string(lines[open].number) + ": \"repeat\" without \"end\"");
-    }
-
     int passed() const { return passed_; }
     int failed() const { return failed_; }
 
 private:
-    static std::string where(const Line& line) { return "line " + std::to_string(line.number) + ": "; }
-
     bool expect_count(const Line& line, std::size_t n) const {
         if (line.words.size() != n)
             throw ScriptError(where(line) + "\"" + line.words[0] + "\" takes " + std::to_string(n - 1) + " argument(s)");
@@ -160,9 +227,16 @@ private:
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            game_->tick(frame_time);
+            tick();
             report_errors();
         }
+    }
+
+    void tick() {
+        if (options_.max_frames && ++frames_run_ > options_.max_frames)
+            throw ScriptError("line " + std::to_string(current_line_) + ": the run is over its limit of " +
+                              std::to_string(options_.max_frames) + " frames");
+        game_->tick(frame_time);
     }
 
     // An error the game logs (a missing object, scene, asset or destination key) fails the run,
@@ -307,32 +381,32 @@ private:
             load_scene(w[1], line);
         } else if (cmd == "set") {
             expect_count(line, 3);
-            game_->settings().set_int(w[1], static_cast<std::int32_t>(number(w[2], line)));
+            game_->settings().set_int64(w[1], setting_value(w[2], line));
         } else if (cmd == "wait") {
             expect_count(line, 2);
-            frames(static_cast<int>(std::llround(number(w[1], line) * 60)));
+            frames(seconds_to_frames(w[1], line, "wait seconds"));
         } else if (cmd == "frames") {
             expect_count(line, 2);
-            frames(static_cast<int>(number(w[1], line)));
+            frames(static_cast<int>(whole(w[1], line, "a frame count", 0, max_frames)));
         } else if (cmd == "tap") {
             expect_count(line, 2);
             tap(tap_target(w[1], line), line);
         } else if (cmd == "tapall") {
             if (w.size() != 2 && w.size() != 3) throw ScriptError(where(line) + "\"tapall\" takes @handler [seconds]");
             if (w[1].size() < 2 || w[1][0] != '@') throw ScriptError(where(line) + "\"tapall\" needs @handler");
-            double gap = w.size() == 3 ? number(w[2], line) : 0;
+            int gap = w.size() == 3 ? seconds_to_frames(w[2], line, "tapall seconds") : 0;
             std::vector<ObjectHandle> handles;
             for (SceneObject* o : bound_controls(w[1].substr(1))) handles.push_back(o->handle());
             if (handles.empty()) throw ScriptError(where(line) + "no active control is bound to \"" + w[1].substr(1) + "\"");
             for (auto& h : handles) {
                 if (SceneObject* o = h.get()) tap(*o, line);
-                frames(static_cast<int>(std::llround(gap * 60)));
+                frames(gap);
             }
         } else if (cmd == "press") {
             if (w.size() == 2) {
                 press_on("press", object(w[1], line), line);
             } else if (w.size() == 3) {
-                Vec2 p = world_to_screen({number(w[1], line), number(w[2], line)});
+                Vec2 p = world_to_screen({coordinate(w[1], line), coordinate(w[2], line)});
                 if (reachable("press", nullptr, p, line)) {
                     game_->input().push(Input::Kind::Down, p);
                     frames(1);
@@ -342,10 +416,10 @@ private:
             }
         } else if (cmd == "move") {
             if (w.size() == 3) {
-                move_pointer_world({number(w[1], line), number(w[2], line)});
+                move_pointer_world({coordinate(w[1], line), coordinate(w[2], line)});
             } else if (w.size() == 4) {
                 SceneObject& held = pressed_object(line);
-                Vec2 target = object(w[1], line).position().xy() + Vec2{number(w[2], line), number(w[3], line)};
+                Vec2 target = object(w[1], line).position().xy() + Vec2{coordinate(w[2], line), coordinate(w[3], line)};
                 move_pointer_world(pointer_world() + (target - held.position().xy()));
             } else {
                 throw ScriptError(where(line) + "\"move\" takes X Y or OBJECT DX DY");
@@ -358,8 +432,8 @@ private:
             expect_count(line, 5);
             SceneObject& o = object(w[1], line);
             ObjectHandle h = o.handle();
-            Vec2 target{number(w[2], line), number(w[3], line)};
-            int n = std::max(1, static_cast<int>(number(w[4], line)));
+            Vec2 target{coordinate(w[2], line), coordinate(w[3], line)};
+            int n = static_cast<int>(whole(w[4], line, "drag steps", 1, max_drag_steps));
             if (!press_on("drag", o, line)) return;
             Vec2 start_obj = h ? h->position().xy() : target;
             Vec2 start_ptr = pointer_world();
@@ -384,7 +458,9 @@ private:
         } else if (cmd == "seed") {
             expect_count(line, 2);
             const double seed = number(w[1], line);
-            if (seed < 0 || seed != std::floor(seed)) throw ScriptError(where(line) + "a seed is a whole number, 0 or more");
+            // Above 2^53 a double is no longer a whole number exactly, and past 2^64 the cast is undefined.
+            if (seed < 0 || seed != std::floor(seed) || seed > 9007199254740992.0)
+                throw ScriptError(where(line) + "a seed is a whole number, 0 or more and at most 9007199254740992");
             game_->random().reseed(static_cast<std::uint64_t>(seed));
             game_->gate().reseed(static_cast<std::uint64_t>(seed));
         } else if (cmd == "viewport") {
@@ -401,7 +477,8 @@ private:
             if (kind != "down" && kind != "move" && kind != "up")
                 throw ScriptError(where(line) + "\"pointer\" takes down, move or up, then X Y in window pixels");
             game_->input().inject(kind == "down" ? Input::Kind::Down : kind == "up" ? Input::Kind::Up : Input::Kind::Move,
-                                  {number(w[2], line), number(w[3], line)});
+                                  {ranged(w[2], line, "a window position", -max_coordinate, max_coordinate),
+                                   ranged(w[3], line, "a window position", -max_coordinate, max_coordinate)});
         } else if (cmd == "dump") {
             expect_count(line, 2);
             std::filesystem::path path(w[1]);
@@ -422,7 +499,9 @@ private:
             bool keyed = w.size() == 3 && (w[1] == "setting" || w[1] == "state");
             if (w.size() != 2 && !keyed) throw ScriptError(where(line) + "\"print\" takes one query");
             std::string label = keyed ? w[1] + " " + w[2] : w[1];
-            out_ << label << " = " << (keyed ? keyed_query(w[1], w[2], line) : query(w[1], line)).str() << "\n";
+            // The answer first: a query that fails must not leave a half line ("X = ") behind.
+            const std::string answer = (keyed ? keyed_query(w[1], w[2], line) : query(w[1], line)).str();
+            out_ << label << " = " << answer << "\n";
             out_.flush();
         } else if (cmd == "screenshot") {
             expect_count(line, 2);
@@ -471,7 +550,7 @@ private:
         } else {
             game_->scenes().load(which);
         }
-        game_->tick(frame_time);
+        tick();
         if (game_->scenes().current_name() != name || game_->scene().name() != name) {
             seen_errors_ = error_texts_.size();  // the stop names the error
             throw ScriptError(where(line) + "scene \"" + name + "\" did not load: " + last_error());
@@ -484,14 +563,19 @@ private:
         const auto& w = line.words;
         SceneObject& o = object(w[1], line);
         ObjectHandle h = o.handle();
-        double x0 = number(w[2], line), y0 = number(w[3], line), x1 = number(w[4], line), y1 = number(w[5], line);
+        double x0 = coordinate(w[2], line), y0 = coordinate(w[3], line), x1 = coordinate(w[4], line),
+               y1 = coordinate(w[5], line);
         double step = number(w[6], line);
         if (step <= 0) throw ScriptError(where(line) + "scrub step must be positive");
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
+        // Counted in doubles first: a tiny step over a wide rectangle must not overflow an int.
+        double cols_d = std::floor((x1 - x0) / step + 1e-9) + 1, rows_d = std::floor((y1 - y0) / step + 1e-9) + 1;
+        if (cols_d * rows_d > max_scrub_points)
+            throw ScriptError(where(line) + "scrub would sweep " + format_number(cols_d * rows_d) +
+                              " points; at most " + format_number(max_scrub_points));
         if (!press_on("scrub", o, line)) return;
-        int cols = static_cast<int>(std::floor((x1 - x0) / step + 1e-9)) + 1;
-        int rows = static_cast<int>(std::floor((y1 - y0) / step + 1e-9)) + 1;
+        int cols = static_cast<int>(cols_d), rows = static_cast<int>(rows_d);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 SceneObject* held = h.get();
@@ -595,7 +679,7 @@ private:
 
     // `setting KEY` (absent = 0) and `state FIELD`, for expect and print alike.
     Value keyed_query(const std::string& kind, const std::string& key, const Line& line) {
-        if (kind == "setting") return {static_cast<double>(game_->settings().get_int(key))};
+        if (kind == "setting") return {static_cast<double>(game_->settings().get_int64(key))};
         auto v = game_->query_state(key);
         if (!v) throw ScriptError(where(line) + "unknown state field \"" + key + "\"");
         return {*v};
@@ -697,6 +781,7 @@ private:
     };
     std::vector<ExpectedError> expected_errors_;
     int current_line_ = 0;
+    std::uint64_t frames_run_ = 0;
 };
 
 }  // namespace
@@ -720,15 +805,15 @@ int run_play(std::istream& in, std::ostream& out, const PlayOptions& options) {
                 block.push_back(line);
                 if (depth <= 0) {
                     depth = 0;
-                    runner->run_lines(block, 0, block.size());
+                    runner->run_lines(block);
                     block.clear();
                     out.flush();
                 }
             }
-            if (!block.empty()) runner->run_lines(block, 0, block.size());
+            if (!block.empty()) runner->run_lines(block);
         } else {
             for (std::string raw; std::getline(in, raw);) lines.push_back(parse_line(++number, raw));
-            runner->run_lines(lines, 0, lines.size());
+            runner->run_lines(lines);
         }
         runner->finish();
     } catch (const ScriptError& e) {

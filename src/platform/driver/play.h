@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -15,6 +16,9 @@ struct PlayOptions {
     std::function<bool(Game&, const std::filesystem::path&, std::string*)> screenshot;
     /// Interactive: answer each line as it arrives and flush (stdin mode).
     bool interactive = false;
+    /// Frames the whole run may take; 0 for no limit. Past it the run stops as on a broken line
+    /// (the fuzzer's guard against scripts that would play for hours).
+    std::uint64_t max_frames = 0;
 };
 
 /// Runs a .play script (docs/play-language.md) against a headless game at 60 frames a second.

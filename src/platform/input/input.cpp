@@ -7,6 +7,7 @@
 #include "platform/overlay/scroll.h"
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -61,9 +62,9 @@ void send(SceneObject& o, const PointerEvent& ev, Input::Kind kind, std::uint64_
         if (kind == Input::Kind::Down) b.set_press(press);
         else if (b.press() != press) continue;
         switch (kind) {
-            case Input::Kind::Down: b.on_pointer_down(ev); break;
-            case Input::Kind::Move: b.on_pointer_drag(ev); break;
-            case Input::Kind::Up: b.on_pointer_up(ev); break;
+            case Input::Kind::Down: contain(b, "on_pointer_down", [&] { b.on_pointer_down(ev); }); break;
+            case Input::Kind::Move: contain(b, "on_pointer_drag", [&] { b.on_pointer_drag(ev); }); break;
+            case Input::Kind::Up: contain(b, "on_pointer_up", [&] { b.on_pointer_up(ev); }); break;
         }
     }
 }
@@ -95,10 +96,11 @@ SceneObject* world_hit(Scene& scene, Vec2 p) {
     return hit;
 }
 
-void fire(Button& button) {
+void fire(SceneObject& owner, Button& button) {
     // Copy first: a handler may destroy the button's object or load another scene.
     auto bindings = button.on_click;
     auto listeners = button.listeners;
+    ObjectHandle self = owner.handle();
     for (auto& bind : bindings) {
         SceneObject* target = bind.target.get();
         if (!target) continue;
@@ -107,15 +109,18 @@ void fire(Button& button) {
             if (b.removed() || !b.type()) continue;
             auto h = b.type()->handlers.find(bind.handler);
             if (h == b.type()->handlers.end()) continue;
-            h->second(b, bind.args);
+            // One failing handler is logged; the button's other handlers still run.
+            contain(b, bind.handler, [&] { h->second(b, bind.args); });
             break;
         }
     }
-    for (auto& l : listeners) l();
+    for (auto& l : listeners) contain(self.get(), "button listener", l);
 }
 }  // namespace
 
-void fire_button(Button& button) { fire(button); }
+void fire_button(SceneObject& owner) {
+    if (owner.button()) fire(owner, *owner.button());
+}
 
 ObjectHandle Input::target_at(Scene& scene, Vec2 screen) const {
     SceneObject* target = overlay_hit(scene, screen_to_overlay(screen));
@@ -189,7 +194,7 @@ void Input::release(Scene& scene, Vec2 screen) {
         if (armed && inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
             // Before the handlers: a second tap queued in this same frame finds it spent.
             if (b->once) b->enabled = false;
-            fire(*b);
+            fire(*target, *b);
         }
     }
 }

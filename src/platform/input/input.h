@@ -10,11 +10,12 @@
 namespace tinsel {
 
 class Scene;
-struct Button;
+class SceneObject;
 
-/// Runs a button's bound handlers and code listeners as a release inside it does, whether or not
-/// it is enabled (`tinsel check` follows every button this way).
-void fire_button(Button& button);
+/// Runs the button of `owner`: its bound handlers and code listeners, as a release inside it
+/// does, whether or not it is enabled (`tinsel check` follows every button this way). A handler
+/// that throws is logged (contain.h) and the others still run.
+void fire_button(SceneObject& owner);
 
 /// Pointer routing. Events come in as window pixels (mouse or one finger) and are dispatched
 /// in the frame's pointer phase: a press goes to the topmost overlay control under the pointer,

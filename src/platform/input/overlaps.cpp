@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -232,7 +233,7 @@ void Overlaps::update(Scene& scene) {
             for (std::size_t i = 0; i < self->behaviours().size(); ++i) {
                 Behaviour& beh = *self->behaviours()[i];
                 if (!beh.removed() && beh.started() && beh.live() && other->hitbox())
-                    beh.on_overlap_begin(*other->hitbox(), *other);
+                    contain(beh, "on_overlap_begin", [&] { beh.on_overlap_begin(*other->hitbox(), *other); });
             }
         };
         send(oa, ob);

@@ -1,6 +1,7 @@
 #include "platform/scene/behaviour.h"
 
 #include "platform/content/registry.h"
+#include "platform/scene/contain.h"
 #include "platform/overlay/gate.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
@@ -20,10 +21,10 @@ void Behaviour::set_enabled(bool enabled) {
     if (!awoken_ || removed_ || !object_ || !object_->active_in_hierarchy()) return;
     if (enabled && !enable_sent_) {
         enable_sent_ = true;
-        on_enable();
+        contain(*this, "on_enable", [&] { on_enable(); });
     } else if (!enabled && enable_sent_) {
         enable_sent_ = false;
-        on_disable();
+        contain(*this, "on_disable", [&] { on_disable(); });
     }
 }
 

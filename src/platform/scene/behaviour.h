@@ -12,7 +12,7 @@ namespace tinsel {
 
 class AdService;
 class Game;
-class HitBox;
+struct HitBox;
 class Log;
 class Random;
 class Scene;
@@ -53,6 +53,8 @@ public:
     virtual void on_overlap_begin(HitBox& /*other*/, SceneObject& /*other_object*/) {}
 
     SceneObject& object() const { return *object_; }
+    /// Its object, or nullptr before it is attached.
+    SceneObject* bound_object() const { return object_; }
     Scene& scene() const;
     Game& game() const;
 

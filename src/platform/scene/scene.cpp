@@ -5,6 +5,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/game/game.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/playback.h"
 
 namespace tinsel {
@@ -239,11 +240,11 @@ void Scene::collect_behaviours(std::vector<Behaviour*>& out) const {
 void Scene::wake(Behaviour& b) {
     if (b.awoken() || b.removed()) return;
     b.mark_awoken();
-    b.awake();
+    contain(b, "awake", [&] { b.awake(); });
     pending_start_.push_back(&b);
     if (!b.removed() && b.live() && !b.enable_sent()) {
         b.set_enable_sent(true);
-        b.on_enable();
+        contain(b, "on_enable", [&] { b.on_enable(); });
     }
 }
 
@@ -254,13 +255,13 @@ void Scene::begin() {
     for (Behaviour* b : all) {
         if (b->awoken() || b->removed()) continue;
         b->mark_awoken();
-        b->awake();
+        contain(*b, "awake", [&] { b->awake(); });
         pending_start_.push_back(b);
     }
     for (Behaviour* b : all) {
         if (!b->removed() && b->live() && !b->enable_sent()) {
             b->set_enable_sent(true);
-            b->on_enable();
+            contain(*b, "on_enable", [&] { b->on_enable(); });
         }
     }
 }
@@ -276,7 +277,7 @@ void Scene::run_starts() {
             continue;
         }
         b->mark_started();
-        b->start();
+        contain(*b, "start", [&] { b->start(); });
     }
 }
 
@@ -296,7 +297,7 @@ void Scene::run_updates() {
     const std::size_t n = update_list_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = update_list_[i];
-        if (!b->removed() && b->started() && b->live()) b->update();
+        if (!b->removed() && b->started() && b->live()) contain(*b, "update", [&] { b->update(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -55,10 +56,10 @@ void SceneObject::send_activation(bool now) {
         if (b.removed() || !b.enabled() || !b.awoken()) continue;
         if (now && !b.enable_sent()) {
             b.set_enable_sent(true);
-            b.on_enable();
+            contain(b, "on_enable", [&] { b.on_enable(); });
         } else if (!now && b.enable_sent()) {
             b.set_enable_sent(false);
-            b.on_disable();
+            contain(b, "on_disable", [&] { b.on_disable(); });
         }
     }
     // The children as they are once this object's handlers have run; an inactive child's
@@ -252,9 +253,9 @@ void SceneObject::remove_behaviour(Behaviour& b) {
     if (b.removed()) return;
     if (b.enable_sent()) {
         b.set_enable_sent(false);
-        b.on_disable();
+        contain(b, "on_disable", [&] { b.on_disable(); });
     }
-    if (b.awoken()) b.on_destroy();
+    if (b.awoken()) contain(b, "on_destroy", [&] { b.on_destroy(); });
     b.mark_removed();
     if (scene_) scene_->note_removed(*this);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/behaviour.h"
+#include "platform/scene/contain.h"
 
 namespace tinsel {
 
@@ -37,8 +38,14 @@ void Scheduler::resume(StepScript::Handle h) {
     g_current = this;
     h.resume();
     g_current = previous;
-    // A finished script is freed now; a suspended one has registered itself as waiting.
-    if (h.done()) h.destroy();
+    // A script that threw has finished: it is logged and freed like one that ran to its end.
+    if (h.done()) {
+        if (auto error = h.promise().error) {
+            if (Behaviour* owner = h.promise().owner) report_failure(*owner, "step script", error);
+            else report_failure(nullptr, "", "step script", error);
+        }
+        h.destroy();
+    }
 }
 
 void Scheduler::suspend_until(StepScript::Handle h, double seconds) {
@@ -79,7 +86,11 @@ void Scheduler::run_due() {
         if (repeating_[i].owner && repeating_[i].owner->removed()) continue;
         repeating_[i].next_time += repeating_[i].every > 0 ? repeating_[i].every : 1e30;
         auto fn = repeating_[i].fn;  // the call may add entries and move the vector
-        if (fn) fn();
+        Behaviour* owner = repeating_[i].owner;
+        if (fn) {
+            if (owner) contain(*owner, repeating_[i].name, fn);
+            else contain(static_cast<const SceneObject*>(nullptr), repeating_[i].name, fn);
+        }
         if (i < repeating_.size() && repeating_[i].every <= 0) repeating_[i].alive = false;
     }
     running_ = false;

@@ -15,13 +15,15 @@ class [[nodiscard]] StepScript {
 public:
     struct promise_type {
         Behaviour* owner = nullptr;
+        /// What the script threw; the scheduler logs it and frees the finished frame.
+        std::exception_ptr error;
         StepScript get_return_object() {
             return StepScript(std::coroutine_handle<promise_type>::from_promise(*this));
         }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

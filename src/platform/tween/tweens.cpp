@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/contain.h"
 #include "platform/scene/scene_object.h"
 
 namespace tinsel {
@@ -188,7 +189,11 @@ void Tweens::update(double dt) {
             t.dead = true;
             any_dead_ = true;
             auto done = std::move(extras_[i].on_complete);
-            if (done) done();  // may push new tweens: `t` is not used after this
+            if (done) {
+                const std::string& id = extras_[i].id;
+                const std::string what = id.empty() ? "tween completion" : "tween \"" + id + "\" completion";
+                contain(o, what, done);  // may push new tweens: `t` is not used after this
+            }
         }
     }
     if (!any_dead_) return;

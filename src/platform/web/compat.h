@@ -56,6 +56,8 @@ public:
             this->setstate(ios_base::failbit);
         }
     }
+    /// Files are always read as bytes, so the mode changes nothing.
+    basic_ifstream(const filesystem::path& file, ios_base::openmode) : basic_ifstream(file) {}
     bool is_open() const { return open_; }
 
 private:

@@ -227,6 +227,8 @@ TEST(ContentCheck, NamesSceneObjectAndFieldOfEveryBrokenReference) {
         "scene \"Checked\", object \"Game\": Probe has no field \"nonsense\"",
         "scene \"Checked\", object \"Game\": unknown behaviour \"Unknown_Script\"",
         "scene \"Checked\", object \"Game\": Needy addresses object \"Needed\" that does not exist",
+        "scene \"Checked\", object \"BadArg\": onClick Probe.add argument 1 is \"three\", not an integer",
+        "scene \"Checked\", object \"ExtraArg\": onClick Probe.bump takes 0 argument(s), given 1",
         "scene \"Checked\", object \"Escape\": sprite asset \"../../../runtime/art/Test/Box\" does not exist",
         "scene \"Malformed\": not valid JSON",
         "scenes/NotAnObject.json: a scene file is a JSON object",

@@ -170,6 +170,29 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"tap\n", "line 1: \"tap\" takes 1 argument(s)"},
         {"load Play\nrewarded maybe\n", "line 2: \"rewarded\" takes watched or abandoned"},
         {"load Play\nscrub Tool 0 0 1 1 0\n", "line 2: scrub step must be positive"},
+        // Every number is checked for kind and range before it is used.
+        {"wait nan\n", "line 1: \"nan\" is not a finite number"},
+        {"wait inf\n", "line 1: \"inf\" is not a finite number"},
+        {"wait 1e999\n", "line 1: \"1e999\" is not a number"},
+        {"wait -1e9\n", "line 1: wait seconds must be from 0 to 3600, not -1e9"},
+        {"wait 3601\n", "line 1: wait seconds must be from 0 to 3600"},
+        {"frames 2147483648\n", "line 1: a frame count must be from 0 to 216000, not 2147483648"},
+        {"frames -1\n", "line 1: a frame count must be from 0 to 216000"},
+        {"frames 2.5\n", "line 1: a frame count must be a whole number, not 2.5"},
+        {"repeat 2147483648\nend\n", "line 1: a repeat count must be from 0 to 100000"},
+        {"repeat -3\nend\n", "line 1: a repeat count must be from 0 to 100000"},
+        {"repeat\nend\n", "line 1: \"repeat\" takes 1 argument(s)"},
+        {"set coin 9223372036854775808\n", "line 1: a setting must be from -9007199254740992 to 9007199254740992"},
+        {"set coin 1e300\n", "line 1: a setting must be from -9007199254740992 to 9007199254740992"},
+        {"set coin 0.5\n", "line 1: a setting must be a whole number"},
+        {"load Play\ndrag Piece 1 1 2147483648\n", "line 2: drag steps must be from 1 to 10000"},
+        {"load Play\ndrag Piece 1 1 0\n", "line 2: drag steps must be from 1 to 10000"},
+        {"load Play\ndrag Piece 1e300 1 3\n", "line 2: a position must be from -1e+06 to 1e+06, not 1e300"},
+        {"load Play\npress nan 0\n", "line 2: \"nan\" is not a finite number"},
+        {"load Play\nexpect time < inf\n", "line 2: \"inf\" is not a finite number"},
+        {"load Play\ntapall @add -1\n", "line 2: tapall seconds must be from 0 to 3600"},
+        {"load Play\nscrub Tool -1e6 -1e6 1e6 1e6 0.001\n", "line 2: scrub would sweep"},
+        {"load Play\nscrub Tool 0 0 1 1 1e-300\n", "line 2: scrub would sweep"},
         // A recording cut off mid-line, and the raw lines a recording is made of.
         {"load Play\npointer down 640\n", "line 2: \"pointer\" takes 3 argument(s)"},
         {"load Play\npointer dow 640 360\n", "line 2: \"pointer\" takes down, move or up"},
@@ -178,6 +201,8 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"viewport 1280\n", "line 1: \"viewport\" takes 2 argument(s)"},
         {"viewport 0 720\n", "line 1: a viewport is 1 to 16384 pixels each way"},
         {"seed -3\n", "line 1: a seed is a whole number, 0 or more"},
+        {"seed 1e300\n", "line 1: a seed is a whole number, 0 or more and at most 9007199254740992"},
+        {"load Play\npointer down 1e300 0\n", "line 2: a window position must be from -1e+06 to 1e+06"},
         {"load Play\ngate open\n", "line 2: \"gate\" takes pass or fail"},
     };
     for (auto& [script, message] : cases) {
@@ -186,6 +211,47 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         EXPECT_TRUE(has(r, message)) << script << "\n" << r.out;
         EXPECT_TRUE(has(r, "0 passed, 1 failed\n")) << "the stop counts as the failure; nothing after it runs\n" << r.out;
     }
+}
+
+TEST(PlayDriver, RepeatBlocksNestAtMostAHundredDeep) {
+    auto nested = [](int depth) {
+        std::string script;
+        for (int i = 0; i < depth; ++i) script += "repeat 1\n";
+        script += "frames 1\n";
+        for (int i = 0; i < depth; ++i) script += "end\n";
+        return script + "expect time > 0\n";
+    };
+    PlayRun ok = play(nested(100));
+    EXPECT_EQ(ok.rc, 0) << ok.out.substr(0, 500);
+    for (bool interactive : {false, true}) {
+        // Sixty thousand deep once overflowed the stack; now it is a broken line.
+        PlayRun deep = play(nested(60000), interactive);
+        EXPECT_EQ(deep.rc, 2);
+        EXPECT_TRUE(has(deep, "line 101: \"repeat\" blocks nest at most 100 deep")) << deep.out.substr(0, 500);
+    }
+}
+
+TEST(PlayDriver, SettingsTakeAndAnswer64BitValues) {
+    PlayRun r = play("set big 5000000000\nprint setting big\nexpect setting big == 5000000000\nset low -9007199254740993\n");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_TRUE(has(r, "setting big = 5000000000\n")) << r.out;
+}
+
+TEST(PlayDriver, AFrameLimitStopsARunThatWouldPlayTooLong) {
+    PlayOptions o;
+    o.config = fixture_config();
+    o.max_frames = 50;
+    std::istringstream in("load Play\nframes 10\nrepeat 100000\nframes 1\nend\n");
+    std::ostringstream out;
+    EXPECT_EQ(run_play(in, out, o), 2);
+    EXPECT_NE(out.str().find("line 4: the run is over its limit of 50 frames"), std::string::npos) << out.str();
+}
+
+TEST(PlayDriver, AFailedPrintWritesNoAnswerLine) {
+    PlayRun r = play("load Play\nprint .\nprint Nobody.position\n");
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_EQ(r.out.find(" = "), std::string::npos) << "a program reading answers must see none\n" << r.out;
+    EXPECT_TRUE(has(r, "line 2: unknown query \".\"")) << r.out;
 }
 
 TEST(PlayDriver, EachObjectMissingForAGameScriptIsAFailureReportedOnce) {

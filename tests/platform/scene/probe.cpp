@@ -21,3 +21,31 @@ TINSEL_BEHAVIOUR(Follower, t) {}
 TINSEL_BEHAVIOUR(Stamp, t) {}
 TINSEL_BEHAVIOUR(Router, t) { t.loads({1, 2, 9}); }
 TINSEL_BEHAVIOUR(Gatekeeper, t) {}
+
+TINSEL_BEHAVIOUR(Thrower, t) {
+    t.field("in", &Thrower::in);
+    t.handler("explode", &Thrower::explode);
+    t.handler("take", &Thrower::take);
+}
+
+void Thrower::maybe(const std::string& hook) const {
+    if (in == hook) throw std::runtime_error("boom in " + hook);
+}
+
+void Thrower::start() {
+    maybe("start");
+    if (in == "step script") start_script(fail_later());
+    if (in == "tween") tweens().scale(object(), 2, 0.1).on_complete([this] { maybe("tween"); });
+    if (in == "repeating") invoke_repeating("tick", 0.1, 0.1, [this] { maybe("repeating"); });
+}
+
+tinsel::StepScript Thrower::fail_later() {
+    co_await tinsel::wait(0.1);
+    maybe("step script");
+}
+
+TINSEL_BEHAVIOUR(Spender, t) { t.handler("spend", &Spender::spend); }
+TINSEL_BEHAVIOUR(Mover, t) {
+    t.field("after", &Mover::after);
+    t.field("to", &Mover::to);
+}

@@ -75,3 +75,44 @@ class Stamp : public tinsel::Behaviour {
 public:
     void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject&) override { object().hitbox()->enabled = false; }
 };
+
+// Throws from the hook named in `in` ("awake", "start", "update", "on_pointer_down",
+// "on_overlap_begin", "handler",
+// "step script", "tween", "repeating"), once or every time it runs; counts its updates after.
+class Thrower : public tinsel::Behaviour {
+public:
+    Thrower() = default;
+    explicit Thrower(std::string hook) : in(std::move(hook)) {}
+    std::string in;
+    int updates = 0;
+    void awake() override { maybe("awake"); }
+    void start() override;
+    void update() override {
+        ++updates;
+        maybe("update");
+    }
+    void on_pointer_down(const tinsel::PointerEvent&) override { maybe("on_pointer_down"); }
+    void on_overlap_begin(tinsel::HitBox&, tinsel::SceneObject&) override { maybe("on_overlap_begin"); }
+    void explode() { maybe("handler"); }
+    void take(int) {}
+
+private:
+    void maybe(const std::string& hook) const;
+    tinsel::StepScript fail_later();
+};
+
+// Spends five coins a press, with no check that there are any.
+class Spender : public tinsel::Behaviour {
+public:
+    void spend() { settings().set_int("coin", settings().get_int("coin") - 5); }
+};
+
+// Loads scene `to` `after` seconds after it starts: a timer that moves on.
+class Mover : public tinsel::Behaviour {
+public:
+    double after = 1;
+    std::string to;
+    void start() override {
+        invoke_repeating("move_on", after, 0, [this] { scenes().load(to); });
+    }
+};
