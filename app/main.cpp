@@ -10,6 +10,7 @@
 
 #include "platform/content/check.h"
 #include "platform/driver/bench.h"
+#include "platform/driver/demo.h"
 #include "platform/driver/play.h"
 #include "platform/driver/record.h"
 #include "platform/present/house_ads.h"
@@ -90,7 +91,12 @@ int main(int argc, char** argv) {
     shot->add_option("--size", shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
         ->capture_default_str();
     auto* bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
-    for (auto* sub : {play, check, shot, bench}) add_common(*sub);
+    auto* demo = app.add_subcommand("demo", "the game plays itself in the window until someone touches it");
+    std::vector<std::string> demo_games;
+    bool demo_once = false;
+    demo->add_option("GAME", demo_games, "only these games (as `tinsel demo --once` names them)");
+    demo->add_flag("--once", demo_once, "headless: play every game once, one line each; 0 when all were finished");
+    for (auto* sub : {play, check, shot, bench, demo}) add_common(*sub);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -107,8 +113,10 @@ int main(int argc, char** argv) {
     config.data_dir = data_dir;
     // Only the window plays with the player's saved progress; headless runs keep settings in
     // memory unless told where to keep them.
-    bool headless = *play || *shot || *bench || *check;
+    bool headless = *play || *shot || *bench || *check || (*demo && demo_once);
     config.fresh = fresh || (headless && data_dir.empty());
+    // The demo never plays into a child's saved progress.
+    if (*demo) config.fresh = config.fresh || data_dir.empty();
     if (seed >= 0) {
         config.seed = static_cast<std::uint64_t>(seed);
         config.seeded = true;
@@ -118,6 +126,13 @@ int main(int argc, char** argv) {
         return usage_error(app, "--record records a window session; it does not go with a subcommand");
 
     if (*bench) return tinsel::run_bench(config, std::cout);
+    if (*demo && demo_once) {
+        tinsel::DemoOptions options;
+        options.config = config;
+        options.config.quiet = true;
+        options.only = demo_games;
+        return tinsel::run_demo_once(options, std::cout);
+    }
     if (*check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
 
     if (*play) {

@@ -1,0 +1,157 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/input/input.h"
+#include "platform/scene/game.h"
+
+namespace tinsel {
+
+/// One thing a child does in a scene, tried in table order once the scene is still. `object` and
+/// `target` are name patterns (`*` any run, `?` one character) matched against active objects.
+/// A rule applies only to what is shown, lit (an enabled button or hit box) and would take a
+/// press there (`Input::target_at`).
+///   Tap    press and release the first pressable `object` (a `Choose` rule on the hub is a tap
+///          that also names the game it leads to, tried while that game is still unplayed).
+///   Scrub  hold the tool `object` and sweep its hit-box centre over `area` (world units) row by
+///          row in `step`s, until it is let go or taken away.
+///   Rub    hold the tool `object` and rub it over every active `target` in turn, `times` times each.
+///   Drag   hold `object` and carry it so its position lands on `to` (world units).
+struct DemoRule {
+    enum class Act { Tap, Choose, Scrub, Rub, Drag };
+    Act act = Act::Tap;
+    std::string object;
+    std::string target;   ///< Rub: the spots
+    std::string game;     ///< Choose: the game the button leads to
+    Rect area;            ///< Scrub
+    double step = 0.1;    ///< Scrub
+    int times = 40;       ///< Rub
+    Vec2 to;              ///< Drag
+
+    static DemoRule tap(std::string object) { return make(Act::Tap, std::move(object)); }
+    static DemoRule choose(std::string object, std::string game) {
+        DemoRule r = make(Act::Choose, std::move(object));
+        r.game = std::move(game);
+        return r;
+    }
+    static DemoRule scrub(std::string tool, Rect area, double step) {
+        DemoRule r = make(Act::Scrub, std::move(tool));
+        r.area = area;
+        r.step = step;
+        return r;
+    }
+    static DemoRule rub(std::string tool, std::string spots, int times) {
+        DemoRule r = make(Act::Rub, std::move(tool));
+        r.target = std::move(spots);
+        r.times = times;
+        return r;
+    }
+    static DemoRule drag(std::string piece, Vec2 to) {
+        DemoRule r = make(Act::Drag, std::move(piece));
+        r.to = to;
+        return r;
+    }
+
+private:
+    static DemoRule make(Act act, std::string object) {
+        DemoRule r;
+        r.act = act;
+        r.object = std::move(object);
+        return r;
+    }
+};
+
+/// How the demo plays one scene. `game` names a game the scene belongs to ("" for the menus and
+/// hubs it only passes through); the game counts as finished when a tap on `finish` takes the
+/// scene on to `next`. Objects matching an `avoid` pattern are never pressed (home buttons,
+/// pages behind the grown-ups' gate).
+struct DemoTable {
+    std::string scene;
+    std::string game;
+    std::string finish;
+    std::string next;
+    std::vector<std::string> avoid;
+    std::vector<DemoRule> rules;
+};
+
+/// Adds a table (static registration from the game folders, like behaviours). One per scene.
+bool register_demo_table(DemoTable table);
+const std::vector<DemoTable>& demo_tables();
+
+/// Registers the table `make()` returns, at start-up.
+#define TINSEL_DEMO_TABLE(Id)                                                                    \
+    static ::tinsel::DemoTable tinsel_demo_##Id();                                             \
+    [[maybe_unused]] static const bool tinsel_demo_registered_##Id =                          \
+        ::tinsel::register_demo_table(tinsel_demo_##Id());                                    \
+    static ::tinsel::DemoTable tinsel_demo_##Id()
+
+/// True when `name` matches the glob `pattern` (`*`, `?`).
+bool demo_name_matches(const std::string& pattern, const std::string& name);
+
+/// Plays the game as a child would, through pointer events only: each frame, before the tick,
+/// it looks at what is shown and sends at most one press, move or release. It never calls a
+/// handler or writes state. The grown-ups' gate is closed through its close button.
+class Demo {
+public:
+    using Send = std::function<void(Input::Kind, Vec2)>;
+    struct Result {
+        std::string game;
+        bool finished = false;
+        std::string why;  ///< when not finished
+        double seconds = 0;
+    };
+
+    /// `only`: the scene names of the games to play (all when empty). `once`: stop after one
+    /// round of the hub's games; else start the next round.
+    Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once);
+
+    /// Before each tick. `send` delivers an event as a person's would be delivered.
+    void before_tick(const Send& send);
+    /// Once: every game of the round was finished or given up.
+    bool done() const { return done_; }
+    const std::vector<Result>& results() const { return results_; }
+    /// The games the hub offers in this run, in playing order.
+    const std::vector<std::string>& games() const { return order_; }
+
+private:
+    using Step = std::function<bool(const Send&)>;
+    const DemoTable* table_for(const std::string& scene) const;
+    bool avoided(const DemoTable& t, const SceneObject& o) const;
+    std::optional<Vec2> pressable(const DemoTable& t, SceneObject& o) const;
+    SceneObject* first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at) const;
+    bool plan(const DemoTable& t);
+    void plan_hold(SceneObject& tool, Vec2 at, std::vector<std::function<std::optional<Vec2>()>> wants);
+    void scene_changed(const std::string& from, const std::string& to);
+    void give_up(const std::string& why);
+
+    Game& game_;
+    std::vector<std::string> only_;
+    bool once_;
+    std::vector<std::string> order_;
+    std::set<std::string> played_;  ///< this round
+    std::deque<Step> steps_;
+    int settle_ = 0;
+    int idle_ = 0;
+    std::string scene_;
+    std::string current_;          ///< the game being played
+    double started_ = 0;
+    bool finishing_ = false;       ///< its way-out button was tapped
+    bool done_ = false;
+    std::vector<Result> results_;
+};
+
+struct DemoOptions {
+    GameConfig config;
+    std::vector<std::string> only;
+};
+
+/// `tinsel demo --once`: plays each game once headless, one line per game to `out`. 0 when every
+/// game was finished with no error logged.
+int run_demo_once(const DemoOptions& options, std::ostream& out);
+
+}  // namespace tinsel
