@@ -217,6 +217,11 @@ int main(int argc, char** argv) {
                       std::make_unique<tinsel::SdlPageOpener>());
     if (recorder) recorder->set_settings(game.settings().values());
     game.scenes().load(0);
+    std::unique_ptr<tinsel::DemoAutoplay> autoplay;
+    if (*demo) {
+        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, demo_games);
+        window_options.autoplay = autoplay.get();
+    }
     std::string error;
     int rc = tinsel::run_window(game, &error, window_options);
     if (rc == tinsel::window_no_display) {

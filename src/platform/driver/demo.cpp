@@ -255,8 +255,24 @@ void Demo::scene_changed(const std::string& from, const std::string& to) {
     }
 }
 
-void Demo::before_tick(const Send& send) {
+void Demo::stop(const Send& send) {
+    if (!done_ && game_.input().pointer_down()) send(Input::Kind::Up, game_.input().pointer_screen());
+    steps_.clear();
+    done_ = true;
+}
+
+void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
     if (done_) return;
+    // A full-screen advert: look at it a moment, then close it; a video closes by itself.
+    if (game_.ads().covers_screen()) {
+        if (advert_close && ++advert_frames_ > 90) {
+            send(Input::Kind::Down, *advert_close);
+            send(Input::Kind::Up, *advert_close);
+            advert_frames_ = 0;
+        }
+        return;
+    }
+    advert_frames_ = 0;
     const std::string& now = game_.scenes().current_name();
     if (now != scene_) {
         const std::string from = scene_;

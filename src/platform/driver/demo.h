@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/present/autoplay.h"
 #include "platform/scene/game.h"
 
 namespace tinsel {
@@ -110,8 +111,11 @@ public:
     /// round of the hub's games; else start the next round.
     Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once);
 
-    /// Before each tick. `send` delivers an event as a person's would be delivered.
-    void before_tick(const Send& send);
+    /// Before each tick. `send` delivers an event as a person's would be delivered;
+    /// `advert_close`: where to close a covering advert (closed after a child's look at it).
+    void before_tick(const Send& send, std::optional<Vec2> advert_close = std::nullopt);
+    /// Lets go of any press and stops for good.
+    void stop(const Send& send);
     /// Once: every game of the round was finished or given up.
     bool done() const { return done_; }
     const std::vector<Result>& results() const { return results_; }
@@ -142,7 +146,22 @@ private:
     double started_ = 0;
     bool finishing_ = false;       ///< its way-out button was tapped
     bool done_ = false;
+    int advert_frames_ = 0;
     std::vector<Result> results_;
+};
+
+/// The demo in the window: plays round after round until a person takes over.
+class DemoAutoplay : public Autoplay {
+public:
+    DemoAutoplay(Game& game, std::uint64_t seed, std::vector<std::string> only)
+        : demo_(game, seed, std::move(only), false) {}
+    void before_tick(const Send& send, std::optional<Vec2> advert_close) override {
+        demo_.before_tick(send, advert_close);
+    }
+    void person(const Send& send) override { demo_.stop(send); }
+
+private:
+    Demo demo_;
 };
 
 struct DemoOptions {
