@@ -25,6 +25,6 @@ TINSEL_DEMO_TABLE(Selection) {
     DemoTable t;
     t.scene = "Selection";
     t.avoid = {"Home_Button"};
-    t.rules = {DemoRule::choose("Spa_Button", "spa")};
+    t.rules = {DemoRule::choose("Spa_Button", "spa"), DemoRule::choose("Kitchen_Button", "donut")};
     return t;
 }

@@ -1,6 +1,7 @@
 #include "platform/driver/demo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iomanip>
 #include <iostream>
 #include <random>
@@ -50,6 +51,31 @@ bool demo_name_matches(const std::string& pattern, const std::string& name) {
     return glob(pattern.c_str(), name.c_str());
 }
 
+bool DemoView::shown(const std::string& name) const {
+    SceneObject* o = scene_.find(name);
+    if (!o || !o->active_in_hierarchy()) return false;
+    const Vec3 s = o->world_scale();
+    return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
+}
+
+std::string DemoView::sprite(const std::string& name) const {
+    if (!shown(name)) return "";
+    SceneObject* o = scene_.find(name);
+    if (o->sprite()) return o->sprite()->sprite_name();
+    if (o->image()) return sprite_name_of(o->image()->asset);
+    return "";
+}
+
+Vec3 DemoView::scale(const std::string& name) const {
+    SceneObject* o = scene_.find(name);
+    return o ? o->local_scale() : Vec3{};
+}
+
+Vec3 DemoView::local(const std::string& name) const {
+    SceneObject* o = scene_.find(name);
+    return o ? o->local_position() : Vec3{};
+}
+
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
     for (const DemoTable& t : tables())
@@ -81,7 +107,7 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
 
 // Where a child would press `o`, if it is shown, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!o.active_in_hierarchy() || avoided(t, o)) return std::nullopt;
+    if (!DemoView(game_.scene()).shown(o.name()) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;
@@ -150,17 +176,26 @@ bool Demo::plan(const DemoTable& t) {
             if (next == order_.end() || *next != r.game) continue;
         }
         Vec2 at;
-        SceneObject* o = first_pressable(t, r.object, &at);
+        SceneObject* o = nullptr;
+        if (r.act == DemoRule::Act::Pick) {
+            for (const std::string& name : r.pick(DemoView(scene)))
+                if ((o = first_pressable(t, name, &at))) break;
+        } else {
+            o = first_pressable(t, r.object, &at);
+        }
         if (!o) continue;
         switch (r.act) {
             case DemoRule::Act::Tap:
+            case DemoRule::Act::Pick:
             case DemoRule::Act::Choose: {
                 if (r.act == DemoRule::Act::Choose) {
                     current_ = r.game;
                     started_ = game_.time();
                     finishing_ = false;
                 }
-                if (!t.finish.empty() && demo_name_matches(t.finish, o->name())) finishing_ = true;
+                if (!t.finish.empty() && demo_name_matches(t.finish, o->name()) &&
+                    (t.won.empty() || DemoView(scene).shown(t.won)))
+                    finishing_ = true;
                 steps_.push_back([at](const Send& send) {
                     send(Input::Kind::Down, at);
                     return true;
@@ -291,7 +326,10 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
         Step step = std::move(steps_.front());
         steps_.pop_front();
         if (step(send)) {
-            if (steps_.empty()) settle_ = settle_frames;
+            if (steps_.empty()) {
+                const DemoTable* t = table_for(scene_);
+                settle_ = t ? static_cast<int>(std::lround(t->settle * 60)) : settle_frames;
+            }
             return;
         }
         // The tool went away under the hand: let go and look again.

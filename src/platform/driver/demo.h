@@ -13,6 +13,21 @@
 
 namespace tinsel {
 
+/// What a child can see of a scene's objects, by name: read-only.
+class DemoView {
+public:
+    explicit DemoView(Scene& scene) : scene_(scene) {}
+    /// Active and not scaled away.
+    bool shown(const std::string& name) const;
+    /// The picture it shows ("" for none or when not shown).
+    std::string sprite(const std::string& name) const;
+    Vec3 scale(const std::string& name) const;
+    Vec3 local(const std::string& name) const;
+
+private:
+    Scene& scene_;
+};
+
 /// One thing a child does in a scene, tried in table order once the scene is still. `object` and
 /// `target` are name patterns (`*` any run, `?` one character) matched against active objects.
 /// A rule applies only to what is shown, lit (an enabled button or hit box) and would take a
@@ -23,8 +38,10 @@ namespace tinsel {
 ///          row in `step`s, until it is let go or taken away.
 ///   Rub    hold the tool `object` and rub it over every active `target` in turn, `times` times each.
 ///   Drag   hold `object` and carry it so its position lands on `to` (world units).
+///   Pick   tap the first pressable of the names `pick` gives for what is seen (a kitchen's
+///          orders: the plate that matches a shown order slot, else the next ingredient).
 struct DemoRule {
-    enum class Act { Tap, Choose, Scrub, Rub, Drag };
+    enum class Act { Tap, Choose, Scrub, Rub, Drag, Pick };
     Act act = Act::Tap;
     std::string object;
     std::string target;   ///< Rub: the spots
@@ -33,6 +50,13 @@ struct DemoRule {
     double step = 0.1;    ///< Scrub
     int times = 40;       ///< Rub
     Vec2 to;              ///< Drag
+    std::function<std::vector<std::string>(const DemoView&)> pick;  ///< Pick
+
+    static DemoRule picker(std::function<std::vector<std::string>(const DemoView&)> pick) {
+        DemoRule r = make(Act::Pick, "");
+        r.pick = std::move(pick);
+        return r;
+    }
 
     static DemoRule tap(std::string object) { return make(Act::Tap, std::move(object)); }
     static DemoRule choose(std::string object, std::string game) {
@@ -76,6 +100,10 @@ struct DemoTable {
     std::string game;
     std::string finish;
     std::string next;
+    /// When set, the finish counts only while this object is shown (a win panel, not a lose one).
+    std::string won;
+    /// Seconds a child looks before the next action.
+    double settle = 0.4;
     std::vector<std::string> avoid;
     std::vector<DemoRule> rules;
 };
