@@ -18,7 +18,7 @@ namespace {
 constexpr double frame_time = 1.0 / 60.0;
 constexpr int settle_frames = 24;           // a child looks before the next tap
 constexpr int stuck_frames = 60 * 25;       // nothing to do for this long: the game is stuck
-constexpr double game_seconds_limit = 600;  // one game, at most
+constexpr double game_seconds_limit = 420;  // one game, at most
 
 std::vector<DemoTable>& tables() {
     static std::vector<DemoTable> all;
@@ -267,6 +267,8 @@ void Demo::give_up(const std::string& why) {
     if (!current_.empty()) {
         results_.push_back({current_, false, why, game_.time() - started_});
         played_.insert(current_);
+        // The game is left where it stuck: nothing the demo may press leads on from here.
+        done_ = true;
     } else {
         results_.push_back({"(route)", false, why, 0});
         done_ = true;  // nothing past here can be reached
