@@ -25,6 +25,7 @@ TINSEL_DEMO_TABLE(Selection) {
     DemoTable t;
     t.scene = "Selection";
     t.avoid = {"Home_Button"};
-    t.rules = {DemoRule::choose("Spa_Button", "spa"), DemoRule::choose("Kitchen_Button", "donut")};
+    t.rules = {DemoRule::choose("Spa_Button", "spa"), DemoRule::choose("Kitchen_Button", "donut"),
+               DemoRule::choose("Making_Button", "lipstick", true)};
     return t;
 }

@@ -54,6 +54,7 @@ bool demo_name_matches(const std::string& pattern, const std::string& name) {
 bool DemoView::shown(const std::string& name) const {
     SceneObject* o = scene_.find(name);
     if (!o || !o->active_in_hierarchy()) return false;
+    if ((o->sprite() && !o->sprite()->enabled) || (o->image() && !o->image()->enabled)) return false;
     const Vec3 s = o->world_scale();
     return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
 }
@@ -76,12 +77,34 @@ Vec3 DemoView::local(const std::string& name) const {
     return o ? o->local_position() : Vec3{};
 }
 
+std::vector<std::string> DemoView::shown_matching(const std::string& pattern) const {
+    std::vector<std::string> out;
+    scene_.for_each([&](SceneObject& o) {
+        if (demo_name_matches(pattern, o.name()) && shown(o.name())) out.push_back(o.name());
+    });
+    return out;
+}
+
+std::vector<std::string> DemoView::child_sprites(const std::string& name) const {
+    std::vector<std::string> out;
+    SceneObject* o = scene_.find(name);
+    if (!o || !shown(name)) return out;
+    for (std::size_t i = 0; i < o->child_count(); ++i) {
+        SceneObject* c = o->child(i);
+        if (c->active_in_hierarchy() && c->sprite()) out.push_back(c->sprite()->sprite_name());
+    }
+    return out;
+}
+
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
+    std::vector<std::string> one_way;
     for (const DemoTable& t : tables())
-        for (const DemoRule& r : t.rules)
-            if (r.act == DemoRule::Act::Choose && std::find(order_.begin(), order_.end(), r.game) == order_.end())
-                order_.push_back(r.game);
+        for (const DemoRule& r : t.rules) {
+            if (r.act != DemoRule::Act::Choose || std::find(order_.begin(), order_.end(), r.game) != order_.end()) continue;
+            if (r.one_way) one_way.push_back(r.game);
+            else order_.push_back(r.game);
+        }
     if (!only_.empty())
         std::erase_if(order_, [&](const std::string& g) {
             return std::find(only_.begin(), only_.end(), g) == only_.end();
@@ -89,6 +112,12 @@ Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool o
     // The seed picks the order the hub's games are played in; the game's own draws are untouched.
     std::mt19937_64 rng(seed);
     std::shuffle(order_.begin(), order_.end(), rng);
+    if (once_) {
+        std::erase_if(one_way, [&](const std::string& g) {
+            return !only_.empty() && std::find(only_.begin(), only_.end(), g) == only_.end();
+        });
+        order_.insert(order_.end(), one_way.begin(), one_way.end());
+    }
     if (order_.empty()) done_ = true;
 }
 
@@ -115,7 +144,8 @@ std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
         if (!o.button() || !o.button()->enabled) return std::nullopt;
         at = in.overlay_to_screen(drawn_overlay_rect(o).centre());
     } else {
-        if (!o.hitbox() || !o.hitbox()->enabled) return std::nullopt;
+        // A world button counts only while lit, as on the canvas.
+        if (!o.hitbox() || !o.hitbox()->enabled || (o.button() && !o.button()->enabled)) return std::nullopt;
         at = in.world_to_screen(o.hitbox_rect().centre(), scene);
     }
     if (!in.frame().contains_screen(at)) return std::nullopt;
@@ -125,10 +155,13 @@ std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
     return std::nullopt;
 }
 
-SceneObject* Demo::first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at) const {
+SceneObject* Demo::first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at,
+                                   const std::string& cue) const {
     SceneObject* found = nullptr;
+    const DemoView view(game_.scene());
     game_.scene().for_each([&](SceneObject& o) {
         if (found || !demo_name_matches(pattern, o.name())) return;
+        if (!cue.empty() && !view.shown(o.name() + cue)) return;
         if (auto p = pressable(t, o)) {
             found = &o;
             *at = *p;
@@ -181,9 +214,12 @@ bool Demo::plan(const DemoTable& t) {
             for (const std::string& name : r.pick(DemoView(scene)))
                 if ((o = first_pressable(t, name, &at))) break;
         } else {
-            o = first_pressable(t, r.object, &at);
+            o = first_pressable(t, r.object, &at, r.cue);
         }
         if (!o) continue;
+        extra_settle_ = static_cast<int>(std::lround(r.after * 60));
+        if (std::getenv("TINSEL_DEMO_TRACE") && r.act != DemoRule::Act::Tap && r.act != DemoRule::Act::Pick && r.act != DemoRule::Act::Choose)
+            std::cerr << scene_ << ": hold " << o->name() << " t=" << game_.time() << "\n";
         switch (r.act) {
             case DemoRule::Act::Tap:
             case DemoRule::Act::Pick:
@@ -193,6 +229,7 @@ bool Demo::plan(const DemoTable& t) {
                     started_ = game_.time();
                     finishing_ = false;
                 }
+                if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": tap " << o->name() << " under " << (o->parent() ? o->parent()->name() : "") << " at " << at.x << "," << at.y << " t=" << game_.time() << "\n";
                 if (!t.finish.empty() && demo_name_matches(t.finish, o->name()) &&
                     (t.won.empty() || DemoView(scene).shown(t.won)))
                     finishing_ = true;
@@ -212,6 +249,7 @@ bool Demo::plan(const DemoTable& t) {
                 const int cols = static_cast<int>((a.max.x - a.min.x) / r.step + 1e-9) + 1;
                 const int rows = static_cast<int>((a.max.y - a.min.y) / r.step + 1e-9) + 1;
                 ObjectHandle h = o->handle();
+                for (int pass = 0; pass < std::max(1, r.times); ++pass)
                 for (int row = 0; row < rows; ++row)
                     for (int c = 0; c < cols; ++c) {
                         const int cc = row % 2 == 0 ? c : cols - 1 - c;
@@ -330,7 +368,8 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
         if (step(send)) {
             if (steps_.empty()) {
                 const DemoTable* t = table_for(scene_);
-                settle_ = t ? static_cast<int>(std::lround(t->settle * 60)) : settle_frames;
+                settle_ = (t ? static_cast<int>(std::lround(t->settle * 60)) : settle_frames) + extra_settle_;
+                extra_settle_ = 0;
             }
             return;
         }
@@ -351,6 +390,16 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
         }
     }
     const DemoTable* t = table_for(scene_);
+    if (t && current_.empty() && !t->home.empty()) {
+        static const DemoTable anywhere;
+        Vec2 at;
+        if (first_pressable(anywhere, t->home, &at)) {
+            steps_.push_back([at](const Send& s) { s(Input::Kind::Down, at); return true; });
+            steps_.push_back([at](const Send& s) { s(Input::Kind::Up, at); return true; });
+            idle_ = 0;
+            return;
+        }
+    }
     if (t && plan(*t)) {
         idle_ = 0;
         return;

@@ -17,12 +17,16 @@ namespace tinsel {
 class DemoView {
 public:
     explicit DemoView(Scene& scene) : scene_(scene) {}
-    /// Active and not scaled away.
+    /// Active, drawn and not scaled away.
     bool shown(const std::string& name) const;
     /// The picture it shows ("" for none or when not shown).
     std::string sprite(const std::string& name) const;
     Vec3 scale(const std::string& name) const;
     Vec3 local(const std::string& name) const;
+    /// The shown objects whose names match `pattern`, in scene order.
+    std::vector<std::string> shown_matching(const std::string& pattern) const;
+    /// The pictures a shown object's shown children show (a shopping list).
+    std::vector<std::string> child_sprites(const std::string& name) const;
 
 private:
     Scene& scene_;
@@ -35,7 +39,7 @@ private:
 ///   Tap    press and release the first pressable `object` (a `Choose` rule on the hub is a tap
 ///          that also names the game it leads to, tried while that game is still unplayed).
 ///   Scrub  hold the tool `object` and sweep its hit-box centre over `area` (world units) row by
-///          row in `step`s, until it is let go or taken away.
+///          row in `step`s, `times` passes, until it is let go or taken away.
 ///   Rub    hold the tool `object` and rub it over every active `target` in turn, `times` times each.
 ///   Drag   hold `object` and carry it so its position lands on `to` (world units).
 ///   Pick   tap the first pressable of the names `pick` gives for what is seen (a kitchen's
@@ -48,9 +52,24 @@ struct DemoRule {
     std::string game;     ///< Choose: the game the button leads to
     Rect area;            ///< Scrub
     double step = 0.1;    ///< Scrub
-    int times = 40;       ///< Rub
+    int times = 1;        ///< Rub: rubs per spot; Scrub: passes
     Vec2 to;              ///< Drag
+    bool one_way = false;  ///< Choose
     std::function<std::vector<std::string>(const DemoView&)> pick;  ///< Pick
+    /// When set, only while the object's own indicator (its name + `cue`) is shown.
+    std::string cue;
+
+    /// Seconds to watch after this rule's action, past the table's settle (something slides in).
+    double after = 0;
+    DemoRule then_wait(double seconds) && {
+        after = seconds;
+        return std::move(*this);
+    }
+
+    DemoRule when_cued(std::string suffix) && {
+        cue = std::move(suffix);
+        return std::move(*this);
+    }
 
     static DemoRule picker(std::function<std::vector<std::string>(const DemoView&)> pick) {
         DemoRule r = make(Act::Pick, "");
@@ -59,15 +78,19 @@ struct DemoRule {
     }
 
     static DemoRule tap(std::string object) { return make(Act::Tap, std::move(object)); }
-    static DemoRule choose(std::string object, std::string game) {
+    /// `one_way`: the game runs on into games the demo does not play and never comes back to
+    /// the hub, so it is played last in `--once` and left out of the window's endless rounds.
+    static DemoRule choose(std::string object, std::string game, bool one_way = false) {
         DemoRule r = make(Act::Choose, std::move(object));
         r.game = std::move(game);
+        r.one_way = one_way;
         return r;
     }
-    static DemoRule scrub(std::string tool, Rect area, double step) {
+    static DemoRule scrub(std::string tool, Rect area, double step, int passes = 1) {
         DemoRule r = make(Act::Scrub, std::move(tool));
         r.area = area;
         r.step = step;
+        r.times = passes;
         return r;
     }
     static DemoRule rub(std::string tool, std::string spots, int times) {
@@ -102,6 +125,9 @@ struct DemoTable {
     std::string next;
     /// When set, the finish counts only while this object is shown (a win panel, not a lose one).
     std::string won;
+    /// Between games (none being played), the way back towards the hub: pressed before any rule,
+    /// even when `avoid` names it (a chain that runs on into the next game is left here).
+    std::string home;
     /// Seconds a child looks before the next action.
     double settle = 0.4;
     std::vector<std::string> avoid;
@@ -155,7 +181,7 @@ private:
     const DemoTable* table_for(const std::string& scene) const;
     bool avoided(const DemoTable& t, const SceneObject& o) const;
     std::optional<Vec2> pressable(const DemoTable& t, SceneObject& o) const;
-    SceneObject* first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at) const;
+    SceneObject* first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at, const std::string& cue = {}) const;
     bool plan(const DemoTable& t);
     void plan_hold(SceneObject& tool, Vec2 at, std::vector<std::function<std::optional<Vec2>()>> wants);
     void scene_changed(const std::string& from, const std::string& to);
@@ -168,6 +194,7 @@ private:
     std::set<std::string> played_;  ///< this round
     std::deque<Step> steps_;
     int settle_ = 0;
+    int extra_settle_ = 0;  ///< the last rule's own wait, in frames
     int idle_ = 0;
     std::string scene_;
     std::string current_;          ///< the game being played
