@@ -11,6 +11,7 @@
 #include "platform/content/check.h"
 #include "platform/driver/bench.h"
 #include "platform/driver/monkey.h"
+#include "platform/driver/demo.h"
 #include "platform/driver/play.h"
 #include "platform/driver/record.h"
 #include "platform/present/house_ads.h"
@@ -118,7 +119,12 @@ int run(int argc, char** argv) {
                        "pointer events one scene may hold the monkey before it must show a way out")
         ->check(CLI::Range(1LL, 1000000000LL))
         ->capture_default_str();
-    for (auto* sub : {play, check, shot, bench, monkey}) add_common(*sub);
+    auto* demo = app.add_subcommand("demo", "the game plays itself in the window until someone touches it");
+    std::vector<std::string> demo_games;
+    bool demo_once = false;
+    demo->add_option("GAME", demo_games, "only these games (as `tinsel demo --once` names them)");
+    demo->add_flag("--once", demo_once, "headless: play every game once, one line each; 0 when all were finished");
+    for (auto* sub : {play, check, shot, bench, monkey, demo}) add_common(*sub);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -135,8 +141,10 @@ int run(int argc, char** argv) {
     config.data_dir = data_dir;
     // Only the window plays with the player's saved progress; headless runs keep settings in
     // memory unless told where to keep them.
-    bool headless = *play || *shot || *bench || *check || *monkey;
+    bool headless = *play || *shot || *bench || *check || *monkey || (*demo && demo_once);
     config.fresh = fresh || (headless && data_dir.empty());
+    // The demo never plays into a child's saved progress.
+    if (*demo) config.fresh = config.fresh || data_dir.empty();
     if (seed >= 0) {
         config.seed = static_cast<std::uint64_t>(seed);
         config.seeded = true;
@@ -150,6 +158,13 @@ int run(int argc, char** argv) {
         monkey_options.config = config;
         monkey_options.seed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
         return tinsel::run_monkey(monkey_options, std::cout);
+    }
+    if (*demo && demo_once) {
+        tinsel::DemoOptions options;
+        options.config = config;
+        options.config.quiet = true;
+        options.only = demo_games;
+        return tinsel::run_demo_once(options, std::cout);
     }
     if (*check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
 
@@ -235,6 +250,11 @@ int run(int argc, char** argv) {
                       std::make_unique<tinsel::SdlPageOpener>());
     if (recorder) recorder->set_settings(game.settings().values());
     game.scenes().load(0);
+    std::unique_ptr<tinsel::DemoAutoplay> autoplay;
+    if (*demo) {
+        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, demo_games);
+        window_options.autoplay = autoplay.get();
+    }
     std::string error;
     int rc = tinsel::run_window(game, &error, window_options);
     if (rc == tinsel::window_no_display) {

@@ -1,5 +1,7 @@
 #include "platform/present/window.h"
 
+#include "platform/present/autoplay.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -135,6 +137,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             if (house) house->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
         }
         double owed = 0;  // real seconds not yet stepped
+        Autoplay* autoplay = options.autoplay;
 
         Uint64 last = SDL_GetPerformanceCounter();
         bool running = true;
@@ -156,7 +159,16 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                 if (kind == Input::Kind::Up) taken_by_advert.erase(id);
                 if (!taken) input.push(kind, {x, y}, id);
             };
+            const Autoplay::Send autoplay_send = [&](Input::Kind kind, Vec2 at) { pointer(kind, at.x, at.y, 0); };
             auto handle = [&](const SDL_Event& e) {
+                // Any touch by a person gives the game back to them (a twitch of the mouse does not).
+                const bool by_person = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
+                                       e.type == SDL_KEYDOWN || e.type == SDL_MOUSEWHEEL ||
+                                       (e.type == SDL_MOUSEMOTION && std::abs(e.motion.xrel) + std::abs(e.motion.yrel) >= 4);
+                if (autoplay && by_person) {
+                    autoplay->person(autoplay_send);
+                    autoplay = nullptr;
+                }
                 switch (e.type) {
                     case SDL_QUIT: running = false; break;
                     case SDL_KEYDOWN:
@@ -225,6 +237,14 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                 owed -= step_seconds;
                 if (recorder) recorder->before_tick(w, h);
                 if (house) house->update(step_seconds);
+                if (autoplay) {
+                    std::optional<Vec2> close;
+                    if (house && house->interstitial_showing()) {
+                        const SDL_FRect c = house->close_button(w, h);
+                        close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
+                    }
+                    autoplay->before_tick(autoplay_send, close);
+                }
                 game.tick(step_seconds);
                 if (recorder) recorder->after_tick();
             }

@@ -11,6 +11,7 @@ class Game;
 constexpr int window_no_display = 3;
 
 class SessionRecorder;
+class Autoplay;
 
 struct WindowOptions {
     bool fullscreen = false;  ///< open fullscreen whatever the settings say (`--fullscreen`)
@@ -20,6 +21,8 @@ struct WindowOptions {
     /// Called at the top of every pass of the loop with its number, before events are read
     /// (tests push SDL events here).
     std::function<void(int)> before_frame = nullptr;
+    /// Plays until a person's press, move or key takes over (`tinsel demo`); not owned.
+    Autoplay* autoplay = nullptr;
 };
 
 /// Opens a resizable window at the size (and fullscreen state) stored in the game's settings

@@ -1,0 +1,129 @@
+// The self-playing demo: its name patterns, and that a game it cannot finish through the game's
+// own controls fails the run (the real content, with one control broken in a copy).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/driver/demo.h"
+
+using namespace tinsel;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct DemoRun {
+    int rc;
+    std::string out;
+};
+
+DemoRun run_demo(const fs::path& content, std::vector<std::string> only) {
+    DemoOptions o;
+    o.config.content_dir = content;
+    o.config.fresh = true;
+    o.config.quiet = true;
+    o.config.seed = 7;
+    o.config.seeded = true;
+    o.only = std::move(only);
+    std::ostringstream out;
+    int rc = run_demo_once(o, out);
+    return {rc, out.str()};
+}
+
+const fs::path real_content = fs::path(TINSEL_SOURCE_DIR) / "content";
+
+// A copy of the content with `edit` applied to the object named `name` in one scene file.
+struct BrokenContent {
+    fs::path dir;
+    BrokenContent(const std::string& scene, const std::string& name, const std::function<void(nlohmann::json&)>& edit) {
+        dir = fs::temp_directory_path() / ("tinsel_demo_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::copy(real_content, dir, fs::copy_options::recursive);
+        const fs::path file = dir / "scenes" / (scene + ".json");
+        nlohmann::json j = nlohmann::json::parse(std::ifstream(file));
+        int found = 0;
+        std::function<void(nlohmann::json&)> walk = [&](nlohmann::json& o) {
+            if (o.is_object()) {
+                if (o.contains("name") && o["name"] == name) {
+                    edit(o);
+                    ++found;
+                }
+                for (auto it = o.begin(); it != o.end(); ++it) walk(*it);
+            } else if (o.is_array()) {
+                for (auto& v : o) walk(v);
+            }
+        };
+        walk(j);
+        EXPECT_EQ(found, 1) << name;
+        std::ofstream(file) << j.dump(1);
+    }
+    ~BrokenContent() { fs::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST(Demo, NamePatterns) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"Soap", "Soap", true},           {"Soap", "Soap_Button", false},
+        {"*_Button*", "Next_Button1", true}, {"*_Button*", "Up", false},
+        {"Pimple?", "Pimple3", true},     {"Pimple?", "Pimple_Remover", false},
+        {"Pimple?_Ind", "Pimple3_Ind", true}, {"*Lock-donut*", "Grill3Lock-donut_Buy", true},
+        {"*", "", true},                  {"?", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(demo_name_matches(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+}
+
+TEST(Demo, EveryTableRegistersOnceAndNamesItsWayOut) {
+    std::vector<std::string> scenes;
+    for (const DemoTable& t : demo_tables()) {
+        EXPECT_EQ(std::count(scenes.begin(), scenes.end(), t.scene), 0) << t.scene << " has two tables";
+        scenes.push_back(t.scene);
+        if (!t.game.empty()) {
+            EXPECT_FALSE(t.finish.empty()) << t.scene;
+            EXPECT_FALSE(t.next.empty()) << t.scene;
+        }
+    }
+}
+
+TEST(Demo, FinishesTheSpaThroughItsOwnControls) {
+    DemoRun r = run_demo(real_content, {"spa"});
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_NE(r.out.find("spa            finished"), std::string::npos) << r.out;
+}
+
+// A control the game can no longer be played through: the demo says which game it could not
+// finish and the run fails.
+TEST(Demo, AGameThatCannotBeFinishedFailsTheRun) {
+    struct Case {
+        const char* scene;
+        const char* object;
+        std::function<void(nlohmann::json&)> edit;
+    } cases[] = {
+        {"Spa", "Next_Button", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
+        // The curtain never rises: no step button is ever lit.
+        {"Spa", "Up", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
+    };
+    for (const auto& c : cases) {
+        BrokenContent broken(c.scene, c.object, c.edit);
+        DemoRun r = run_demo(broken.dir, {"spa"});
+        EXPECT_EQ(r.rc, 1) << c.object << "\n" << r.out;
+        EXPECT_NE(r.out.find("spa            NOT finished"), std::string::npos) << c.object << "\n" << r.out;
+        EXPECT_NE(r.out.find("demo: FAILED"), std::string::npos) << r.out;
+    }
+}
+
+TEST(Demo, AnUnknownGameIsNamedWithTheGamesThereAre) {
+    DemoRun r = run_demo(real_content, {"rocket"});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.out.find("no game \"rocket\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("spa"), std::string::npos) << r.out;
+}
