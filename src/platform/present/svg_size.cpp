@@ -1,6 +1,7 @@
 // Sizes from the root tag alone: plain C++ (no librsvg), shared by the desktop and web builds.
 #include <cctype>
-#include <charconv>
+#include <cstdlib>
+#include <string>
 #include <cmath>
 
 #include "platform/present/svg.h"
@@ -8,13 +9,27 @@
 namespace tinsel {
 
 namespace {
+// A decimal number at the start of `v` (digits, sign, point, exponent; no white space, hex, inf
+// or nan), and how many characters it took: 0 for none. strtod on a copy, because the web
+// build's libc++ has no floating-point from_chars.
+std::size_t read_number(std::string_view v, double& x) {
+    if (v.empty() || !(std::isdigit(static_cast<unsigned char>(v[0])) || v[0] == '-' || v[0] == '.')) return 0;
+    std::size_t n = 0;
+    while (n < v.size() && n < 64 && (std::isdigit(static_cast<unsigned char>(v[n])) || v[n] == '-' ||
+                                      v[n] == '+' || v[n] == '.' || v[n] == 'e' || v[n] == 'E'))
+        ++n;
+    const std::string text(v.substr(0, n));
+    char* end = nullptr;
+    x = std::strtod(text.c_str(), &end);
+    return static_cast<std::size_t>(end - text.c_str());
+}
+
 // A plain number with an optional "px", nothing else (no other units, no percentages).
 std::optional<double> plain_length(std::string_view v) {
     if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
     if (v.empty()) return std::nullopt;
     double x = 0;
-    auto r = std::from_chars(v.data(), v.data() + v.size(), x);
-    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !(x > 0) || !std::isfinite(x)) return std::nullopt;
+    if (read_number(v, x) != v.size() || !(x > 0) || !std::isfinite(x)) return std::nullopt;
     return x;
 }
 }  // namespace
@@ -59,9 +74,9 @@ std::optional<SvgSize> svg_size_from_root_tag(std::string_view text) {
         std::size_t b = rest.find_first_not_of(" \t\r\n,");
         if (b == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(b);
-        auto r = std::from_chars(rest.data(), rest.data() + rest.size(), x);
-        if (r.ec != std::errc() || !std::isfinite(x)) return std::nullopt;
-        rest.remove_prefix(static_cast<std::size_t>(r.ptr - rest.data()));
+        const std::size_t used = read_number(rest, x);
+        if (used == 0 || !std::isfinite(x)) return std::nullopt;
+        rest.remove_prefix(used);
     }
     if (rest.find_first_not_of(" \t\r\n,") != std::string_view::npos || !(v[2] > 0) || !(v[3] > 0)) return std::nullopt;
     return SvgSize{v[2], v[3]};

@@ -12,12 +12,16 @@ namespace {
 constexpr std::string_view failed_word = " failed: ";
 
 std::string describe(std::exception_ptr error) {
+#if !defined(TINSEL_WEB)
     try {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
         return e.what();
     } catch (...) {
     }
+#else
+    (void)error;
+#endif
     return "unknown exception";
 }
 }  // namespace
@@ -33,8 +37,8 @@ void report_failure(const SceneObject* object, std::string_view type, std::strin
         Log* log = scene ? &scene->game().log() : Game::has_current() ? &Game::current().log() : nullptr;
         if (log) log->error_once("failure|" + where + call, text);
         else std::cerr << "error: " << text << "\n";
-    } catch (...) {
-        // Out of memory while reporting: nothing more can be said.
+    } catch (const std::exception& e) {
+        (void)e;  // out of memory while reporting: nothing more can be said
     }
 }
 

@@ -20,6 +20,19 @@ bool is_failure_report(std::string_view text);
 
 /// Runs one call into a behaviour's code. A game script that throws must not take the child's
 /// game down with it: the exception is logged and the frame goes on. False when it threw.
+#if defined(TINSEL_WEB)
+// The web build has no exceptions: a throw there stops the module with its message.
+template <class F>
+bool contain(const Behaviour&, std::string_view, F&& fn) noexcept {
+    fn();
+    return true;
+}
+template <class F>
+bool contain(const SceneObject*, std::string_view, F&& fn) noexcept {
+    fn();
+    return true;
+}
+#else
 template <class F>
 bool contain(const Behaviour& b, std::string_view what, F&& fn) noexcept {
     try {
@@ -42,5 +55,6 @@ bool contain(const SceneObject* object, std::string_view what, F&& fn) noexcept 
         return false;
     }
 }
+#endif
 
 }  // namespace tinsel
