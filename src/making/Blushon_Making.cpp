@@ -303,23 +303,12 @@ void Blushon_Making::count_stroke_milestone() {
             show_sprite(find("Spoon_Ind"), false);
             tweens().pause("spoon_id");
             tinsel::stop_sound(find("Spoon_Sound"));
-            start_script(after_stirring());
+            start_script(clear_for_jar("Blushon_Jar", {3.06, -1.44}));
             break;
         default: break;
     }
 }
 
-StepScript Blushon_Making::after_stirring() {
-    co_await wait(0.3);
-    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("Blushon_Jar"), {3.06, -1.44});
-    play_entry();
-    co_await wait(0.3);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
-}
 
 // ---- jar -----------------------------------------------------------------------------------
 

@@ -48,7 +48,6 @@ private:
     tinsel::StepScript bowl_in_oven();
     tinsel::StepScript bake();
     tinsel::StepScript take_out();
-    tinsel::StepScript after_stirring();
     tinsel::StepScript jar_cap_wait();
 
     void colour_poured() override;

@@ -120,23 +120,12 @@ void EyeShade_Making::count_stroke_milestone() {
             win_sound_play();
             tinsel::stop_sound(find("Spoon_Sound"));
             tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_stirring());
+            start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
             break;
         default: break;
     }
 }
 
-StepScript EyeShade_Making::after_stirring() {
-    co_await wait(0.3);
-    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("EyeShade_Jar"), {3.06, -1.44});
-    play_entry();
-    co_await wait(0.3);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
-}
 
 void EyeShade_Making::jar_cap_btn() {
     if (cap_opened_) return;

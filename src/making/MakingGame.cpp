@@ -286,6 +286,18 @@ StepScript MakingGame::jar_fill(const MakingJarFill& f) {
     }
 }
 
+StepScript MakingGame::clear_for_jar(const char* jar, tinsel::Vec2 jar_to) {
+    co_await wait(0.3);
+    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
+    co_await wait(0.3);
+    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
+    co_await wait(0.3);
+    slide(find(jar), jar_to);
+    play_entry();
+    co_await wait(0.3);
+    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
+}
+
 // ---- leaving -------------------------------------------------------------------------------
 
 void MakingGame::leave(const MakingWay& way) {

@@ -123,6 +123,9 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
+    /// After the last stirring: the spoon leaves, the bowl steps aside, `jar` slides in to
+    /// `jar_to` and its "Jar_Cap" lights.
+    tinsel::StepScript clear_for_jar(const char* jar, tinsel::Vec2 jar_to);
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
     virtual void arrived(const std::string& /*object*/) {}
 

@@ -154,24 +154,13 @@ void Nail_Polish_Script::count_stroke_milestone() {
             show_sprite(find("Spoon_Ind"), false);
             tweens().pause("spoon_id3");
             tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_stirring());
+            start_script(clear_for_jar("Jar", {3.023, -1.342}));
             break;
         default:
             break;
     }
 }
 
-StepScript Nail_Polish_Script::after_stirring() {
-    co_await wait(0.3);
-    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("Jar"), {3.023, -1.342});
-    play_entry();
-    co_await wait(0.3);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
-}
 
 // ---- jar -----------------------------------------------------------------------------------
 

@@ -39,7 +39,6 @@ public:
 
 private:
     tinsel::StepScript intro();
-    tinsel::StepScript after_stirring();
     tinsel::StepScript jar_cap_wait();
 
     void colour_poured() override;
