@@ -224,17 +224,9 @@ void C::update() {
     play_particles(named("pp1"));
 }
 
-void C::home() {
-    button_sound_play();
-    Christmas_GameManager::Instance().scene_name = "home";
-    scenes().load(2);
-}
+void C::home() { leave_for("home"); }
 
-void C::replay() {
-    button_sound_play();
-    Christmas_GameManager::Instance().scene_name = "selection";
-    scenes().load(2);
-}
+void C::replay() { leave_for("selection"); }
 
 void C::rate() {
     button_sound_play();

@@ -226,14 +226,6 @@ void C::update() {
     play_particles(named("pp2"));
 }
 
-void C::home_btn() {
-    button_sound_play();
-    Christmas_GameManager::Instance().scene_name = "home";
-    scenes().load(2);
-}
+void C::home_btn() { leave_for("home"); }
 
-void C::next_btn() {
-    button_sound_play();
-    Christmas_GameManager::Instance().scene_name = "dressup";
-    scenes().load(2);
-}
+void C::next_btn() { leave_for("dressup"); }

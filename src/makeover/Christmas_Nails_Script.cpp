@@ -275,10 +275,8 @@ void Christmas_Nails_Script::home_btn() {
 }
 
 void Christmas_Nails_Script::next_btn() {
-    button_sound_play();
     stop_sound(named("Bg_Sound"));
-    Christmas_GameManager::Instance().scene_name = "makeup";
-    scenes().load(2);
+    leave_for("makeup");
 }
 
 // ---- completions ----------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "platform/scene/playback.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
-#include "shell/Christmas_GameManager.h"
 
 using namespace tinsel;
 
@@ -254,17 +253,9 @@ StepScript Christmas_Spa_Script::cucumber_wait() {
     win_sound_play();
 }
 
-void Christmas_Spa_Script::next_btn() {
-    button_sound_play();
-    Christmas_GameManager::Instance().scene_name = "selection";
-    scenes().load(2);
-}
+void Christmas_Spa_Script::next_btn() { leave_for("selection"); }
 
-void Christmas_Spa_Script::home_btn() {
-    button_sound_play();
-    Christmas_GameManager::Instance().scene_name = "home";
-    scenes().load(2);
-}
+void Christmas_Spa_Script::home_btn() { leave_for("home"); }
 
 // ---- completions ----------------------------------------------------------------------------
 

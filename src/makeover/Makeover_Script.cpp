@@ -7,6 +7,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/settings.h"
+#include "shell/Christmas_GameManager.h"
 #include "shell/sound_variants.h"
 
 using namespace tinsel;
@@ -43,6 +44,12 @@ void set_look(SceneObject& object, Color tint) {
 void Makeover_Script::bring_in(std::string_view button, double x, double y) {
     slide(button, x, y);
     if (tinsel::Button* bt = named(button).button()) bt->enabled = true;
+}
+
+void Makeover_Script::leave_for(const char* key) {
+    button_sound_play();
+    Christmas_GameManager::Instance().scene_name = key;
+    scenes().load(2);
 }
 
 void Makeover_Script::light(std::string_view button) {

@@ -27,6 +27,8 @@ protected:
     /// Slides a world button on stage and enables it: it waits off stage disabled, so a tap
     /// there can never spend it early.
     void bring_in(std::string_view button, double x, double y);
+    /// A way out: the button sound, then the makeover loading screen (scene 2) opens `key`.
+    void leave_for(const char* key);
     void light(std::string_view button);
     /// Black at alpha 160 of 255: a step done.
     void spend(std::string_view button);

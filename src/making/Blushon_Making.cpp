@@ -309,7 +309,6 @@ void Blushon_Making::count_stroke_milestone() {
     }
 }
 
-
 // ---- jar -----------------------------------------------------------------------------------
 
 void Blushon_Making::jar_cap_btn() {

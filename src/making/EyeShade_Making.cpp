@@ -126,7 +126,6 @@ void EyeShade_Making::count_stroke_milestone() {
     }
 }
 
-
 void EyeShade_Making::jar_cap_btn() {
     if (cap_opened_) return;
     cap_opened_ = true;

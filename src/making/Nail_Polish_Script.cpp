@@ -161,7 +161,6 @@ void Nail_Polish_Script::count_stroke_milestone() {
     }
 }
 
-
 // ---- jar -----------------------------------------------------------------------------------
 
 void Nail_Polish_Script::jar_cap_btn() {
