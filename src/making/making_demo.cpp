@@ -1,5 +1,8 @@
-// How the demo makes a lipstick: choose it, buy what is on the shelf, then pour each jar and
-// bottle into the bowl, stir, open the case and carry the bowl to it.
+// How the demo plays the making chain: lipstick from the making selection, then each kit in turn
+// (the next one's shopping in the market, then the making), to the eyeshadow, whose "next"
+// leads back to the game selection. Each making game follows its hints the same way: whatever
+// the hint points at goes into the bowl, the spoon stirs, the lid opens, the bowl is carried
+// to the jar, and a colour is picked from the bar when it comes.
 #include <algorithm>
 
 #include "platform/driver/demo.h"
@@ -36,37 +39,59 @@ TINSEL_DEMO_TABLE(Market) {
     return t;
 }
 
-TINSEL_DEMO_TABLE(Lipstick_Making) {
+namespace {
+
+// Inside every game's drop box for the jar (or the oven), and for the ingredients.
+const tinsel::Vec2 to_jar{3, -0.5}, to_bowl{0.2, 0};
+const tinsel::Rect stir{{-0.1, 0.0}, {1.0, 0.2}};  // where the spoon's hit box sweeps
+
+// What a making game adds to the shared way of playing it.
+struct MakingDemo {
+    const char* scene;
+    const char* game;
+    const char* then;  ///< the kit its "next" leads to through the market; "" at the chain's end
+    const char* next;  ///< the scene its "next" loads
+    std::vector<DemoRule> own;  ///< tried before the shared rules
+};
+
+DemoTable making_table(MakingDemo g) {
     DemoTable t;
-    t.scene = "Lipstick_Making";
-    t.game = "lipstick";
+    t.scene = g.scene;
+    t.game = g.game;
+    t.then = g.then;
     t.finish = "Next_Button";
-    t.next = "Market";
+    t.next = g.next;
     t.avoid = {"Home_Button"};
-    const tinsel::Rect bowl{{-0.1, 0.0}, {1.0, 0.2}};  // world units, where the spoon stirs
-    t.rules = {
-        DemoRule::drag("Bowl", {2.4, -0.5}).when_cued("_Ind"),
-        DemoRule::tap("Cap"),
-        DemoRule::scrub("Spoon", bowl, 0.1, 10).when_cued("_Ind"),
-        DemoRule::drag("Glycerine", {0.2, 0}).when_cued("_Ind"),
-        DemoRule::drag("Oil_Bottle", {0.2, 0}).when_cued("_Ind"),
-        DemoRule::drag("*_Bottle", {-0.3, 0.2}).when_cued("_Ind"),
-        // A colour slides its bottle in: watch it come before anything else.
-        DemoRule::tap("*_Button").then_wait(1.5),
-    };
+    t.rules = {DemoRule::drag("Bowl", to_jar).when_cued("_Ind")};
+    for (DemoRule& r : g.own) t.rules.push_back(std::move(r));
+    for (DemoRule r : {DemoRule::tap("Cap"), DemoRule::tap("Jar_Cap"),
+                       DemoRule::scrub("Spoon", stir, 0.1, 10).when_cued("_Ind"),
+                       DemoRule::drag("*", to_bowl).when_cued("_Ind"),
+                       // A colour slides its bottle in: watch it come before anything else.
+                       DemoRule::tap("*_Button").then_wait(1.5)})
+        t.rules.push_back(std::move(r));
     return t;
 }
 
-// The chain runs on from one making game into the next; the ones the demo does not play yet
-// are left by their home button.
-#define TINSEL_DEMO_LEFT_BY_HOME(Scene)           \
-    TINSEL_DEMO_TABLE(Scene) {                    \
-        DemoTable t;                              \
-        t.scene = #Scene;                         \
-        t.home = "Home_Button";                   \
-        return t;                                 \
-    }
-TINSEL_DEMO_LEFT_BY_HOME(Mascara_Making)
-TINSEL_DEMO_LEFT_BY_HOME(Nail_Polish_Making)
-TINSEL_DEMO_LEFT_BY_HOME(Blushon_Making)
-TINSEL_DEMO_LEFT_BY_HOME(EyeShade_Making)
+}  // namespace
+
+TINSEL_DEMO_TABLE(Lipstick_Making) { return making_table({"Lipstick_Making", "lipstick", "mascara", "Market", {}}); }
+
+// The second spoon and water jug have no hints of their own name.
+TINSEL_DEMO_TABLE(Mascara_Making) {
+    return making_table({"Mascara_Making", "mascara", "nails", "Market",
+                         {DemoRule::scrub("Spoon2", stir, 0.1, 10), DemoRule::drag("Water_Jug2", to_bowl)}});
+}
+
+TINSEL_DEMO_TABLE(Nail_Polish_Making) {
+    return making_table({"Nail_Polish_Making", "nails", "blushon", "Market", {}});
+}
+
+// The wax melts in the oven: its door opens, closes on the bowl and opens again when lit.
+TINSEL_DEMO_TABLE(Blushon_Making) {
+    return making_table({"Blushon_Making", "blushon", "eyeshade", "Market", {DemoRule::tap("Oven_Door")}});
+}
+
+TINSEL_DEMO_TABLE(EyeShade_Making) {
+    return making_table({"EyeShade_Making", "eyeshade", "", "Christmas_Loading", {}});
+}

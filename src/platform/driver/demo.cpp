@@ -17,7 +17,9 @@ namespace {
 
 constexpr double frame_time = 1.0 / 60.0;
 constexpr int settle_frames = 24;           // a child looks before the next tap
-constexpr int stuck_frames = 60 * 25;       // nothing to do for this long: the game is stuck
+// Nothing to do for this long: the game is stuck. Longer than a kitchen's quietest spell (the
+// next customer called up to 25 s after the last, walking in and showing the order 8 s later).
+constexpr int stuck_frames = 60 * 40;
 constexpr double game_seconds_limit = 420;  // one game, at most
 
 std::vector<DemoTable>& tables() {
@@ -51,44 +53,58 @@ bool demo_name_matches(const std::string& pattern, const std::string& name) {
     return glob(pattern.c_str(), name.c_str());
 }
 
-bool DemoView::shown(const std::string& name) const {
-    SceneObject* o = scene_.find(name);
-    if (!o || !o->active_in_hierarchy()) return false;
-    if ((o->sprite() && !o->sprite()->enabled) || (o->image() && !o->image()->enabled)) return false;
-    const Vec3 s = o->world_scale();
+bool DemoView::shown(const SceneObject& o) const {
+    if (!o.active_in_hierarchy()) return false;
+    if ((o.sprite() && !o.sprite()->enabled) || (o.image() && !o.image()->enabled)) return false;
+    const Vec3 s = o.world_scale();
     return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
 }
 
+SceneObject* DemoView::seen(const std::string& name) const {
+    SceneObject* first = scene_.find(name);
+    if (!first || shown(*first)) return first;
+    SceneObject* other = nullptr;
+    scene_.for_each([&](SceneObject& o) {
+        if (!other && o.name() == name && shown(o)) other = &o;
+    });
+    return other ? other : first;
+}
+
+bool DemoView::shown(const std::string& name) const {
+    SceneObject* o = seen(name);
+    return o && shown(*o);
+}
+
 std::string DemoView::sprite(const std::string& name) const {
-    if (!shown(name)) return "";
-    SceneObject* o = scene_.find(name);
+    SceneObject* o = seen(name);
+    if (!o || !shown(*o)) return "";
     if (o->sprite()) return o->sprite()->sprite_name();
     if (o->image()) return sprite_name_of(o->image()->asset);
     return "";
 }
 
 Vec3 DemoView::scale(const std::string& name) const {
-    SceneObject* o = scene_.find(name);
+    SceneObject* o = seen(name);
     return o ? o->local_scale() : Vec3{};
 }
 
 Vec3 DemoView::local(const std::string& name) const {
-    SceneObject* o = scene_.find(name);
+    SceneObject* o = seen(name);
     return o ? o->local_position() : Vec3{};
 }
 
 std::vector<std::string> DemoView::shown_matching(const std::string& pattern) const {
     std::vector<std::string> out;
     scene_.for_each([&](SceneObject& o) {
-        if (demo_name_matches(pattern, o.name()) && shown(o.name())) out.push_back(o.name());
+        if (demo_name_matches(pattern, o.name()) && shown(o)) out.push_back(o.name());
     });
     return out;
 }
 
 std::vector<std::string> DemoView::child_sprites(const std::string& name) const {
     std::vector<std::string> out;
-    SceneObject* o = scene_.find(name);
-    if (!o || !shown(name)) return out;
+    SceneObject* o = seen(name);
+    if (!o || !shown(*o)) return out;
     for (std::size_t i = 0; i < o->child_count(); ++i) {
         SceneObject* c = o->child(i);
         if (c->active_in_hierarchy() && c->sprite()) out.push_back(c->sprite()->sprite_name());
@@ -105,18 +121,27 @@ Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool o
             if (r.one_way) one_way.push_back(r.game);
             else order_.push_back(r.game);
         }
-    if (!only_.empty())
-        std::erase_if(order_, [&](const std::string& g) {
-            return std::find(only_.begin(), only_.end(), g) == only_.end();
-        });
+    auto has = [](const std::vector<std::string>& v, const std::string& g) {
+        return std::find(v.begin(), v.end(), g) != v.end();
+    };
+    // A game reached only through a chain is played with the games before it.
+    for (std::size_t i = 0; i < only_.size(); ++i)
+        for (const DemoTable& t : tables())
+            if (!t.then.empty() && t.then == only_[i] && !has(only_, t.game)) only_.push_back(t.game);
+    auto unwanted = [&](const std::string& g) { return !only_.empty() && !has(only_, g); };
+    std::erase_if(order_, unwanted);
     // The seed picks the order the hub's games are played in; the game's own draws are untouched.
     std::mt19937_64 rng(seed);
     std::shuffle(order_.begin(), order_.end(), rng);
     if (once_) {
-        std::erase_if(one_way, [&](const std::string& g) {
-            return !only_.empty() && std::find(only_.begin(), only_.end(), g) == only_.end();
-        });
+        std::erase_if(one_way, unwanted);
         order_.insert(order_.end(), one_way.begin(), one_way.end());
+    }
+    // Each chain runs on straight after the game it starts from.
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const DemoTable* t = table_of_game(order_[i]);
+        if (t && !t->then.empty() && !unwanted(t->then) && !has(order_, t->then))
+            order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(i) + 1, t->then);
     }
     if (order_.empty()) done_ = true;
 }
@@ -124,6 +149,12 @@ Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool o
 const DemoTable* Demo::table_for(const std::string& scene) const {
     for (const DemoTable& t : tables())
         if (t.scene == scene) return &t;
+    return nullptr;
+}
+
+const DemoTable* Demo::table_of_game(const std::string& game) const {
+    for (const DemoTable& t : tables())
+        if (t.game == game) return &t;
     return nullptr;
 }
 
@@ -136,7 +167,7 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
 
 // Where a child would press `o`, if it is shown, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!DemoView(game_.scene()).shown(o.name()) || avoided(t, o)) return std::nullopt;
+    if (!DemoView(game_.scene()).shown(o) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;
@@ -322,6 +353,12 @@ void Demo::scene_changed(const std::string& from, const std::string& to) {
         played_.insert(current_);
         current_.clear();
         finishing_ = false;
+        // A chain runs straight on into its next game.
+        if (!was->then.empty() && !played_.count(was->then) &&
+            std::find(order_.begin(), order_.end(), was->then) != order_.end()) {
+            current_ = was->then;
+            started_ = game_.time();
+        }
     }
     const bool round_over = std::all_of(order_.begin(), order_.end(), [&](const std::string& g) { return played_.count(g) > 0; });
     if (round_over && current_.empty()) {

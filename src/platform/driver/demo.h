@@ -13,12 +13,14 @@
 
 namespace tinsel {
 
-/// What a child can see of a scene's objects, by name: read-only.
+/// What a child can see of a scene's objects, by name: read-only. Of objects sharing a name (one
+/// shelf shown of several), the one shown is the one seen.
 class DemoView {
 public:
     explicit DemoView(Scene& scene) : scene_(scene) {}
     /// Active, drawn and not scaled away.
     bool shown(const std::string& name) const;
+    bool shown(const SceneObject& object) const;
     /// The picture it shows ("" for none or when not shown).
     std::string sprite(const std::string& name) const;
     Vec3 scale(const std::string& name) const;
@@ -29,6 +31,7 @@ public:
     std::vector<std::string> child_sprites(const std::string& name) const;
 
 private:
+    SceneObject* seen(const std::string& name) const;
     Scene& scene_;
 };
 
@@ -79,7 +82,8 @@ struct DemoRule {
 
     static DemoRule tap(std::string object) { return make(Act::Tap, std::move(object)); }
     /// `one_way`: the game runs on into games the demo does not play and never comes back to
-    /// the hub, so it is played last in `--once` and left out of the window's endless rounds.
+    /// the hub, so it is played last in `--once` and left out of the window's endless rounds
+    /// (a chain the demo plays to its end, `DemoTable::then`, is not one way).
     static DemoRule choose(std::string object, std::string game, bool one_way = false) {
         DemoRule r = make(Act::Choose, std::move(object));
         r.game = std::move(game);
@@ -125,6 +129,9 @@ struct DemoTable {
     std::string next;
     /// When set, the finish counts only while this object is shown (a win panel, not a lose one).
     std::string won;
+    /// A chain: the game a finish here runs straight on into, not chosen from the hub. It is
+    /// played next in the round; a run that names it plays the games before it too.
+    std::string then;
     /// Between games (none being played), the way back towards the hub: pressed before any rule,
     /// even when `avoid` names it (a chain that runs on into the next game is left here).
     std::string home;
@@ -179,6 +186,7 @@ public:
 private:
     using Step = std::function<bool(const Send&)>;
     const DemoTable* table_for(const std::string& scene) const;
+    const DemoTable* table_of_game(const std::string& game) const;
     bool avoided(const DemoTable& t, const SceneObject& o) const;
     std::optional<Vec2> pressable(const DemoTable& t, SceneObject& o) const;
     SceneObject* first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at, const std::string& cue = {}) const;

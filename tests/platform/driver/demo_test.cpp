@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "platform/driver/demo.h"
+#include "platform/services/ads.h"
+#include "platform/services/pages.h"
 
 using namespace tinsel;
 namespace fs = std::filesystem;
@@ -126,4 +128,51 @@ TEST(Demo, AnUnknownGameIsNamedWithTheGamesThereAre) {
     EXPECT_EQ(r.rc, 2);
     EXPECT_NE(r.out.find("no game \"rocket\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("spa"), std::string::npos) << r.out;
+}
+
+// A game reached only through a chain is played with the games before it.
+TEST(Demo, AChainedGameIsPlayedWithTheGamesBeforeIt) {
+    DemoRun r = run_demo(real_content, {"mascara"});
+    EXPECT_EQ(r.rc, 0) << r.out;
+    const auto lipstick = r.out.find("lipstick       finished"), mascara = r.out.find("mascara        finished");
+    ASSERT_NE(lipstick, std::string::npos) << r.out;
+    ASSERT_NE(mascara, std::string::npos) << r.out;
+    EXPECT_LT(lipstick, mascara) << r.out;
+    EXPECT_EQ(r.out.find("nails"), std::string::npos) << r.out;
+}
+
+// The window's endless rounds: the making chain ends back at the game selection, so the next
+// round starts it again from the making selection, every kit now unlocked.
+TEST(Demo, TheWindowsRoundsGoOnThroughTheMakingChain) {
+    GameConfig config;
+    config.content_dir = real_content;
+    config.fresh = true;
+    config.quiet = true;
+    config.strict = true;
+    config.seed = 3;
+    config.seeded = true;
+    Game game(config, std::make_unique<RecordingAdService>(), std::make_unique<RecordingPageOpener>());
+    game.input().set_viewport(1280, 720);
+    std::vector<std::string> errors;
+    game.log().set_silent(true);
+    game.log().on_write = [&](const Log::Entry& e) {
+        if (e.level == Log::Level::Error) errors.push_back(e.text);
+    };
+    Demo demo(game, config.seed, {"eyeshade"}, false);
+    const std::vector<std::string> chain{"lipstick", "mascara", "nails", "blushon", "eyeshade"};
+    EXPECT_EQ(demo.games(), chain);
+    game.scenes().load(0);
+    const Demo::Send send = [&](Input::Kind kind, Vec2 at) { game.input().push(kind, at); };
+    for (long long frame = 0; frame < 60LL * 60 * 15 && demo.results().size() < 7; ++frame) {
+        demo.before_tick(send);
+        game.tick(1.0 / 60);
+    }
+    game.log().on_write = nullptr;
+    ASSERT_EQ(demo.results().size(), 7u);
+    for (std::size_t i = 0; i < demo.results().size(); ++i) {
+        EXPECT_EQ(demo.results()[i].game, chain[i % chain.size()]);
+        EXPECT_TRUE(demo.results()[i].finished) << demo.results()[i].game << ": " << demo.results()[i].why;
+    }
+    EXPECT_FALSE(demo.done());
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
