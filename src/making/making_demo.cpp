@@ -10,6 +10,7 @@
 using tinsel::DemoRule;
 using tinsel::DemoTable;
 
+// The chain starts at the lipstick, open from the first run on: no locked kit is needed.
 TINSEL_DEMO_TABLE(Making_Selection) {
     DemoTable t;
     t.scene = "Making_Selection";
