@@ -53,9 +53,13 @@ bool demo_name_matches(const std::string& pattern, const std::string& name) {
 
 bool DemoView::shown(const std::string& name) const {
     SceneObject* o = scene_.find(name);
-    if (!o || !o->active_in_hierarchy()) return false;
-    if ((o->sprite() && !o->sprite()->enabled) || (o->image() && !o->image()->enabled)) return false;
-    const Vec3 s = o->world_scale();
+    return o && shown(*o);
+}
+
+bool DemoView::shown(const SceneObject& o) {
+    if (!o.active_in_hierarchy()) return false;
+    if ((o.sprite() && !o.sprite()->enabled) || (o.image() && !o.image()->enabled)) return false;
+    const Vec3 s = o.world_scale();
     return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
 }
 
@@ -80,7 +84,7 @@ Vec3 DemoView::local(const std::string& name) const {
 std::vector<std::string> DemoView::shown_matching(const std::string& pattern) const {
     std::vector<std::string> out;
     scene_.for_each([&](SceneObject& o) {
-        if (demo_name_matches(pattern, o.name()) && shown(o.name())) out.push_back(o.name());
+        if (demo_name_matches(pattern, o.name()) && shown(o)) out.push_back(o.name());
     });
     return out;
 }
@@ -93,6 +97,15 @@ std::vector<std::string> DemoView::child_sprites(const std::string& name) const 
         SceneObject* c = o->child(i);
         if (c->active_in_hierarchy() && c->sprite()) out.push_back(c->sprite()->sprite_name());
     }
+    return out;
+}
+
+std::vector<std::string> DemoView::children(const std::string& name) const {
+    std::vector<std::string> out;
+    SceneObject* o = scene_.find(name);
+    if (!o || !shown(name)) return out;
+    for (std::size_t i = 0; i < o->child_count(); ++i)
+        if (o->child(i)->active_in_hierarchy()) out.push_back(o->child(i)->name());
     return out;
 }
 
@@ -136,7 +149,7 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
 
 // Where a child would press `o`, if it is shown, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!DemoView(game_.scene()).shown(o.name()) || avoided(t, o)) return std::nullopt;
+    if (!DemoView::shown(o) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;
