@@ -26,6 +26,6 @@ TINSEL_DEMO_TABLE(Selection) {
     t.scene = "Selection";
     t.avoid = {"Home_Button"};
     t.rules = {DemoRule::choose("Spa_Button", "spa"), DemoRule::choose("Kitchen_Button", "donut"),
-               DemoRule::choose("Making_Button", "lipstick")};
+               DemoRule::choose("Nail_Button", "makeover"), DemoRule::choose("Making_Button", "lipstick")};
     return t;
 }

@@ -53,7 +53,7 @@ bool demo_name_matches(const std::string& pattern, const std::string& name) {
     return glob(pattern.c_str(), name.c_str());
 }
 
-bool DemoView::shown(const SceneObject& o) const {
+bool DemoView::shown(const SceneObject& o) {
     if (!o.active_in_hierarchy()) return false;
     if ((o.sprite() && !o.sprite()->enabled) || (o.image() && !o.image()->enabled)) return false;
     const Vec3 s = o.world_scale();
@@ -112,6 +112,15 @@ std::vector<std::string> DemoView::child_sprites(const std::string& name) const 
     return out;
 }
 
+std::vector<std::string> DemoView::children(const std::string& name) const {
+    std::vector<std::string> out;
+    SceneObject* o = seen(name);
+    if (!o || !shown(*o)) return out;
+    for (std::size_t i = 0; i < o->child_count(); ++i)
+        if (o->child(i)->active_in_hierarchy()) out.push_back(o->child(i)->name());
+    return out;
+}
+
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
     std::vector<std::string> one_way;
@@ -167,7 +176,7 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
 
 // Where a child would press `o`, if it is shown, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!DemoView(game_.scene()).shown(o) || avoided(t, o)) return std::nullopt;
+    if (!DemoView::shown(o) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;

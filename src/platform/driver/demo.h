@@ -20,7 +20,8 @@ public:
     explicit DemoView(Scene& scene) : scene_(scene) {}
     /// Active, drawn and not scaled away.
     bool shown(const std::string& name) const;
-    bool shown(const SceneObject& object) const;
+    /// The same for one object (names need not be unique: two panels may both hold a "star").
+    static bool shown(const SceneObject& o);
     /// The picture it shows ("" for none or when not shown).
     std::string sprite(const std::string& name) const;
     Vec3 scale(const std::string& name) const;
@@ -29,6 +30,8 @@ public:
     std::vector<std::string> shown_matching(const std::string& pattern) const;
     /// The pictures a shown object's shown children show (a shopping list).
     std::vector<std::string> child_sprites(const std::string& name) const;
+    /// The names of a shown object's shown children, in order (the items of an open panel).
+    std::vector<std::string> children(const std::string& name) const;
 
 private:
     SceneObject* seen(const std::string& name) const;

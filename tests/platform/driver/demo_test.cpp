@@ -106,19 +106,24 @@ TEST(Demo, FinishesTheSpaThroughItsOwnControls) {
 // finish and the run fails.
 TEST(Demo, AGameThatCannotBeFinishedFailsTheRun) {
     struct Case {
+        const char* game;
         const char* scene;
         const char* object;
         std::function<void(nlohmann::json&)> edit;
     } cases[] = {
-        {"Spa", "Next_Button", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
+        {"spa", "Spa", "Next_Button", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
         // The curtain never rises: no step button is ever lit.
-        {"Spa", "Up", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
+        {"spa", "Spa", "Up", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
+        // The makeup table in the middle of the makeover never lets the child on to the dress-up.
+        {"makeover", "Makeup", "Next", [](nlohmann::json& o) { o["button"]["onClick"] = nlohmann::json::array(); }},
     };
     for (const auto& c : cases) {
         BrokenContent broken(c.scene, c.object, c.edit);
-        DemoRun r = run_demo(broken.dir, {"spa"});
+        DemoRun r = run_demo(broken.dir, {c.game});
         EXPECT_EQ(r.rc, 1) << c.object << "\n" << r.out;
-        EXPECT_NE(r.out.find("spa            NOT finished"), std::string::npos) << c.object << "\n" << r.out;
+        std::string line = c.game;
+        line.resize(14, ' ');  // as the run's report lines up its games
+        EXPECT_NE(r.out.find(line + " NOT finished"), std::string::npos) << c.object << "\n" << r.out;
         EXPECT_NE(r.out.find("demo: FAILED"), std::string::npos) << r.out;
     }
 }
