@@ -51,12 +51,27 @@ bool demo_name_matches(const std::string& pattern, const std::string& name) {
     return glob(pattern.c_str(), name.c_str());
 }
 
+namespace {
+bool drawn(SceneObject& o) {
+    if (!o.active_in_hierarchy()) return false;
+    if ((o.sprite() && !o.sprite()->enabled) || (o.image() && !o.image()->enabled)) return false;
+    const Vec3 s = o.world_scale();
+    return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
+}
+}  // namespace
+
 bool DemoView::shown(const std::string& name) const {
     SceneObject* o = scene_.find(name);
+    return o && drawn(*o);
+}
+
+bool DemoView::seen(const std::string& name) const {
+    SceneObject* o = scene_.find(name);
     if (!o || !o->active_in_hierarchy()) return false;
-    if ((o->sprite() && !o->sprite()->enabled) || (o->image() && !o->image()->enabled)) return false;
-    const Vec3 s = o->world_scale();
-    return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
+    if (drawn(*o)) return true;
+    for (std::size_t i = 0; i < o->child_count(); ++i)
+        if (drawn(*o->child(i))) return true;
+    return false;
 }
 
 std::string DemoView::sprite(const std::string& name) const {
@@ -99,24 +114,31 @@ std::vector<std::string> DemoView::child_sprites(const std::string& name) const 
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
     std::vector<std::string> one_way;
+    std::map<std::string, std::vector<std::string>> launched;  // by launch scene, in name order
     for (const DemoTable& t : tables())
         for (const DemoRule& r : t.rules) {
-            if (r.act != DemoRule::Act::Choose || std::find(order_.begin(), order_.end(), r.game) != order_.end()) continue;
-            if (r.one_way) one_way.push_back(r.game);
+            if (r.act != DemoRule::Act::Choose || launch_of_.count(r.game)) continue;
+            launch_of_[r.game] = t.launch;
+            if (!t.launch.empty()) launched[t.launch].push_back(r.game);
+            else if (r.one_way) one_way.push_back(r.game);
             else order_.push_back(r.game);
         }
-    if (!only_.empty())
-        std::erase_if(order_, [&](const std::string& g) {
-            return std::find(only_.begin(), only_.end(), g) == only_.end();
-        });
+    const auto unwanted = [&](const std::string& g) {
+        return !only_.empty() && std::find(only_.begin(), only_.end(), g) == only_.end();
+    };
+    std::erase_if(order_, unwanted);
     // The seed picks the order the hub's games are played in; the game's own draws are untouched.
     std::mt19937_64 rng(seed);
     std::shuffle(order_.begin(), order_.end(), rng);
     if (once_) {
-        std::erase_if(one_way, [&](const std::string& g) {
-            return !only_.empty() && std::find(only_.begin(), only_.end(), g) == only_.end();
-        });
+        std::erase_if(one_way, unwanted);
         order_.insert(order_.end(), one_way.begin(), one_way.end());
+    }
+    // The games behind another start of the app follow, each hub's shuffled in turn.
+    for (auto& [scene, games] : launched) {
+        std::erase_if(games, unwanted);
+        std::shuffle(games.begin(), games.end(), rng);
+        order_.insert(order_.end(), games.begin(), games.end());
     }
     if (order_.empty()) done_ = true;
 }
@@ -136,7 +158,7 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
 
 // Where a child would press `o`, if it is shown, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!DemoView(game_.scene()).shown(o.name()) || avoided(t, o)) return std::nullopt;
+    if (!DemoView(game_.scene()).seen(o.name()) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;
@@ -330,6 +352,15 @@ void Demo::scene_changed(const std::string& from, const std::string& to) {
     }
 }
 
+void Demo::launch(const std::string& scene, const Send& send) {
+    if (game_.input().pointer_down()) send(Input::Kind::Up, game_.input().pointer_screen());
+    steps_.clear();
+    entry_ = scene;
+    if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": start the app at " << (scene.empty() ? "its first scene" : scene) << " t=" << game_.time() << "\n";
+    if (scene.empty()) game_.scenes().load(0);
+    else game_.scenes().load(scene);
+}
+
 void Demo::stop(const Send& send) {
     if (!done_ && game_.input().pointer_down()) send(Input::Kind::Up, game_.input().pointer_screen());
     steps_.clear();
@@ -386,6 +417,14 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
             const Vec2 at = game_.input().overlay_to_screen(drawn_overlay_rect(*close).centre());
             steps_.push_back([at](const Send& s) { s(Input::Kind::Down, at); return true; });
             steps_.push_back([at](const Send& s) { s(Input::Kind::Up, at); return true; });
+            return;
+        }
+    }
+    // Between games, the next one may lie behind another start of the app.
+    if (current_.empty()) {
+        auto next = std::find_if(order_.begin(), order_.end(), [&](const std::string& g) { return !played_.count(g); });
+        if (next != order_.end() && launch_of_[*next] != entry_) {
+            launch(launch_of_[*next], send);
             return;
         }
     }
