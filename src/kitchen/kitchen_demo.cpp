@@ -286,6 +286,8 @@ tinsel::DemoTable table(std::string scene, std::string game, std::string next, K
     t.won = "LevelComplete";
     t.next = std::move(next);
     t.settle = 0.25;
+    // Between two customers, and from the last one to the end panel, there is nothing to do.
+    t.patience = 60;
     t.avoid = {"*Lock*", "HomeButton", "RateButton", "MoreButton*", "NextButton", "HomeButtonLose"};
     t.rules = {
         DemoRule::tap("Character?-coin"),

@@ -17,7 +17,6 @@ namespace {
 
 constexpr double frame_time = 1.0 / 60.0;
 constexpr int settle_frames = 24;           // a child looks before the next tap
-constexpr int stuck_frames = 60 * 25;       // nothing to do for this long: the game is stuck
 constexpr double game_seconds_limit = 420;  // one game, at most
 
 std::vector<DemoTable>& tables() {
@@ -443,6 +442,8 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
         idle_ = 0;
         return;
     }
+    // Nothing to do for this long: the game is stuck.
+    const int stuck_frames = static_cast<int>(std::lround((t ? t->patience : DemoTable{}.patience) * 60));
     if (++idle_ > stuck_frames) {
         give_up("nothing to press in " + scene_ + " for " + std::to_string(stuck_frames / 60) + " s");
         idle_ = 0;

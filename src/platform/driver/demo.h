@@ -134,6 +134,9 @@ struct DemoTable {
     std::string home;
     /// Seconds a child looks before the next action.
     double settle = 0.4;
+    /// Seconds with nothing to press before the game counts as stuck (a kitchen waits that long
+    /// for its next customer).
+    double patience = 25;
     /// On a hub the app's first scene never leads to (a family of games with its own splash):
     /// the scene the app is started at to reach it. The demo plays the first scene's games
     /// first, then starts the app there (`Demo::launch`) and plays the games this hub chooses.
