@@ -167,18 +167,19 @@ struct Counter {
         return nullptr;
     }
 
-    // The plate a touch lands on: the first that takes it (-1 none; the game skips away items).
+    // The plate a touch lands on: the first that takes it (-1 none, or any empty one for a
+    // piece that starts a dish). The game skips items on their way to a customer too.
     int lands_on(const Touch& t) const {
-        for (int p = 0; p < k.plates; ++p) {
-            if (t.piece && t.piece->onto.empty()) return -1;  // any empty plate: a new dish
-            if (!holds(p)) continue;
-            if (t.letter ? takes(k, dish[p], *t.letter) : t.piece ? dish[p] == t.piece->onto
-                                                         : std::any_of(k.steps.begin(), k.steps.end(), [&](const Step& s) {
-                                                               return s.button == t.button && s.from == dish[p];
-                                                           }))
-                return p;
-        }
+        if (t.piece && t.piece->onto.empty()) return -1;
+        for (int p = 0; p < k.plates; ++p)
+            if (holds(p) && takes_touch(dish[p], t)) return p;
         return -1;
+    }
+    bool takes_touch(const std::string& item, const Touch& t) const {
+        if (t.letter) return takes(k, item, *t.letter);
+        if (t.piece) return item == t.piece->onto;
+        return std::any_of(k.steps.begin(), k.steps.end(),
+                           [&](const Step& s) { return s.button == t.button && s.from == item; });
     }
 
     std::string grill(int g) const { return numbered("Grill#", g); }

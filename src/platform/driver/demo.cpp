@@ -155,7 +155,7 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
     return false;
 }
 
-// Where a child would press `o`, if it is shown, lit and a press there would reach it.
+// Where a child would press `o`, if it is seen, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
     if (!DemoView(game_.scene()).seen(o.name()) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();

@@ -161,7 +161,8 @@ bool demo_name_matches(const std::string& pattern, const std::string& name);
 
 /// Plays the game as a child would, through pointer events only: each frame, before the tick,
 /// it looks at what is shown and sends at most one press, move or release. It never calls a
-/// handler or writes state. The grown-ups' gate is closed through its close button.
+/// handler or writes state; the one thing it does besides pointer events is start the app at a
+/// family's own splash (`DemoTable::launch`), as a person launching it there would. The grown-ups' gate is closed through its close button.
 class Demo {
 public:
     using Send = std::function<void(Input::Kind, Vec2)>;
