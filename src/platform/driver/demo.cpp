@@ -17,9 +17,6 @@ namespace {
 
 constexpr double frame_time = 1.0 / 60.0;
 constexpr int settle_frames = 24;           // a child looks before the next tap
-// Nothing to do for this long: the game is stuck. Longer than a kitchen's quietest spell (the
-// next customer called up to 25 s after the last, walking in and showing the order 8 s later).
-constexpr int stuck_frames = 60 * 40;
 constexpr double game_seconds_limit = 420;  // one game, at most
 
 std::vector<DemoTable>& tables() {
@@ -60,7 +57,7 @@ bool DemoView::shown(const SceneObject& o) {
     return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
 }
 
-SceneObject* DemoView::seen(const std::string& name) const {
+SceneObject* DemoView::find_shown(const std::string& name) const {
     SceneObject* first = scene_.find(name);
     if (!first || shown(*first)) return first;
     SceneObject* other = nullptr;
@@ -71,12 +68,27 @@ SceneObject* DemoView::seen(const std::string& name) const {
 }
 
 bool DemoView::shown(const std::string& name) const {
-    SceneObject* o = seen(name);
+    SceneObject* o = find_shown(name);
     return o && shown(*o);
 }
 
+bool DemoView::seen(const SceneObject& o) {
+    if (!o.active_in_hierarchy()) return false;
+    if (shown(o)) return true;
+    for (std::size_t i = 0; i < o.child_count(); ++i)
+        if (shown(*o.child(i))) return true;
+    return false;
+}
+
+bool DemoView::seen(const std::string& name) const {
+    SceneObject* first = scene_.find(name);
+    if (first && seen(*first)) return true;
+    SceneObject* o = find_shown(name);
+    return o && seen(*o);
+}
+
 std::string DemoView::sprite(const std::string& name) const {
-    SceneObject* o = seen(name);
+    SceneObject* o = find_shown(name);
     if (!o || !shown(*o)) return "";
     if (o->sprite()) return o->sprite()->sprite_name();
     if (o->image()) return sprite_name_of(o->image()->asset);
@@ -84,12 +96,12 @@ std::string DemoView::sprite(const std::string& name) const {
 }
 
 Vec3 DemoView::scale(const std::string& name) const {
-    SceneObject* o = seen(name);
+    SceneObject* o = find_shown(name);
     return o ? o->local_scale() : Vec3{};
 }
 
 Vec3 DemoView::local(const std::string& name) const {
-    SceneObject* o = seen(name);
+    SceneObject* o = find_shown(name);
     return o ? o->local_position() : Vec3{};
 }
 
@@ -103,7 +115,7 @@ std::vector<std::string> DemoView::shown_matching(const std::string& pattern) co
 
 std::vector<std::string> DemoView::child_sprites(const std::string& name) const {
     std::vector<std::string> out;
-    SceneObject* o = seen(name);
+    SceneObject* o = find_shown(name);
     if (!o || !shown(*o)) return out;
     for (std::size_t i = 0; i < o->child_count(); ++i) {
         SceneObject* c = o->child(i);
@@ -114,7 +126,7 @@ std::vector<std::string> DemoView::child_sprites(const std::string& name) const 
 
 std::vector<std::string> DemoView::children(const std::string& name) const {
     std::vector<std::string> out;
-    SceneObject* o = seen(name);
+    SceneObject* o = find_shown(name);
     if (!o || !shown(*o)) return out;
     for (std::size_t i = 0; i < o->child_count(); ++i)
         if (o->child(i)->active_in_hierarchy()) out.push_back(o->child(i)->name());
@@ -124,10 +136,13 @@ std::vector<std::string> DemoView::children(const std::string& name) const {
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
     std::vector<std::string> one_way;
+    std::map<std::string, std::vector<std::string>> launched;  // by launch scene, in name order
     for (const DemoTable& t : tables())
         for (const DemoRule& r : t.rules) {
-            if (r.act != DemoRule::Act::Choose || std::find(order_.begin(), order_.end(), r.game) != order_.end()) continue;
-            if (r.one_way) one_way.push_back(r.game);
+            if (r.act != DemoRule::Act::Choose || launch_of_.count(r.game)) continue;
+            launch_of_[r.game] = t.launch;
+            if (!t.launch.empty()) launched[t.launch].push_back(r.game);
+            else if (r.one_way) one_way.push_back(r.game);
             else order_.push_back(r.game);
         }
     auto has = [](const std::vector<std::string>& v, const std::string& g) {
@@ -152,6 +167,12 @@ Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool o
         if (t && !t->then.empty() && !unwanted(t->then) && !has(order_, t->then))
             order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(i) + 1, t->then);
     }
+    // The games behind another start of the app follow, each hub's shuffled in turn.
+    for (auto& [scene, games] : launched) {
+        std::erase_if(games, unwanted);
+        std::shuffle(games.begin(), games.end(), rng);
+        order_.insert(order_.end(), games.begin(), games.end());
+    }
     if (order_.empty()) done_ = true;
 }
 
@@ -174,9 +195,9 @@ bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
     return false;
 }
 
-// Where a child would press `o`, if it is shown, lit and a press there would reach it.
+// Where a child would press `o`, if it is seen, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!DemoView::shown(o) || avoided(t, o)) return std::nullopt;
+    if (!DemoView::seen(o) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;
@@ -376,6 +397,15 @@ void Demo::scene_changed(const std::string& from, const std::string& to) {
     }
 }
 
+void Demo::launch(const std::string& scene, const Send& send) {
+    if (game_.input().pointer_down()) send(Input::Kind::Up, game_.input().pointer_screen());
+    steps_.clear();
+    entry_ = scene;
+    if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": start the app at " << (scene.empty() ? "its first scene" : scene) << " t=" << game_.time() << "\n";
+    if (scene.empty()) game_.scenes().load(0);
+    else game_.scenes().load(scene);
+}
+
 void Demo::stop(const Send& send) {
     if (!done_ && game_.input().pointer_down()) send(Input::Kind::Up, game_.input().pointer_screen());
     steps_.clear();
@@ -435,6 +465,14 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
             return;
         }
     }
+    // Between games, the next one may lie behind another start of the app.
+    if (current_.empty()) {
+        auto next = std::find_if(order_.begin(), order_.end(), [&](const std::string& g) { return !played_.count(g); });
+        if (next != order_.end() && launch_of_[*next] != entry_) {
+            launch(launch_of_[*next], send);
+            return;
+        }
+    }
     const DemoTable* t = table_for(scene_);
     if (t && current_.empty() && !t->home.empty()) {
         static const DemoTable anywhere;
@@ -450,6 +488,8 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
         idle_ = 0;
         return;
     }
+    // Nothing to do for this long: the game is stuck.
+    const int stuck_frames = static_cast<int>(std::lround((t ? t->patience : DemoTable{}.patience) * 60));
     if (++idle_ > stuck_frames) {
         give_up("nothing to press in " + scene_ + " for " + std::to_string(stuck_frames / 60) + " s");
         idle_ = 0;

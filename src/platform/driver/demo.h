@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,6 +23,10 @@ public:
     bool shown(const std::string& name) const;
     /// The same for one object (names need not be unique: two panels may both hold a "star").
     static bool shown(const SceneObject& o);
+    /// Shown, or holding a shown child: a holder whose own picture hides under what it holds
+    /// (a soup bowl) is still there to press.
+    bool seen(const std::string& name) const;
+    static bool seen(const SceneObject& o);
     /// The picture it shows ("" for none or when not shown).
     std::string sprite(const std::string& name) const;
     Vec3 scale(const std::string& name) const;
@@ -34,14 +39,15 @@ public:
     std::vector<std::string> children(const std::string& name) const;
 
 private:
-    SceneObject* seen(const std::string& name) const;
+    /// The shown one of the objects called `name` (names need not be unique), else the first.
+    SceneObject* find_shown(const std::string& name) const;
     Scene& scene_;
 };
 
 /// One thing a child does in a scene, tried in table order once the scene is still. `object` and
 /// `target` are name patterns (`*` any run, `?` one character) matched against active objects.
-/// A rule applies only to what is shown, lit (an enabled button or hit box) and would take a
-/// press there (`Input::target_at`).
+/// A rule applies only to what is seen (`DemoView::seen`), lit (an enabled button or hit box) and
+/// would take a press there (`Input::target_at`).
 ///   Tap    press and release the first pressable `object` (a `Choose` rule on the hub is a tap
 ///          that also names the game it leads to, tried while that game is still unplayed).
 ///   Scrub  hold the tool `object` and sweep its hit-box centre over `area` (world units) row by
@@ -140,6 +146,13 @@ struct DemoTable {
     std::string home;
     /// Seconds a child looks before the next action.
     double settle = 0.4;
+    /// Seconds with nothing to press before the game counts as stuck (a kitchen waits that long
+    /// for its next customer).
+    double patience = 40;
+    /// On a hub the app's first scene never leads to (a family of games with its own splash):
+    /// the scene the app is started at to reach it. The demo plays the first scene's games
+    /// first, then starts the app there (`Demo::launch`) and plays the games this hub chooses.
+    std::string launch;
     std::vector<std::string> avoid;
     std::vector<DemoRule> rules;
 };
@@ -160,7 +173,8 @@ bool demo_name_matches(const std::string& pattern, const std::string& name);
 
 /// Plays the game as a child would, through pointer events only: each frame, before the tick,
 /// it looks at what is shown and sends at most one press, move or release. It never calls a
-/// handler or writes state. The grown-ups' gate is closed through its close button.
+/// handler or writes state; the one thing it does besides pointer events is start the app at a
+/// family's own splash (`DemoTable::launch`), as a person launching it there would. The grown-ups' gate is closed through its close button.
 class Demo {
 public:
     using Send = std::function<void(Input::Kind, Vec2)>;
@@ -196,12 +210,17 @@ private:
     bool plan(const DemoTable& t);
     void plan_hold(SceneObject& tool, Vec2 at, std::vector<std::function<std::optional<Vec2>()>> wants);
     void scene_changed(const std::string& from, const std::string& to);
+    /// Starts the app at `scene` ("" for its first scene), as a person would launch it there:
+    /// the demo's only scene load, for the next game when it lies behind another start.
+    void launch(const std::string& scene, const Send& send);
     void give_up(const std::string& why);
 
     Game& game_;
     std::vector<std::string> only_;
     bool once_;
     std::vector<std::string> order_;
+    std::map<std::string, std::string> launch_of_;  ///< by game: the scene its hub is started at
+    std::string entry_;            ///< the scene the app was last started at ("" its first)
     std::set<std::string> played_;  ///< this round
     std::deque<Step> steps_;
     int settle_ = 0;

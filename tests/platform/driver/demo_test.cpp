@@ -181,3 +181,48 @@ TEST(Demo, TheWindowsRoundsGoOnThroughTheMakingChain) {
     EXPECT_FALSE(demo.done());
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
+
+// The window's endless rounds: a family of games with its own splash is reached by starting the
+// app there once the first scene's games are played, and the next round starts the app at its
+// first scene again.
+TEST(Demo, TheWindowsRoundsStartTheAppAgainAtEachFamily) {
+    GameConfig c;
+    c.content_dir = real_content;
+    c.fresh = true;
+    c.quiet = true;
+    c.strict = true;
+    c.seed = 7;
+    c.seeded = true;
+    auto ads = std::make_unique<RecordingAdService>();
+    RecordingAdService* recorded = ads.get();
+    Game game(c, std::move(ads), std::make_unique<RecordingPageOpener>());
+    game.input().set_viewport(1280, 720);
+    std::vector<std::string> errors;
+    game.log().set_silent(true);
+    game.log().on_write = [&](const Log::Entry& e) {
+        if (e.level == Log::Level::Error) errors.push_back(e.text);
+    };
+    Demo demo(game, 7, {"spa", "pizza"}, false);
+    game.scenes().load(0);
+    const Demo::Send send = [&](Input::Kind kind, Vec2 at) { game.input().push(kind, at); };
+    std::vector<std::string> starts;  // the splash scenes, as they open
+    std::string was;
+    for (int frame = 0; frame < 60 * 60 * 20 && demo.results().size() < 3; ++frame) {
+        if (recorded->has_pending_rewarded()) recorded->finish_rewarded(true);
+        demo.before_tick(send);
+        game.tick(1.0 / 60.0);
+        const std::string now = game.scenes().current_name();
+        if (now != was && (now == "Splash" || now == "KitchenSplash")) starts.push_back(now);
+        was = now;
+    }
+    game.log().on_write = nullptr;
+    ASSERT_EQ(demo.results().size(), 3u);
+    const char* played[] = {"spa", "pizza", "spa"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(demo.results()[i].game, played[i]);
+        EXPECT_TRUE(demo.results()[i].finished) << demo.results()[i].why;
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"Splash", "KitchenSplash", "Splash"}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(demo.done());
+}

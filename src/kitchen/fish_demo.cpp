@@ -1,0 +1,25 @@
+// How the demo plays the fish and the pizza kitchens, which share their stations: fish (or
+// pizza) and steaks from the grills, chilli, spinach and onion, soup and drinks.
+#include "kitchen/kitchen_demo.h"
+
+namespace {
+kitchen_demo::Kitchen grill_kitchen(kitchen_demo::Piece main, std::string base) {
+    kitchen_demo::Kitchen k;
+    k.bases = {std::move(base), "st"};
+    k.toppings = {{'c', "ChilliButton"}, {'g', "SpinachButton"}, {'o', "OnionButton"}};
+    k.pieces = {std::move(main), {"SteakButton", "RawSteak", "st", "", "st"}};
+    k.ready = {{"fill-glass", "Drink#", "Glass#", 3}, {"soup", "Soup#", "Soup#_Bowl", 3, "SoupButton", "fries_canvas"}};
+    return k;
+}
+}  // namespace
+
+TINSEL_DEMO_TABLE(FishKitchen) {
+    return kitchen_demo::table("FishKitchen", "fish", "MainMenu",
+                               grill_kitchen({"FishButton", "RawFish", "fh", "", "fh"}, "fh"));
+}
+
+// A pizza looks the same in the oven raw and baked: it is done when its timer has run out.
+TINSEL_DEMO_TABLE(PizzaKitchen) {
+    return kitchen_demo::table("PizzaKitchen", "pizza", "MainMenu",
+                               grill_kitchen({"FishButton", "PizzaTray", "PizzaTray", "", "pz"}, "pz"));
+}

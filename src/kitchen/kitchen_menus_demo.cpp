@@ -1,0 +1,35 @@
+// How the demo passes through the kitchen family's menus. Nothing in the makeover game leads to
+// them: the family is reached by starting the app at its splash (`launch`). Agree there if
+// asked, go on to the kitchen choice, open a kitchen's board and take its level 1 (open on a
+// fresh run). The burger levels of the main menu, the pages and the donut stay shut.
+#include "platform/driver/demo.h"
+
+using tinsel::DemoRule;
+using tinsel::DemoTable;
+
+TINSEL_DEMO_TABLE(KitchenSplash) {
+    DemoTable t;
+    t.scene = "KitchenSplash";
+    t.avoid = {"Policy_Button"};
+    t.rules = {DemoRule::tap("Agree_Button")};
+    return t;
+}
+
+TINSEL_DEMO_TABLE(MainMenu) {
+    DemoTable t;
+    t.scene = "MainMenu";
+    t.avoid = {"Privacy_Button"};
+    t.rules = {DemoRule::tap("Kitchens_Button")};
+    return t;
+}
+
+TINSEL_DEMO_TABLE(SelectionBurger) {
+    DemoTable t;
+    t.scene = "SelectionBurger";
+    t.launch = "KitchenSplash";
+    t.avoid = {"Home_Button", "Privacy_Button", "Rate_Button", "More_Button", "CloseLevels"};
+    t.rules = {DemoRule::tap("burger_1"), DemoRule::tap("Fish_1"), DemoRule::tap("pizza_1"),
+               DemoRule::choose("BurgerBtn", "burger"), DemoRule::choose("FishBtn", "fish"),
+               DemoRule::choose("PizzaBtn", "pizza")};
+    return t;
+}
