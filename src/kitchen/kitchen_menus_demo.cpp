@@ -18,7 +18,7 @@ TINSEL_DEMO_TABLE(KitchenSplash) {
 TINSEL_DEMO_TABLE(MainMenu) {
     DemoTable t;
     t.scene = "MainMenu";
-    t.avoid = {"Privacy_Button"};
+    t.avoid = {"Privacy_Button", "*_Switch"};
     t.rules = {DemoRule::tap("Kitchens_Button")};
     return t;
 }
