@@ -12,6 +12,7 @@
 #include "platform/driver/record.h"
 #include "platform/present/audio.h"
 #include "platform/present/house_ads.h"
+#include "platform/present/prepare.h"
 #include "platform/present/renderer.h"
 #include "platform/present/svg.h"
 #include "platform/present/timing.h"
@@ -166,6 +167,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
         AudioPlayer audio(game.content(), game.log());
         if (options.timing) options.timing->set_audio(audio_device(audio));
+        ScenePreparer preparer;
         auto* house = dynamic_cast<HouseAdService*>(&game.ads());
         Input& input = game.input();
         std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
@@ -282,6 +284,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             owed += std::clamp(elapsed, 0.0, max_frame_seconds);
             // The very first pass steps at once, so the first scene is up before it is drawn.
             if (frame == 0) owed = std::max(owed, step_seconds);
+            bool stepped_for_load = false;
             while (owed >= step_seconds - 1e-9) {
                 owed -= step_seconds;
                 if (recorder) recorder->before_tick(w, h);
@@ -297,6 +300,12 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                 game.tick(step_seconds);
                 if (options.timing) options.timing->stepped(game);
                 if (recorder) recorder->after_tick();
+                // A scene change asked for: the next step makes it, and the old scene's last
+                // frame is not worth drawing first (once a pass: a scene asking every step still draws).
+                if (!stepped_for_load && game.scenes().has_pending() && owed < step_seconds - 1e-9) {
+                    owed = step_seconds;
+                    stepped_for_load = true;
+                }
             }
             audio.sync(game.scene());
             if (input.cursor_visible != cursor_visible) {
@@ -306,6 +315,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             renderer.draw(game, w, h);
             SDL_RenderPresent(sdl);
             if (options.timing) options.timing->presented(game);
+            preparer.update(game, renderer, audio, w, h);
             opened.pace(now);
         }
         audio.stop_all();
@@ -328,10 +338,12 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
     OpenWindow opened;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioPlayer> audio;
+    std::unique_ptr<ScenePreparer> preparer;
     int open_code = 0;
     bool opened_once = false;
     Uint64 frame_began = 0;
     Uint64 opened_at = 0;
+    bool skipped = false;
     options.after_tick = [&](Game& game) {
         if (!opened_once) {
             opened_once = true;
@@ -340,18 +352,24 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
             audio = std::make_unique<AudioPlayer>(game.content(), game.log());
             if (window_options.timing) window_options.timing->set_audio(audio_device(*audio));
+            preparer = std::make_unique<ScenePreparer>();
             opened_at = frame_began = SDL_GetPerformanceCounter();
         }
         if (window_options.timing) window_options.timing->stepped(game);
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (e.type == SDL_QUIT) return false;
+        // A scene change asked for: the next step makes it; the old scene's last frame is not
+        // drawn (once in a row: a scene asking every step still draws).
+        skipped = !skipped && game.scenes().has_pending();
+        if (skipped) return true;
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(opened.sdl, &w, &h);
         audio->sync(game.scene());
         renderer->draw(game, w, h);
         SDL_RenderPresent(opened.sdl);
         if (window_options.timing) window_options.timing->presented(game);
+        preparer->update(game, *renderer, *audio, w, h);
         opened.pace(frame_began);
         frame_began = SDL_GetPerformanceCounter();
         return !(window_options.max_seconds > 0 &&
@@ -359,6 +377,7 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
                      window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     };
     int rc = run_play(script, out, options);
+    preparer.reset();
     if (audio) audio->stop_all();
     audio.reset();
     renderer.reset();
