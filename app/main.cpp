@@ -17,6 +17,7 @@
 #include "platform/present/house_ads.h"
 #include "platform/present/page_opener.h"
 #include "platform/present/shot.h"
+#include "platform/present/timing.h"
 #include "platform/present/window.h"
 #include "platform/game/game.h"
 
@@ -124,7 +125,19 @@ int run(int argc, char** argv) {
     bool demo_once = false;
     demo->add_option("GAME", demo_games, "only these games (as `tinsel demo --once` names them)");
     demo->add_flag("--once", demo_once, "headless: play every game once, one line each; 0 when all were finished");
-    for (auto* sub : {play, check, shot, bench, monkey, demo}) add_common(*sub);
+    auto* timing = app.add_subcommand(
+        "timing", "play in the window (the demo, or a .play script) and print frame times, scene changes and peak memory");
+    std::vector<std::string> timing_games;
+    std::string timing_play, timing_out, timing_size = "1280x720";
+    double timing_seconds = 0;
+    timing->add_option("GAME", timing_games, "the demo plays only these games (as `tinsel demo` names them)");
+    timing->add_option("--play", timing_play, "play this script in the window instead of the demo")->option_text("FILE.play");
+    timing->add_option("--seconds", timing_seconds, "stop after this much real time (the demo's default: 30)")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->option_text("N");
+    timing->add_option("--size", timing_size, "window size WIDTHxHEIGHT")->capture_default_str();
+    timing->add_option("--out", timing_out, "write the figures to FILE too")->option_text("FILE");
+    for (auto* sub : {play, check, shot, bench, monkey, demo, timing}) add_common(*sub);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -143,14 +156,14 @@ int run(int argc, char** argv) {
     // memory unless told where to keep them.
     bool headless = *play || *shot || *bench || *check || *monkey || (*demo && demo_once);
     config.fresh = fresh || (headless && data_dir.empty());
-    // The demo never plays into a child's saved progress.
-    if (*demo) config.fresh = config.fresh || data_dir.empty();
+    // The demo and timing runs never play into a child's saved progress.
+    if (*demo || *timing) config.fresh = config.fresh || data_dir.empty();
     if (seed >= 0) {
         config.seed = static_cast<std::uint64_t>(seed);
         config.seeded = true;
     }
 
-    if (!record_file.empty() && headless)
+    if (!record_file.empty() && (headless || *timing))
         return usage_error(app, "--record records a window session; it does not go with a subcommand");
 
     if (*bench) return tinsel::run_bench(config, std::cout);
@@ -232,6 +245,37 @@ int run(int argc, char** argv) {
         window_options.recorder = recorder.get();
     }
 
+    tinsel::WindowTiming timing_figures;
+    std::ofstream timing_file;
+    if (*timing) {
+        const auto size = tinsel::parse_frame_size(timing_size);
+        if (!size) return usage_error(app, "bad --size \"" + timing_size + "\" (want WIDTHxHEIGHT, e.g. 1280x720)");
+        if (!timing_play.empty() && !timing_games.empty())
+            return usage_error(app, "--play plays its script; the demo's games do not go with it");
+        if (!timing_out.empty()) {
+            timing_file.open(timing_out);
+            if (!timing_file) return usage_error(app, "cannot write " + timing_out + ": " + std::strerror(errno));
+        }
+        window_options.width = size->first;
+        window_options.height = size->second;
+        window_options.timing = &timing_figures;
+        window_options.max_seconds = timing_seconds > 0 ? timing_seconds : timing_play.empty() ? 30 : 0;
+        // Sounds are synthesised and mixed as for a player (their cost is part of a scene
+        // change), into a device no one hears unless one was asked for.
+        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    auto timing_report = [&](int rc) {
+        timing_figures.report(std::cout);
+        if (timing_file.is_open()) {
+            timing_figures.report(timing_file);
+            if (!timing_file.flush()) {
+                std::cerr << "tinsel: cannot write " << timing_out << "\n";
+                return 1;
+            }
+        }
+        return rc;
+    };
+
     const char* no_display_line =
         "no display here: play headless with `tinsel play FILE.play` or take frames with "
         "`tinsel shot SCENE SECONDS OUT.png`\n";
@@ -245,14 +289,33 @@ int run(int argc, char** argv) {
         return 1;
     }
 
+    if (*timing && !timing_play.empty()) {
+        std::error_code ec;
+        if (!fs::is_regular_file(timing_play, ec)) return usage_error(app, "no such file: " + timing_play);
+        std::ifstream in(timing_play);
+        if (!in) return usage_error(app, "cannot open " + timing_play + ": " + std::strerror(errno));
+        tinsel::PlayOptions options;
+        options.config = config;
+        options.config.quiet = true;
+        std::string error;
+        // The script's report goes to standard error: standard output holds the figures.
+        int rc = tinsel::run_window_play(in, std::cerr, options, window_options, &error);
+        if (rc == tinsel::window_no_display) {
+            std::cerr << no_display_line;
+            return 1;
+        }
+        if (!error.empty()) std::cerr << "tinsel: " << error << "\n";
+        return timing_report(rc);
+    }
+
     // The window build: house adverts drawn by the game, pages through the desktop's opener.
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
                       std::make_unique<tinsel::SdlPageOpener>());
     if (recorder) recorder->set_settings(game.settings().values());
     game.scenes().load(0);
     std::unique_ptr<tinsel::DemoAutoplay> autoplay;
-    if (*demo) {
-        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, demo_games);
+    if (*demo || *timing) {
+        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, *timing ? timing_games : demo_games);
         window_options.autoplay = autoplay.get();
     }
     std::string error;
@@ -267,6 +330,7 @@ int run(int argc, char** argv) {
     }
     if (rc != 0) std::cerr << "tinsel: " << error << "\n";
     if (rc == 0 && recorder) std::cerr << "tinsel: session recorded to " << record_file << "\n";
+    if (*timing) return timing_report(rc);
     return rc;
 }
 

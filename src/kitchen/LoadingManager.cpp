@@ -15,7 +15,13 @@ namespace {
 constexpr std::string_view kitchens[] = {"FishKitchen", "PizzaKitchen", "DonutKitchen", "Burger"};
 }
 
-void LoadingManager::start() { start_script(loading()); }
+void LoadingManager::start() {
+    // The kitchen is known now; a window gets it ready while the bar fills.
+    const std::string& kitchen = Christmas_GameManager::Instance().SceneName;
+    for (std::string_view known : kitchens)
+        if (kitchen == known) scenes().prepare(kitchen);
+    start_script(loading());
+}
 
 tinsel::StepScript LoadingManager::loading() {
     tweens().scale_x(find("load"), 1, 4).ease(tinsel::Ease::Linear);

@@ -21,7 +21,11 @@ TINSEL_BEHAVIOUR(Christmas_Loading, t) {
 
 int Christmas_Loading::scene_for(const std::string& key) { return route_index(routes, key); }
 
-void Christmas_Loading::start() { start_script(loading()); }
+void Christmas_Loading::start() {
+    // The destination is known now; a window gets it ready while the bar slides.
+    prepare_route(*this, Christmas_GameManager::Instance().scene_name, scene_for);
+    start_script(loading());
+}
 
 tinsel::StepScript Christmas_Loading::loading() {
     // The makeover games bring their own mood: silence the menu tune first.

@@ -20,7 +20,11 @@ TINSEL_BEHAVIOUR(HM_Makeup_Loading, t) {
 
 int HM_Makeup_Loading::scene_for(const std::string& key) { return route_index(routes, key); }
 
-void HM_Makeup_Loading::start() { start_script(loading()); }
+void HM_Makeup_Loading::start() {
+    // The destination is known now; a window gets it ready while the bar slides.
+    prepare_route(*this, Christmas_GameManager::Instance().scene_name, scene_for);
+    start_script(loading());
+}
 
 tinsel::StepScript HM_Makeup_Loading::loading() {
     tinsel::play_sound_if_silent(find("Bg_Sound"));

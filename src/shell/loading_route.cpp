@@ -14,6 +14,10 @@ int route_index(std::span<const LoadingRoute> routes, const std::string& key) {
     return -1;
 }
 
+void prepare_route(tinsel::Behaviour& screen, const std::string& key, int (*scene_for)(const std::string&)) {
+    if (int index = scene_for(key); index >= 0) screen.scenes().prepare(index);
+}
+
 void load_route(tinsel::Behaviour& screen, const char* screen_name, const std::string& key,
                 int (*scene_for)(const std::string&)) {
     int index = scene_for(key);

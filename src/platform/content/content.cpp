@@ -114,6 +114,24 @@ double Content::sound_duration(const std::string& name) const {
     return d;
 }
 
+Content::Samples Content::sound_samples(const std::string& name, std::string* error) const {
+    if (auto it = samples_.find(name); it != samples_.end()) return it->second;
+    const nlohmann::json* description = sound(name);
+    if (!description) {
+        if (error) *error = "no sound description \"" + name + "\"";
+        return nullptr;
+    }
+    auto pcm = render_sound(*description, error);
+    if (pcm.empty()) return nullptr;
+    Samples made = std::make_shared<const std::vector<std::int16_t>>(std::move(pcm));
+    samples_.emplace(name, made);
+    return made;
+}
+
+void Content::keep_sound_samples(const std::string& name, Samples samples) const {
+    if (samples && !samples->empty()) samples_[name] = std::move(samples);
+}
+
 bool Content::has_material(const std::string& name) const { return material_color(name).has_value(); }
 
 std::optional<Color> Content::material_color(const std::string& name) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,6 +43,15 @@ public:
     const nlohmann::json* sound(const std::string& name) const;
     /// Length of one play in seconds (0 when unknown).
     double sound_duration(const std::string& name) const;
+    using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
+    /// A clip's synthesised samples (present/synth.h), rendered on first use and kept until
+    /// dropped; null when the clip is missing or cannot be rendered (`*error` says why).
+    Samples sound_samples(const std::string& name, std::string* error = nullptr) const;
+    /// Keeps samples rendered ahead of need (a window prepares a coming scene's clips).
+    void keep_sound_samples(const std::string& name, Samples samples) const;
+    bool has_sound_samples(const std::string& name) const { return samples_.count(name) != 0; }
+    /// Forgets a clip's samples (the sound device holds its own copy once loaded).
+    void drop_sound_samples(const std::string& name) const { samples_.erase(name); }
 
     bool has_material(const std::string& name) const;
     /// Material colour; nullopt when missing or unreadable. Cached.
@@ -57,6 +67,7 @@ private:
     mutable std::map<std::string, std::optional<Vec2>> sizes_;
     mutable std::map<std::string, std::optional<nlohmann::json>> sounds_;
     mutable std::map<std::string, double> durations_;
+    mutable std::map<std::string, Samples> samples_;
     mutable std::map<std::string, std::optional<Color>> materials_;
 };
 

@@ -237,6 +237,8 @@ private:
             throw ScriptError("line " + std::to_string(current_line_) + ": the run is over its limit of " +
                               std::to_string(options_.max_frames) + " frames");
         game_->tick(frame_time);
+        if (options_.after_tick && !options_.after_tick(*game_))
+            throw ScriptError("line " + std::to_string(current_line_) + ": the window was closed");
     }
 
     // An error the game logs (a missing object, scene, asset or destination key) fails the run,

@@ -19,6 +19,9 @@ struct PlayOptions {
     /// Frames the whole run may take; 0 for no limit. Past it the run stops as on a broken line
     /// (the fuzzer's guard against scripts that would play for hours).
     std::uint64_t max_frames = 0;
+    /// Called after every step with the game (a window draws it there); false stops the run
+    /// as on a broken line. Null headless.
+    std::function<bool(Game&)> after_tick;
 };
 
 /// Runs a .play script (docs/play-language.md) against a headless game at 60 frames a second.

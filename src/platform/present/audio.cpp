@@ -96,20 +96,16 @@ AudioPlayer::~AudioPlayer() {
 Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
     Mix_Chunk* made = nullptr;
-    const nlohmann::json* description = content_.sound(clip);
-    if (!description) {
-        log_.error_once("audio:" + clip, "audio: no sound description \"" + clip + "\"");
+    std::string error;
+    if (Content::Samples pcm = content_.sound_samples(clip, &error); !pcm) {
+        log_.error_once("audio:" + clip, "audio: " + (content_.sound(clip) ? "sound \"" + clip + "\": " : "") + error);
     } else {
-        std::string error;
-        const auto pcm = render_sound(*description, &error);
-        if (pcm.empty()) {
-            log_.error_once("audio:" + clip, "audio: sound \"" + clip + "\": " + error);
-        } else {
-            const auto wav = wav_bytes(pcm, synth_sample_rate);
-            made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-            if (!made) log_.error_once("audio:" + clip, "audio: cannot load \"" + clip + "\": " + Mix_GetError());
-        }
+        const auto wav = wav_bytes(*pcm, synth_sample_rate);
+        made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (!made) log_.error_once("audio:" + clip, "audio: cannot load \"" + clip + "\": " + Mix_GetError());
     }
+    // The device has its own copy now.
+    content_.drop_sound_samples(clip);
     chunks_[clip] = made;
     return made;
 }

@@ -37,6 +37,11 @@ public:
     int music_playing() const;
     /// Renders every clip the scene names now, so the first play does not stall a frame.
     void preload(Scene& scene);
+    /// Loads one clip now (from the content store's samples when they are ready), so its first
+    /// play costs nothing. False when it cannot be played.
+    bool prepare(const std::string& clip) { return !open_ || chunk(clip) != nullptr; }
+    /// Clips loaded so far, failed ones included.
+    bool loaded(const std::string& clip) const { return !open_ || chunks_.count(clip) != 0; }
     void stop_all();
     /// Number of voices sounding (tests).
     int voices_playing() const;

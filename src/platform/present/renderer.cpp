@@ -107,26 +107,57 @@ const SvgDocument* Renderer::document(const std::string& asset) {
         std::unique_ptr<SvgDocument> doc;
         if (content_.has_asset(asset)) doc = SvgDocument::load(content_.asset_file(asset), &error);
         if (!doc) log_.error_once("art:" + asset, "art \"" + asset + "\": " + error);
-        it = documents_.emplace(asset, std::move(doc)).first;
+        it = documents_.emplace(asset, Document{std::move(doc), frame_}).first;
     }
-    return it->second.get();
+    it->second.last_used = frame_;
+    return it->second.doc.get();
+}
+
+std::optional<Renderer::RasterPlan> Renderer::plan(const std::string& asset, double pixels_w, double pixels_h) const {
+    // The size the content store read from the file: no parse for a picture already made.
+    const std::optional<Vec2> size = content_.asset_pixels(asset);
+    if (!size || !(size->x > 0) || !(size->y > 0)) return std::nullopt;
+    const double s = std::max(pixels_w / size->x, pixels_h / size->y);
+    if (!(s > 0)) return std::nullopt;
+    RasterPlan p;
+    p.bucket = std::clamp(static_cast<int>(std::ceil(std::log2(s) * buckets_per_octave - 1e-9)), -64, 64);
+    double raster = std::pow(2.0, static_cast<double>(p.bucket) / buckets_per_octave);
+    raster = std::min(raster, max_texture_side / std::max(size->x, size->y));
+    p.width = std::max(1, static_cast<int>(std::ceil(size->x * raster)));
+    p.height = std::max(1, static_cast<int>(std::ceil(size->y * raster)));
+    return p;
+}
+
+bool Renderer::has_texture(const std::string& asset, int bucket) const {
+    return textures_.find(std::pair<std::string_view, int>(asset, bucket)) != textures_.end();
+}
+
+bool Renderer::adopt(const std::string& asset, int bucket, const PixelImage& image, const std::string& pin) {
+    if (image.empty() || has_texture(asset, bucket)) return false;
+    Texture t;
+    t.texture = make_texture(r_, image);
+    if (!t.texture) return false;
+    t.width = image.width;
+    t.height = image.height;
+    t.last_used = frame_;
+    t.pin = pin;
+    textures_.emplace(std::make_pair(asset, bucket), t);
+    return true;
 }
 
 Renderer::Texture* Renderer::texture(const std::string& asset, double pixels_w, double pixels_h) {
-    const SvgDocument* doc = document(asset);
-    if (!doc) return nullptr;
-    const SvgSize size = doc->size();
-    const double s = std::max(pixels_w / size.width, pixels_h / size.height);
-    if (!(s > 0)) return nullptr;
-    const int bucket = std::clamp(static_cast<int>(std::ceil(std::log2(s) * buckets_per_octave - 1e-9)), -64, 64);
+    const auto p = plan(asset, pixels_w, pixels_h);
+    if (!p) {
+        document(asset);  // a missing or broken asset is logged once
+        return nullptr;
+    }
+    const int bucket = p->bucket, rw = p->width, rh = p->height;
     if (auto it = textures_.find(std::pair<std::string_view, int>(asset, bucket)); it != textures_.end()) {
         it->second.last_used = frame_;
         return &it->second;
     }
-    double raster = std::pow(2.0, static_cast<double>(bucket) / buckets_per_octave);
-    raster = std::min(raster, max_texture_side / std::max(size.width, size.height));
-    const int rw = std::max(1, static_cast<int>(std::ceil(size.width * raster)));
-    const int rh = std::max(1, static_cast<int>(std::ceil(size.height * raster)));
+    const SvgDocument* doc = document(asset);
+    if (!doc) return nullptr;
     std::string error;
     PixelImage img = doc->rasterise(rw, rh, &error);
     ++rasterisations_;
@@ -253,6 +284,7 @@ void Renderer::update_effects(Game& game) {
 void Renderer::draw(Game& game, int width, int height) {
     ++frame_;
     Scene& scene = game.scene();
+    const bool fresh_scene = &scene != last_scene_;
     const Frame frame(width, height);
     View view;
     view.w = width;
@@ -282,7 +314,7 @@ void Renderer::draw(Game& game, int width, int height) {
     if (auto* house = dynamic_cast<HouseAdService*>(&game.ads())) house->draw(r_, text_, width, height);
 
     text_.trim();
-    evict();
+    evict(scene.name(), game.scenes().upcoming(), fresh_scene);
 }
 
 void Renderer::draw_world(Scene& scene, const View& view, double time) {
@@ -489,9 +521,16 @@ void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint of
     if (o.particles() && o.active_in_hierarchy()) draw_particles(o, view, true);
 }
 
-void Renderer::evict() {
+void Renderer::evict(const std::string& current, const std::string& upcoming, bool first_frame) {
+    // A new scene's first frame shows what it uses; what the last scene left is let go at once
+    // (not after the idle time), so two scenes' pictures are never held together for long.
+    auto unused = [&](std::uint64_t last_used) {
+        return first_frame ? last_used != frame_ : frame_ - last_used > idle_frames_before_evict;
+    };
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.last_used > idle_frames_before_evict) {
+        const std::string& pin = it->second.pin;
+        if (!pin.empty() && pin != current && pin != upcoming) it->second.pin.clear();
+        if (it->second.pin.empty() && unused(it->second.last_used)) {
             SDL_DestroyTexture(it->second.texture);
             if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
             it = textures_.erase(it);
@@ -499,6 +538,8 @@ void Renderer::evict() {
             ++it;
         }
     }
+    // A parsed document is kept only to make its picture at another size.
+    std::erase_if(documents_, [&](const auto& entry) { return unused(entry.second.last_used); });
 }
 
 }  // namespace tinsel

@@ -45,12 +45,29 @@ public:
     /// Rasterisations done so far (a zoom should not make one every frame).
     std::uint64_t rasterisations() const { return rasterisations_; }
 
+    /// The raster `asset` gets when drawn about `pixels_w` x `pixels_h`: its size step and size
+    /// in pixels. Nullopt for a missing asset or nothing to draw.
+    struct RasterPlan {
+        int bucket = 0;
+        int width = 0, height = 0;
+    };
+    std::optional<RasterPlan> plan(const std::string& asset, double pixels_w, double pixels_h) const;
+    bool has_texture(const std::string& asset, int bucket) const;
+    /// Makes the texture of a raster prepared elsewhere (straight alpha, `plan`'s size), kept
+    /// while scene `pin` is current or coming even if not drawn yet.
+    bool adopt(const std::string& asset, int bucket, const PixelImage& image, const std::string& pin);
+
 private:
     struct View;
     struct Texture {
         SDL_Texture* texture = nullptr;
         SDL_Texture* silhouette = nullptr;  // white with the sprite's alpha, for Shine
         int width = 0, height = 0;
+        std::uint64_t last_used = 0;
+        std::string pin;  // prepared for this scene: kept while it is current or coming
+    };
+    struct Document {
+        std::unique_ptr<SvgDocument> doc;  // null: failed
         std::uint64_t last_used = 0;
     };
     struct ParticleState {
@@ -85,7 +102,7 @@ private:
     void draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset, const SDL_Rect* clip,
                       double time);
     void draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double time);
-    void evict();
+    void evict(const std::string& current, const std::string& upcoming, bool first_frame);
 
     SDL_Renderer* r_;
     Content& content_;
@@ -102,7 +119,7 @@ private:
                    std::pair<std::string_view, int>(b.first, b.second);
         }
     };
-    std::map<std::string, std::unique_ptr<SvgDocument>, std::less<>> documents_;  // null: failed
+    std::map<std::string, Document, std::less<>> documents_;
     std::map<std::pair<std::string, int>, Texture, KeyLess> textures_;
     std::map<std::uint32_t, ParticleState> particles_;                // by object handle index
     std::map<std::uint32_t, JellyState> jelly_;

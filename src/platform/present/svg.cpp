@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <mutex>
 
 namespace tinsel {
 namespace {
@@ -18,6 +19,13 @@ void set_error(std::string* error, std::string text) {
 }
 
 RsvgHandle* handle_of(void* p) { return static_cast<RsvgHandle*>(p); }
+
+// A window rasterises a coming scene on a worker while drawing; librsvg with cairo has been seen
+// to crash when two threads render at once (fonts), so one thread parses or renders at a time.
+std::mutex& librsvg_lock() {
+    static std::mutex m;
+    return m;
+}
 
 std::optional<SvgSize> intrinsic_size(RsvgHandle* handle) {
     double w = 0, h = 0;
@@ -41,6 +49,7 @@ std::unique_ptr<SvgDocument> SvgDocument::load(const std::filesystem::path& file
         set_error(error, "SVG not found: " + file.string());
         return nullptr;
     }
+    std::lock_guard lock(librsvg_lock());
     GError* gerr = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &gerr);
     if (!handle) {
@@ -60,7 +69,10 @@ std::unique_ptr<SvgDocument> SvgDocument::load(const std::filesystem::path& file
     return std::unique_ptr<SvgDocument>(new SvgDocument(handle, *size));
 }
 
-SvgDocument::~SvgDocument() { g_object_unref(handle_of(handle_)); }
+SvgDocument::~SvgDocument() {
+    std::lock_guard lock(librsvg_lock());
+    g_object_unref(handle_of(handle_));
+}
 
 PixelImage SvgDocument::rasterise(int width, int height, std::string* error) const {
     PixelImage image;
@@ -74,6 +86,7 @@ PixelImage SvgDocument::rasterise(int width, int height, std::string* error) con
         cairo_surface_destroy(surface);
         return image;
     }
+    std::unique_lock lock(librsvg_lock());
     cairo_t* cr = cairo_create(surface);
     // Stretch, not fit: a sprite scaled (2, 1) must fill its box, whatever preserveAspectRatio says.
     cairo_scale(cr, width / size_.width, height / size_.height);
@@ -81,6 +94,7 @@ PixelImage SvgDocument::rasterise(int width, int height, std::string* error) con
     GError* gerr = nullptr;
     bool ok = rsvg_handle_render_document(handle_of(handle_), cr, &viewport, &gerr);
     cairo_destroy(cr);
+    lock.unlock();
     if (!ok) {
         set_error(error, std::string("SVG render failed: ") +
                              (gerr && gerr->message ? gerr->message : "unknown error"));

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "platform/driver/dump.h"
 #include "platform/driver/record.h"
 #include "platform/present/audio.h"
 #include "platform/present/house_ads.h"
+#include "platform/present/prepare.h"
 #include "platform/present/renderer.h"
 #include "platform/present/svg.h"
+#include "platform/present/timing.h"
 #include "platform/present/window_state.h"
 #include "platform/game/game.h"
 
@@ -53,47 +56,86 @@ void set_icon(SDL_Window* window, const Content& content, Log& log) {
     SDL_FreeSurface(surface);
 }
 
+std::string audio_device(const AudioPlayer& audio) {
+    const char* name = SDL_GetCurrentAudioDriver();
+    return audio.available() && name ? name : "none";
+}
+
+// The window and its renderer, opened at the stored size (or the one asked for), with the icon.
+struct OpenWindow {
+    SdlSession session;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    bool vsync = false;
+    WindowGeometry stored;
+    bool fullscreen = false;
+
+    ~OpenWindow() {
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (window) SDL_DestroyWindow(window);
+    }
+
+    /// 0, or `window_no_display` / 1 with `*error`.
+    int open(Game& game, const WindowOptions& options, std::string* error) {
+        auto fail = [&](int code, std::string text) {
+            if (error) *error = std::move(text);
+            return code;
+        };
+        // Touch arrives as finger events, handled below; synthesised mouse events would double it.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return fail(window_no_display, std::string("no display: ") + SDL_GetError());
+        session.video = true;
+        // With no desktop SDL falls back to a headless driver and the game would run unseen; only a
+        // driver asked for by name (tests use "dummy") counts as a display.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool headless = driver == "dummy" || driver == "offscreen" || driver == "evdev" || driver == "KMSDRM";
+        if (headless && !(asked && driver == asked)) return fail(window_no_display, "no display (" + driver + ")");
+
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+        stored = restore_window_geometry(game.settings(), usable.w, usable.h);
+        int width = stored.width, height = stored.height;
+        if (options.width > 0 && options.height > 0) {
+            width = options.width;
+            height = options.height;
+        }
+        fullscreen = stored.fullscreen || options.fullscreen;
+        window = SDL_CreateWindow(
+            "Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
+        // After the renderer: an OpenGL one re-creates the X11 window and drops its size hints.
+        SDL_SetWindowMinimumSize(window, min_window_width, min_window_height);
+        set_icon(window, game.content(), game.log());
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        return 0;
+    }
+
+    /// Without vsync, waits out the rest of a 1/60 s frame begun at `began`.
+    void pace(Uint64 began) const {
+        if (vsync) return;
+        const Uint64 spent_ms = (SDL_GetPerformanceCounter() - began) * 1000 / SDL_GetPerformanceFrequency();
+        if (spent_ms < min_frame_ms) SDL_Delay(static_cast<Uint32>(min_frame_ms - spent_ms));
+    }
+};
+
 }  // namespace
 
 int run_window(Game& game, std::string* error, const WindowOptions& options) {
-    auto fail = [&](int code, std::string text) {
-        if (error) *error = std::move(text);
-        return code;
-    };
-    // Touch arrives as finger events, handled below; synthesised mouse events would double it.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SdlSession session;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail(window_no_display, std::string("no display: ") + SDL_GetError());
-    session.video = true;
-    // With no desktop SDL falls back to a headless driver and the game would run unseen; only a
-    // driver asked for by name (tests use "dummy") counts as a display.
-    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    bool headless = driver == "dummy" || driver == "offscreen" || driver == "evdev" || driver == "KMSDRM";
-    if (headless && !(asked && driver == asked)) return fail(window_no_display, "no display (" + driver + ")");
-
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
-    WindowGeometry stored = restore_window_geometry(game.settings(), usable.w, usable.h);
-    bool fullscreen = stored.fullscreen || options.fullscreen;
-    SDL_Window* window = SDL_CreateWindow(
-        "Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stored.width, stored.height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-    if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!sdl) {
-        SDL_DestroyWindow(window);
-        return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
-    }
-    // After the renderer: an OpenGL one re-creates the X11 window and drops its size hints.
-    SDL_SetWindowMinimumSize(window, min_window_width, min_window_height);
-    set_icon(window, game.content(), game.log());
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdl, &info);
-    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    OpenWindow opened;
+    if (int code = opened.open(game, options, error); code != 0) return code;
+    SDL_Window* window = opened.window;
+    SDL_Renderer* sdl = opened.sdl;
+    WindowGeometry& stored = opened.stored;
+    bool& fullscreen = opened.fullscreen;
 
     // `stored` follows what the player does: the plain window's size once it has settled, and
     // fullscreen when toggled (a one-off --fullscreen is not remembered). Sizes are read from
@@ -124,6 +166,8 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
     {
         Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
         AudioPlayer audio(game.content(), game.log());
+        if (options.timing) options.timing->set_audio(audio_device(audio));
+        ScenePreparer preparer;
         auto* house = dynamic_cast<HouseAdService*>(&game.ads());
         Input& input = game.input();
         std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
@@ -140,8 +184,15 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         Autoplay* autoplay = options.autoplay;
 
         Uint64 last = SDL_GetPerformanceCounter();
+        const Uint64 opened_at = last;
+        auto out_of_time = [&] {
+            return options.max_seconds > 0 &&
+                   static_cast<double>(SDL_GetPerformanceCounter() - opened_at) >=
+                       options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+        };
         bool running = true;
-        for (int frame = 0; running && (options.max_frames <= 0 || frame < options.max_frames); ++frame) {
+        for (int frame = 0; running && (options.max_frames <= 0 || frame < options.max_frames) && !out_of_time();
+             ++frame) {
             if (options.before_frame) options.before_frame(frame);
             const bool asleep = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             int w = 0, h = 0, ww = 0, wh = 0;
@@ -233,6 +284,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             owed += std::clamp(elapsed, 0.0, max_frame_seconds);
             // The very first pass steps at once, so the first scene is up before it is drawn.
             if (frame == 0) owed = std::max(owed, step_seconds);
+            bool stepped_for_load = false;
             while (owed >= step_seconds - 1e-9) {
                 owed -= step_seconds;
                 if (recorder) recorder->before_tick(w, h);
@@ -246,7 +298,14 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                     autoplay->before_tick(autoplay_send, close);
                 }
                 game.tick(step_seconds);
+                if (options.timing) options.timing->stepped(game);
                 if (recorder) recorder->after_tick();
+                // A scene change asked for: the next step makes it, and the old scene's last
+                // frame is not worth drawing first (once a pass: a scene asking every step still draws).
+                if (!stepped_for_load && game.scenes().has_pending() && owed < step_seconds - 1e-9) {
+                    owed = step_seconds;
+                    stepped_for_load = true;
+                }
             }
             audio.sync(game.scene());
             if (input.cursor_visible != cursor_visible) {
@@ -255,10 +314,9 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             }
             renderer.draw(game, w, h);
             SDL_RenderPresent(sdl);
-            if (!vsync) {
-                const Uint64 spent_ms = (SDL_GetPerformanceCounter() - now) * 1000 / SDL_GetPerformanceFrequency();
-                if (spent_ms < min_frame_ms) SDL_Delay(static_cast<Uint32>(min_frame_ms - spent_ms));
-            }
+            if (options.timing) options.timing->presented(game);
+            preparer.update(game, renderer, audio, w, h);
+            opened.pace(now);
         }
         audio.stop_all();
         input.on_dispatch = nullptr;
@@ -266,9 +324,66 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         if (recorder && !recorder->finish(error, state_dump(game))) result = 1;
     }
     if (geometry_dirty) store_geometry();
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
+    if (options.timing) options.timing->finish();
     return result;
+}
+
+}  // namespace tinsel
+
+namespace tinsel {
+
+int run_window_play(std::istream& script, std::ostream& out, PlayOptions options, const WindowOptions& window_options,
+                    std::string* error) {
+    // The script's own game is made inside the run; the window opens at its first step.
+    OpenWindow opened;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioPlayer> audio;
+    std::unique_ptr<ScenePreparer> preparer;
+    int open_code = 0;
+    bool opened_once = false;
+    Uint64 frame_began = 0;
+    Uint64 opened_at = 0;
+    bool skipped = false;
+    options.after_tick = [&](Game& game) {
+        if (!opened_once) {
+            opened_once = true;
+            open_code = opened.open(game, window_options, error);
+            if (open_code != 0) return false;
+            renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
+            audio = std::make_unique<AudioPlayer>(game.content(), game.log());
+            if (window_options.timing) window_options.timing->set_audio(audio_device(*audio));
+            preparer = std::make_unique<ScenePreparer>();
+            opened_at = frame_began = SDL_GetPerformanceCounter();
+        }
+        if (window_options.timing) window_options.timing->stepped(game);
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (e.type == SDL_QUIT) return false;
+        // A scene change asked for: the next step makes it; the old scene's last frame is not
+        // drawn (once in a row: a scene asking every step still draws).
+        skipped = !skipped && game.scenes().has_pending();
+        if (skipped) return true;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(opened.sdl, &w, &h);
+        audio->sync(game.scene());
+        renderer->draw(game, w, h);
+        SDL_RenderPresent(opened.sdl);
+        if (window_options.timing) window_options.timing->presented(game);
+        preparer->update(game, *renderer, *audio, w, h);
+        opened.pace(frame_began);
+        frame_began = SDL_GetPerformanceCounter();
+        return !(window_options.max_seconds > 0 &&
+                 static_cast<double>(frame_began - opened_at) >=
+                     window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+    };
+    int rc = run_play(script, out, options);
+    preparer.reset();
+    if (audio) audio->stop_all();
+    audio.reset();
+    renderer.reset();
+    if (window_options.timing) window_options.timing->finish();
+    if (open_code != 0) return open_code;
+    return rc;
 }
 
 }  // namespace tinsel

@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <iosfwd>
 #include <string>
+
+#include "platform/driver/play.h"
 
 namespace tinsel {
 
@@ -12,6 +15,7 @@ constexpr int window_no_display = 3;
 
 class SessionRecorder;
 class Autoplay;
+class WindowTiming;
 
 struct WindowOptions {
     bool fullscreen = false;  ///< open fullscreen whatever the settings say (`--fullscreen`)
@@ -23,6 +27,12 @@ struct WindowOptions {
     std::function<void(int)> before_frame = nullptr;
     /// Plays until a person's press, move or key takes over (`tinsel demo`); not owned.
     Autoplay* autoplay = nullptr;
+    /// > 0: close after that many seconds of real time (`tinsel timing --seconds`).
+    double max_seconds = 0;
+    /// > 0 (both): open at this size instead of the stored one (timing runs compare alike).
+    int width = 0, height = 0;
+    /// Told of every step and presented frame (`tinsel timing`); not owned.
+    WindowTiming* timing = nullptr;
 };
 
 /// Opens a resizable window at the size (and fullscreen state) stored in the game's settings
@@ -34,5 +44,13 @@ struct WindowOptions {
 /// Returns 0 after a normal close, `window_no_display` without a display, 1 on any other
 /// failure (with `*error`).
 int run_window(Game& game, std::string* error = nullptr, const WindowOptions& options = {});
+
+/// Runs a .play script (`run_play`) in a window: every step the script makes is drawn and
+/// presented there, with sound, at most 60 a second, so the game plays exactly as headless while
+/// the window shows it (`tinsel timing --play`). Closing the window (or `max_seconds` of real
+/// time) stops the script. Returns `run_play`'s code, or `window_no_display` / 1 (with
+/// `*error`) when the window cannot open.
+int run_window_play(std::istream& script, std::ostream& out, PlayOptions options, const WindowOptions& window_options,
+                    std::string* error = nullptr);
 
 }  // namespace tinsel

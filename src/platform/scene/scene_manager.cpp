@@ -26,6 +26,10 @@ void SceneManager::load(int index) {
 
 void SceneManager::load(const std::string& name) { pending_ = Request{name, index_of(name)}; }
 
+void SceneManager::prepare(int index) {
+    if (auto name = name_at(index)) upcoming_ = *name;
+}
+
 void SceneManager::reload() {
     if (!current_name_.empty()) pending_ = Request{current_name_, current_index_};
 }

@@ -18,6 +18,12 @@ public:
     /// Loads a scene by name, in the background (also applied at the next frame start).
     void load(const std::string& name);
     void reload();
+    /// Names the scene a loading screen will open soon, so a window can get its art and sounds
+    /// ready meanwhile. Changes nothing in the game; an unknown index is ignored (the load says so).
+    void prepare(int index);
+    void prepare(const std::string& name) { upcoming_ = name; }
+    /// The scene last named by `prepare` ("" for none).
+    const std::string& upcoming() const { return upcoming_; }
 
     int current_index() const { return current_index_; }
     const std::string& current_name() const { return current_name_; }
@@ -41,6 +47,7 @@ private:
     std::optional<Request> pending_;
     int current_index_ = -1;
     std::string current_name_;
+    std::string upcoming_;
 };
 
 }  // namespace tinsel

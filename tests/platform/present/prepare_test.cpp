@@ -1,0 +1,119 @@
+#include "platform/present/prepare.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/present/audio.h"
+#include "platform/present/renderer.h"
+#include "platform/present/timing.h"
+#include "platform/game/game.h"
+
+namespace tinsel {
+namespace {
+
+GameConfig fixture() {
+    GameConfig c;
+    c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
+    c.fresh = true;
+    c.quiet = true;
+    return c;
+}
+
+// The coming scene is got ready before it loads: its first frame rasterises nothing and its
+// clips are in the mixer already.
+TEST(Prepare, TheComingScenesFirstFrameHasNothingToBuild) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        Game game(fixture());
+        Renderer renderer(sdl, game.content(), game.log());
+        AudioPlayer audio(game.content(), game.log());
+        ScenePreparer preparer;
+        game.scenes().prepare("Shot");
+        for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
+            preparer.update(game, renderer, audio, 1280, 720);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_EQ(preparer.target(), "Shot");
+        EXPECT_GT(renderer.cached_textures(), 3u);
+        if (audio.available()) {
+            EXPECT_TRUE(audio.loaded("Beep") && audio.loaded("Hum") && audio.loaded("Tune"));
+        }
+
+        game.scenes().load("Shot");
+        game.tick(1.0 / 60);
+        renderer.draw(game, 1280, 720);
+        audio.sync(game.scene());
+        EXPECT_EQ(renderer.rasterisations(), 0u);
+        EXPECT_EQ(game.log().error_count(), 0);
+        // Once loaded into the mixer, the samples are not kept twice.
+        EXPECT_FALSE(game.content().has_sound_samples("Beep"));
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+TEST(Prepare, SceneNeedsFollowScalesRepeatsAndTheCanvas) {
+    Game game(fixture());
+    const auto scene = nlohmann::json::parse(R"({
+      "half_height": 4,
+      "objects": [
+        {"name": "Camera", "camera": {"zoom": 2}},
+        {"name": "Big", "scale": [2, 3], "children": [
+          {"name": "Red", "active": false, "sprite": {"asset": "Test/Red", "size": [1, 0.5]}, "sound": "Beep"}]},
+        {"repeat": {"count": 50, "columns": 10, "origin": [0, 0], "step": [0.1, 0.1], "name": "Spot{i}"},
+         "template": {"scale": 0.5, "sprite": "Test/Green", "sound": {"clip": "Beep"}}},
+        {"name": "Canvas", "canvas": {}, "children": [
+          {"name": "Panel", "image": {"asset": "Test/White", "size": [200, 40]}, "sprite": "Test/Red"}]}
+      ]})");
+    const SceneNeeds needs = scene_needs(scene, game.content());
+    EXPECT_EQ(needs.half_height, 4);
+    EXPECT_EQ(needs.zoom, 2);
+    ASSERT_EQ(needs.clips, std::vector<std::string>{"Beep"});
+    const auto px = game.content().asset_pixels("Test/Green");
+    ASSERT_TRUE(px);
+    ASSERT_EQ(needs.art.size(), 3u);  // the repeat is one picture; a sprite on the canvas is not drawn
+    EXPECT_EQ(needs.art[0].asset, "Test/Green");
+    EXPECT_DOUBLE_EQ(needs.art[0].size.x, px->x * 0.01 * 0.5);
+    EXPECT_EQ(needs.art[1].asset, "Test/Red");
+    EXPECT_DOUBLE_EQ(needs.art[1].size.x, 2);
+    EXPECT_DOUBLE_EQ(needs.art[1].size.y, 1.5);
+    EXPECT_FALSE(needs.art[1].overlay);
+    EXPECT_EQ(needs.art[2].asset, "Test/White");
+    EXPECT_TRUE(needs.art[2].overlay);
+    EXPECT_DOUBLE_EQ(needs.art[2].size.x, 200);
+}
+
+TEST(WindowTiming, QuantilesAndSlowFramesByNearestRank) {
+    WindowTiming t;
+    EXPECT_EQ(t.frame_quantile(0.5), 0);
+    Game game(fixture());
+    game.scenes().load("Shot");
+    game.tick(1.0 / 60);
+    // A change is timed from the step that asked to the first frame of the new scene presented.
+    t.presented(game);
+    game.scenes().load("Shot");
+    t.stepped(game);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    t.presented(game);  // still the old scene: the load is pending
+    game.tick(1.0 / 60);
+    t.presented(game);
+    t.finish();
+    ASSERT_EQ(t.changes().size(), 1u);
+    EXPECT_EQ(t.changes()[0].to, "Shot");
+    EXPECT_GE(t.changes()[0].ms, 60);
+    ASSERT_EQ(t.frame_ms().size(), 2u);
+    EXPECT_EQ(t.frames_over(50), 1);
+    EXPECT_EQ(t.frame_quantile(1.0), *std::max_element(t.frame_ms().begin(), t.frame_ms().end()));
+    EXPECT_EQ(t.frame_quantile(0.5), *std::min_element(t.frame_ms().begin(), t.frame_ms().end()));
+    EXPECT_GT(peak_resident_mib(), 1);
+}
+
+}  // namespace
+}  // namespace tinsel
