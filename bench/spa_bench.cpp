@@ -30,15 +30,15 @@ struct Spa {
         frames(1);
         spa = game->scene().find_behaviour<Christmas_Spa_Script>();
     }
-    /// A fresh game with the spa asked for: the next frame loads it.
-    void ask() {
+    /// A fresh game with scene `index` (the spa) asked for: the next frame loads it.
+    void ask(int index = 3) {
         GameConfig c;
         c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "content";
         c.fresh = c.quiet = true;
         c.seeded = true;
         game.reset();
         game = std::make_unique<Game>(c);
-        game->scenes().load(3);
+        game->scenes().load(index);
     }
     /// A fresh spa with the soap in hand, as the child has it after pressing the soap button.
     void arm_soap() {
@@ -113,14 +113,17 @@ void BM_SpaIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);
 
-// The spa's first load in a fresh game (nothing of its art, sounds or scene seen yet): the
-// frame that reads the file, builds ~1,800 objects and starts their behaviours.
+// The spa's first load in a fresh game (nothing of its art, sounds or scene seen yet), as
+// `tinsel bench` times it: the frame that ends the loading screen, reads the file, builds
+// ~1,800 objects and starts their behaviours.
 void BM_SpaFirstLoad(benchmark::State& state) {
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Spa s;
-        s.ask();
+        s.ask(2);  // the loading screen before it
+        s.frames(1);
+        s.game->scenes().load(3);
         state.ResumeTiming();
         bench::AllocationWindow w;
         s.frames(1);
