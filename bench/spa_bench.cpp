@@ -24,19 +24,23 @@ struct Spa {
     }
     Vec2 screen(Vec2 world) { return game->input().world_to_screen(world, game->scene()); }
 
-    /// A fresh spa with the soap in hand, as the child has it after pressing the soap button.
     /// A fresh spa, nothing in hand.
     void open() {
+        ask();
+        frames(1);
+        spa = game->scene().find_behaviour<Christmas_Spa_Script>();
+    }
+    /// A fresh game with scene `index` (the spa) asked for: the next frame loads it.
+    void ask(int index = 3) {
         GameConfig c;
         c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "content";
         c.fresh = c.quiet = true;
         c.seeded = true;
         game.reset();
         game = std::make_unique<Game>(c);
-        game->scenes().load(3);
-        frames(1);
-        spa = game->scene().find_behaviour<Christmas_Spa_Script>();
+        game->scenes().load(index);
     }
+    /// A fresh spa with the soap in hand, as the child has it after pressing the soap button.
     void arm_soap() {
         open();
         spa->soap_btn();
@@ -108,5 +112,28 @@ void BM_SpaIdleFrame(benchmark::State& state) {
     steady_frames(state, [](Spa& s) { s.open(); });
 }
 BENCHMARK(BM_SpaIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// The spa's first load in a fresh game (nothing of its art, sounds or scene seen yet), as
+// `tinsel bench` times it: the frame that ends the loading screen, reads the file, builds
+// ~1,800 objects and starts their behaviours.
+void BM_SpaFirstLoad(benchmark::State& state) {
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Spa s;
+        s.ask(2);  // the loading screen before it
+        s.frames(1);
+        s.game->scenes().load(3);
+        state.ResumeTiming();
+        bench::AllocationWindow w;
+        s.frames(1);
+        allocations += w.count();
+        state.PauseTiming();
+        s.game.reset();
+        state.ResumeTiming();
+    }
+    state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_SpaFirstLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "platform/content/scene_reader.h"
 #include "platform/present/synth.h"
@@ -16,13 +17,22 @@ namespace fs = std::filesystem;
 
 namespace {
 std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error) {
-    // Read whole, then parsed from memory: much faster than parsing from the stream.
+    // Read whole into one buffer, then parsed from memory: much faster than parsing from the
+    // stream.
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + file.string();
         return std::nullopt;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    std::error_code no_size;
+    if (const auto size = fs::file_size(file, no_size); !no_size) {
+        text.resize(static_cast<std::size_t>(size));
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const std::exception& e) {
@@ -34,8 +44,11 @@ std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error
 // Asset and sound names come from scene files; keep them inside the content folder.
 bool safe_relative(const std::string& p) {
     if (p.empty() || p.front() == '/') return false;
-    for (const auto& part : fs::path(p))
-        if (part == "..") return false;
+    for (std::size_t at = 0; at <= p.size();) {
+        const std::size_t end = std::min(p.find('/', at), p.size());
+        if (std::string_view(p).substr(at, end - at) == "..") return false;
+        at = end + 1;
+    }
     return true;
 }
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/content/scene_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <sstream>
 #include <stdexcept>
 #include <unordered_map>
@@ -68,101 +72,173 @@ std::string shown(const json& v) {
     return clipped(v.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-[[noreturn]] void fail(const std::string& key, const json& value, const std::string& why) {
-    throw std::runtime_error(key + ": " + shown(value) + " " + why);
+// A key as messages name it ("sprite.tint[2]"), put together only when a message is written,
+// so reading a good file builds no strings for it.
+struct Name {
+    std::string_view prefix, key;
+    int i = -1, j = -1;
+
+    Name(const char* key) : key(key) {}
+    Name(const std::string& key) : key(key) {}
+    Name(std::string_view prefix, std::string_view key) : prefix(prefix), key(key) {}
+    Name operator[](std::size_t n) const {
+        Name r = *this;
+        (r.i < 0 ? r.i : r.j) = static_cast<int>(n);
+        return r;
+    }
+    std::string str() const {
+        std::string out;
+        out.reserve(prefix.size() + key.size() + 8);
+        out.append(prefix).append(key);
+        for (int n : {i, j})
+            if (n >= 0) out += "[" + std::to_string(n) + "]";
+        return out;
+    }
+};
+
+[[noreturn]] void fail(const Name& key, const json& value, const std::string& why) {
+    throw std::runtime_error(key.str() + ": " + shown(value) + " " + why);
 }
 
 [[noreturn]] void over(const std::string& key, std::size_t value, int limit) {
     throw std::runtime_error(key + ": " + std::to_string(value) + " is over the limit of " + std::to_string(limit));
 }
 
-double number(const json& v, const std::string& key, Range r) {
+double number(const json& v, const Name& key, Range r) {
     if (!v.is_number()) fail(key, v, "is not a number");
     const double x = v.get<double>();
     if (!(x >= r.lo && x <= r.hi)) fail(key, v, "is outside " + shown(r.lo) + ".." + shown(r.hi));
     return x;
 }
 
-int whole(const json& v, const std::string& key, Range r) {
+int whole(const json& v, const Name& key, Range r) {
     const double x = number(v, key, r);
     if (x != std::floor(x)) fail(key, v, "is not a whole number");
     return static_cast<int>(x);
 }
 
 // [x, y], or one number for both.
-Vec2 vec2(const json& v, const std::string& key, Range r) {
+Vec2 vec2(const json& v, const Name& key, Range r) {
     if (v.is_number()) {
         double x = number(v, key, r);
         return {x, x};
     }
     if (!v.is_array() || v.size() < 2 || v.size() > 3) fail(key, v, "is not [x, y]");
-    return {number(v[0], key + "[0]", r), number(v[1], key + "[1]", r)};
+    return {number(v[0], key[0], r), number(v[1], key[1], r)};
 }
 
 // [x, y] (z from `fallback`), [x, y, z], or one number for all three.
-Vec3 vec3(const json& v, const std::string& key, Range r, Vec3 fallback) {
+Vec3 vec3(const json& v, const Name& key, Range r, Vec3 fallback) {
     if (v.is_number()) {
         double x = number(v, key, r);
         return {x, x, x};
     }
     if (!v.is_array() || v.size() < 2 || v.size() > 3) fail(key, v, "is not [x, y] or [x, y, z]");
-    return {number(v[0], key + "[0]", r), number(v[1], key + "[1]", r),
-            v.size() > 2 ? number(v[2], key + "[2]", r) : fallback.z};
+    return {number(v[0], key[0], r), number(v[1], key[1], r), v.size() > 2 ? number(v[2], key[2], r) : fallback.z};
 }
 
-Color colour(const json& v, const std::string& key) {
+Color colour(const json& v, const Name& key) {
     if (!v.is_array() || v.size() < 3 || v.size() > 4) fail(key, v, "is not [r, g, b] or [r, g, b, a]");
-    Color c{number(v[0], key + "[0]", colour_range), number(v[1], key + "[1]", colour_range),
-            number(v[2], key + "[2]", colour_range), v.size() > 3 ? number(v[3], key + "[3]", colour_range) : 1.0};
+    Color c{number(v[0], key[0], colour_range), number(v[1], key[1], colour_range),
+            number(v[2], key[2], colour_range), v.size() > 3 ? number(v[3], key[3], colour_range) : 1.0};
     // Colours may be written 0..255; anything above 1 means that form.
     if (c.r > 1 || c.g > 1 || c.b > 1 || c.a > 1) c = {c.r / 255, c.g / 255, c.b / 255, c.a / 255};
     return c;
 }
 
-// One JSON object of the file with its optional members, each checked for kind and range;
-// `prefix` names it in messages ("sprite.").
+// Every member name the reader knows, in sorted order; K::x is the slot of "x".
+#define TINSEL_SCENE_KEYS(X)                                                                                       \
+    X(active, "active") X(asset, "asset") X(behaviours, "behaviours") X(block, "block") X(box, "box")             \
+    X(button, "button") X(camera, "camera") X(canvas, "canvas") X(centre, "centre") X(children, "children")       \
+    X(clip, "clip") X(color, "color") X(columns, "columns") X(content_height, "content_height") X(count, "count") \
+    X(emitter, "emitter") X(enabled, "enabled") X(fields, "fields") X(fill, "fill") X(half_height, "half_height") \
+    X(hitbox, "hitbox") X(image, "image") X(jelly, "jelly") X(label, "label") X(locked, "locked") X(loop, "loop") \
+    X(material, "material") X(mirror_x, "mirror_x") X(mirror_y, "mirror_y") X(music, "music") X(name, "name")     \
+    X(objects, "objects") X(onClick, "onClick") X(once, "once") X(order, "order") X(origin, "origin")             \
+    X(particles, "particles") X(play, "play") X(points, "points") X(position, "position") X(repeat, "repeat")     \
+    X(rotation, "rotation") X(scale, "scale") X(scroll, "scroll") X(shine, "shine") X(size, "size")               \
+    X(sound, "sound") X(sprite, "sprite") X(step, "step") X(survive, "survive") X(tag, "tag")                     \
+    X(template_, "template") X(text, "text") X(tint, "tint") X(type, "type") X(volume, "volume") X(zoom, "zoom")
+
+enum K : unsigned char {
+#define TINSEL_KEY_ENUM(id, text) id,
+    TINSEL_SCENE_KEYS(TINSEL_KEY_ENUM)
+#undef TINSEL_KEY_ENUM
+    key_count
+};
+
+constexpr std::array<std::string_view, key_count> key_names = {
+#define TINSEL_KEY_NAME(id, text) text,
+    TINSEL_SCENE_KEYS(TINSEL_KEY_NAME)
+#undef TINSEL_KEY_NAME
+};
+static_assert(std::is_sorted(key_names.begin(), key_names.end()));
+
+// Where the names starting with each byte begin in key_names (sorted, so they are together).
+constexpr std::array<unsigned char, 257> key_starts = [] {
+    std::array<unsigned char, 257> at{};
+    std::size_t k = 0;
+    for (std::size_t c = 0; c < 256; ++c) {
+        at[c] = static_cast<unsigned char>(k);
+        while (k < key_count && static_cast<unsigned char>(key_names[k][0]) == c) ++k;
+    }
+    at[256] = static_cast<unsigned char>(k);
+    return at;
+}();
+
+std::optional<K> key_of(std::string_view k) {
+    if (k.empty()) return std::nullopt;
+    const auto c = static_cast<unsigned char>(k[0]);
+    for (std::size_t i = key_starts[c]; i < key_starts[c + 1u]; ++i)
+        if (key_names[i] == k) return static_cast<K>(i);
+    return std::nullopt;
+}
+
+// One JSON object of the file with its optional members, each checked for kind and range.
+// The members are walked once, each into the slot of its key; other members are ignored.
+// `prefix` names it in messages ("sprite.") and outlives the entry.
 struct Entry {
     const json& j;
-    std::string prefix;
+    std::string_view prefix;
+    std::array<const json*, key_count> slots{};
 
-    Entry(const json& j, std::string prefix) : j(j), prefix(std::move(prefix)) {
-        if (!j.is_object()) fail(this->prefix.empty() ? "entry" : this->prefix.substr(0, this->prefix.size() - 1), j, "is not a JSON object");
+    Entry(const json& j, std::string_view prefix) : j(j), prefix(prefix) {
+        if (!j.is_object()) fail(prefix.empty() ? "entry" : std::string(prefix.substr(0, prefix.size() - 1)), j, "is not a JSON object");
+        for (auto it = j.cbegin(); it != j.cend(); ++it)
+            if (auto k = key_of(it.key())) slots[*k] = &*it;
     }
-    const json* find(const char* key) const {
-        auto it = j.find(key);
-        return it == j.end() ? nullptr : &*it;
-    }
-    std::string key(const char* k) const { return prefix + k; }
+    const json* find(K k) const { return slots[k]; }
+    Name key(K k) const { return {prefix, key_names[k]}; }
 
-    double number(const char* k, Range r, double fallback) const {
+    double number(K k, Range r, double fallback) const {
         const json* v = find(k);
         return v ? tinsel::number(*v, key(k), r) : fallback;
     }
-    int whole(const char* k, Range r, int fallback) const {
+    int whole(K k, Range r, int fallback) const {
         const json* v = find(k);
         return v ? tinsel::whole(*v, key(k), r) : fallback;
     }
-    bool flag(const char* k, bool fallback) const {
+    bool flag(K k, bool fallback) const {
         const json* v = find(k);
         if (!v) return fallback;
         if (!v->is_boolean()) fail(key(k), *v, "is not true or false");
         return v->get<bool>();
     }
-    std::string text(const char* k, const std::string& fallback) const {
+    std::string text(K k, const std::string& fallback) const {
         const json* v = find(k);
         if (!v) return fallback;
         if (!v->is_string()) fail(key(k), *v, "is not a text");
         return v->get<std::string>();
     }
-    Vec2 vec2(const char* k, Range r, Vec2 fallback) const {
+    Vec2 vec2(K k, Range r, Vec2 fallback) const {
         const json* v = find(k);
         return v ? tinsel::vec2(*v, key(k), r) : fallback;
     }
-    Color colour(const char* k, Color fallback) const {
+    Color colour(K k, Color fallback) const {
         const json* v = find(k);
         return v ? tinsel::colour(*v, key(k)) : fallback;
     }
-    const json& list(const char* k) const {
+    const json& list(K k) const {
         const json* v = find(k);
         static const json empty = json::array();
         if (!v) return empty;
@@ -176,17 +252,30 @@ struct Entry {
 // are not finite stop here, and with `bounded` every number beyond any_number too (1e20 cast to
 // int). The whole file is checked once before anything copies or recurses into it; free-form
 // values (behaviour fields, handler arguments) again with `bounded`. The message names the
-// objects around the fault and the keys inside the innermost one.
+// objects around the fault and the keys inside the innermost one; keys are spelled out only
+// for a message.
 void check_tree(const json& root, const std::string& root_key, bool bounded) {
+    // How a node was reached: the member name, else the index in its array (the root: root_key).
+    struct Step {
+        const std::string* member = nullptr;
+        std::size_t index = 0;
+        bool root = false;
+    };
     struct Frame {
         const json* node;
         json::const_iterator next;
-        std::string key;  // how the parent reached it: "sprite", "[3]"
+        Step step;
         std::size_t index = 0;
         bool object_entry = false;
     };
     std::vector<Frame> stack;
-    auto where = [&](const std::string& last) {
+    auto spelled = [&](const Step& s) {
+        if (s.root) return root_key;
+        return s.member ? *s.member : "[" + std::to_string(s.index) + "]";
+    };
+    auto is = [&](const Step& s, std::string_view key) { return s.root ? root_key == key : s.member && *s.member == key; };
+    auto where = [&](const Step& leaf) {
+        const std::string last = spelled(leaf);
         std::vector<std::string> objects;
         std::string keys;
         for (std::size_t i = root_key.empty() ? 1 : 0; i < stack.size(); ++i) {
@@ -197,7 +286,8 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
                 objects.push_back(name != n->end() && name->is_string() ? name->get<std::string>() : "Object");
                 keys.clear();
             } else {
-                keys += (keys.empty() || f.key.starts_with('[') ? "" : ".") + f.key;
+                const std::string key = spelled(f.step);
+                keys += (keys.empty() || key.starts_with('[') ? "" : ".") + key;
             }
         }
         keys += (keys.empty() || last.starts_with('[') ? "" : ".") + last;
@@ -207,24 +297,26 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
         }
         return (objects.empty() ? "" : "object \"" + join_path(objects) + "\": ") + keys;
     };
-    auto enter = [&](const json& n, const std::string& key) {
+    auto enter = [&](const json& n, const Step& step) {
         if (n.is_number()) {
             const double x = n.get<double>();
-            if (!std::isfinite(x)) fail(where(key), n, "is not a finite number");
-            if (bounded && std::abs(x) > lim::any_number) fail(where(key), n, "is outside -" + shown(lim::any_number) + ".." + shown(lim::any_number));
+            if (!std::isfinite(x)) fail(where(step), n, "is not a finite number");
+            if (bounded && std::abs(x) > lim::any_number) fail(where(step), n, "is outside -" + shown(lim::any_number) + ".." + shown(lim::any_number));
             return;
         }
         if (!n.is_structured()) return;
         if (static_cast<int>(stack.size()) >= lim::json_depth)
-            throw std::runtime_error(where(key) + ": nested deeper than " + std::to_string(lim::json_depth) + " levels");
+            throw std::runtime_error(where(step) + ": nested deeper than " + std::to_string(lim::json_depth) + " levels");
         bool entry = false;
-        if (!stack.empty() && n.is_object() && !n.contains("repeat")) {
+        if (!stack.empty() && n.is_object()) {
             const Frame& parent = stack.back();
-            entry = key == "template" || (key.starts_with('[') && (parent.key == "objects" || parent.key == "children"));
+            const bool element = step.root ? root_key.starts_with('[') : !step.member || step.member->starts_with('[');
+            entry = (is(step, "template") || (element && (is(parent.step, "objects") || is(parent.step, "children")))) &&
+                    !n.contains("repeat");
         }
-        stack.push_back({&n, n.cbegin(), key, 0, entry});
+        stack.push_back({&n, n.cbegin(), step, 0, entry});
     };
-    enter(root, root_key);
+    enter(root, Step{nullptr, 0, true});
     while (!stack.empty()) {
         Frame& f = stack.back();
         if (f.next == f.node->cend()) {
@@ -232,10 +324,10 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
             continue;
         }
         const json& child = *f.next;
-        std::string key = f.node->is_object() ? f.next.key() : "[" + std::to_string(f.index) + "]";
+        const Step step{f.node->is_object() ? &f.next.key() : nullptr, f.index, false};
         ++f.next;
         ++f.index;
-        enter(child, key);  // may grow the stack: `f` is not used after this
+        enter(child, step);  // may grow the stack: `f` is not used after this
     }
 }
 
@@ -262,20 +354,23 @@ struct Reader {
     }
 
     void read_list(const json& list, SceneObject* parent) {
-        for (const json& entry : list) {
-            if (entry.is_object() && entry.contains("repeat")) read_repeat(entry, parent);
+        for (const json& item : list) {
+            const Entry entry(item, "");
+            if (entry.find(K::repeat)) read_repeat(entry, parent);
             else read_object(entry, parent, nullptr, nullptr);
         }
     }
 
-    static bool mentions(const json& j, const char* key) {
+    // Whether any object below `j` has behaviours, a button or a repeat (one walk for all three).
+    static bool has_live_parts(const json& j) {
         if (j.is_object()) {
-            if (j.contains(key)) return true;
-            for (auto& [k, v] : j.items())
-                if (mentions(v, key)) return true;
+            for (auto it = j.cbegin(); it != j.cend(); ++it) {
+                const std::string& k = it.key();
+                if (k == "behaviours" || k == "button" || k == "repeat" || has_live_parts(*it)) return true;
+            }
         } else if (j.is_array()) {
             for (auto& v : j)
-                if (mentions(v, key)) return true;
+                if (has_live_parts(v)) return true;
         }
         return false;
     }
@@ -291,31 +386,34 @@ struct Reader {
     }
 
     // {"repeat": {"count", "columns", "origin", "step", "name", "points"}, "template": {...}}
-    void read_repeat(const json& entry, SceneObject* parent) {
-        const Entry r(entry.at("repeat"), "repeat.");
-        const json* tmpl = Entry(entry, "").find("template");
+    void read_repeat(const Entry& entry, SceneObject* parent) {
+        const Entry r(*entry.find(K::repeat), "repeat.");
+        const json* tmpl = entry.find(K::template_);
         if (!tmpl) throw std::runtime_error("a repeat entry needs a \"template\" object");
         const Entry t(*tmpl, "template.");
         std::vector<Vec2> points;
-        if (r.find("points")) {
-            const json& list = r.list("points");
+        if (r.find(K::points)) {
+            const json& list = r.list(K::points);
             if (list.size() > lim::repeat_count) over("repeat.points", list.size(), lim::repeat_count);
-            for (std::size_t i = 0; i < list.size(); ++i)
-                points.push_back(vec2(list[i], "repeat.points[" + std::to_string(i) + "]", coordinate_range));
+            points.reserve(list.size());
+            const Name each = r.key(K::points);
+            for (std::size_t i = 0; i < list.size(); ++i) points.push_back(vec2(list[i], each[i], coordinate_range));
         } else {
-            const json* c = r.find("count");
+            const json* c = r.find(K::count);
             if (!c) throw std::runtime_error("a repeat entry needs \"count\" or \"points\"");
-            const int count = whole(*c, "repeat.count", count_range);
-            const int columns = r.whole("columns", columns_range, std::max(1, count));
-            const Vec2 origin = r.vec2("origin", coordinate_range, {});
-            const Vec2 step = r.vec2("step", coordinate_range, {1, -1});
+            const int count = whole(*c, r.key(K::count), count_range);
+            const int columns = r.whole(K::columns, columns_range, std::max(1, count));
+            const Vec2 origin = r.vec2(K::origin, coordinate_range, {});
+            const Vec2 step = r.vec2(K::step, coordinate_range, {1, -1});
+            points.reserve(static_cast<std::size_t>(count));
             for (int i = 0; i < count; ++i)
                 points.push_back({origin.x + step.x * (i % columns), origin.y + step.y * (i / columns)});
         }
-        std::string pattern = r.text("name", t.text("name", "Item") + "{i}");
+        std::string pattern = r.text(K::name, t.text(K::name, "Item") + "{i}");
         // A template with no behaviours or buttons is read once and copied: the spa's 1,500
         // spots would otherwise parse the same JSON 1,500 times.
-        const bool plain = !mentions(*tmpl, "behaviours") && !mentions(*tmpl, "button") && !mentions(*tmpl, "repeat");
+        const bool plain = !has_live_parts(*tmpl);
+        const Entry object(*tmpl, "");
         SceneObject* first = nullptr;
         int copy_size = 0;
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -323,75 +421,78 @@ struct Reader {
             if (plain && first) {
                 count_objects(copy_size);
                 SceneObject& copy = scene.instantiate(*first, parent);
-                copy.set_name(name);
+                copy.set_name(std::move(name));
                 copy.set_local_position(Vec3{points[i].x, points[i].y, 0});
+                // Its children are named as the first copy's, which come before them.
+                index(copy);
             } else {
                 const int before = objects;
-                first = &read_object(*tmpl, parent, &name, &points[i]);
+                first = &read_object(object, parent, &name, &points[i]);
                 copy_size = objects - before;
             }
         }
     }
 
     // `name_at` / `at` override the entry's name and position (copies made by a repeat).
-    SceneObject& read_object(const json& j, SceneObject* parent, const std::string* name_at, const Vec2* at) {
-        const Entry e(j, "");
-        path.push_back(name_at ? *name_at : e.text("name", "Object"));
+    SceneObject& read_object(const Entry& e, SceneObject* parent, const std::string* name_at, const Vec2* at) {
+        path.push_back(name_at ? *name_at : e.text(K::name, "Object"));
         if (static_cast<int>(path.size()) > lim::object_depth) over("children: depth", path.size(), lim::object_depth);
         count_objects(1);
         SceneObject& o = scene.create(path.back(), parent);
-        o.set_tag(e.text("tag", ""));
-        o.set_active(e.flag("active", true));
-        o.set_survives(e.flag("survive", false));
+        index(o);
+        o.set_tag(e.text(K::tag, ""));
+        o.set_active(e.flag(K::active, true));
+        o.set_survives(e.flag(K::survive, false));
         if (at) o.set_local_position(Vec3{at->x, at->y, 0});
-        else if (const json* p = e.find("position")) o.set_local_position(vec3(*p, "position", coordinate_range, {}));
-        if (const json* r = e.find("rotation"))
+        else if (const json* p = e.find(K::position)) o.set_local_position(vec3(*p, "position", coordinate_range, {}));
+        if (const json* r = e.find(K::rotation))
             o.set_local_rotation(r->is_number() ? Vec3{0, 0, number(*r, "rotation", rotation_range)}
                                                 : vec3(*r, "rotation", rotation_range, {}));
-        if (const json* s = e.find("scale")) o.set_local_scale(vec3(*s, "scale", scale_range, {1, 1, 1}));
-        if (const json* v = e.find("sprite")) read_sprite(o, *v);
-        if (const json* v = e.find("hitbox")) read_hitbox(o, *v);
-        if (const json* v = e.find("sound")) read_sound(o, *v);
-        if (const json* v = e.find("particles")) read_particles(o, *v);
-        if (const json* v = e.find("camera")) o.add_camera().zoom = Entry(*v, "camera.").number("zoom", zoom_range, 1.0);
-        if (e.find("canvas")) o.add_canvas();
-        if (const json* v = e.find("image")) read_image(o, *v);
-        if (const json* v = e.find("label")) read_label(o, *v);
-        if (const json* v = e.find("button")) read_button(o, *v);
-        if (const json* v = e.find("scroll")) {
+        if (const json* s = e.find(K::scale)) o.set_local_scale(vec3(*s, "scale", scale_range, {1, 1, 1}));
+        if (const json* v = e.find(K::sprite)) read_sprite(o, *v);
+        if (const json* v = e.find(K::hitbox)) read_hitbox(o, *v);
+        if (const json* v = e.find(K::sound)) read_sound(o, *v);
+        if (const json* v = e.find(K::particles)) read_particles(o, *v);
+        if (const json* v = e.find(K::camera)) o.add_camera().zoom = Entry(*v, "camera.").number(K::zoom, zoom_range, 1.0);
+        if (e.find(K::canvas)) o.add_canvas();
+        if (const json* v = e.find(K::image)) read_image(o, *v);
+        if (const json* v = e.find(K::label)) read_label(o, *v);
+        if (const json* v = e.find(K::button)) read_button(o, *v);
+        if (const json* v = e.find(K::scroll)) {
             auto& s = o.add_scroll_view();
             const Entry sj(*v, "scroll.");
-            s.size = sj.vec2("size", overlay_size_range, {400, 400});
-            s.content_height = sj.number("content_height", overlay_size_range, s.size.y);
-            s.position = sj.number("position", unit_range, 1.0);
+            s.size = sj.vec2(K::size, overlay_size_range, {400, 400});
+            s.content_height = sj.number(K::content_height, overlay_size_range, s.size.y);
+            s.position = sj.number(K::position, unit_range, 1.0);
         }
-        if (e.find("behaviours")) read_behaviours(o, e.list("behaviours"));
-        if (e.find("children")) read_list(e.list("children"), &o);
+        if (e.find(K::behaviours)) read_behaviours(o, e.list(K::behaviours));
+        if (e.find(K::children)) read_list(e.list(K::children), &o);
         path.pop_back();
         return o;
     }
 
     void read_sprite(SceneObject& o, const json& j) {
         Sprite& s = o.add_sprite();
+        std::optional<Entry> e;
         if (j.is_string()) s.asset = j.get<std::string>();
         else {
-            const Entry e(j, "sprite.");
-            s.asset = e.text("asset", "");
-            s.tint = e.colour("tint", s.tint);
-            s.order = e.whole("order", order_range, 0);
-            s.mirror_x = e.flag("mirror_x", false);
-            s.mirror_y = e.flag("mirror_y", false);
-            s.material = e.text("material", "");
-            s.enabled = e.flag("enabled", true);
-            s.jelly = e.flag("jelly", false);
-            s.shine = e.flag("shine", false);
-            s.fill = e.number("fill", unit_range, 1.0);
+            e.emplace(j, "sprite.");
+            s.asset = e->text(K::asset, "");
+            s.tint = e->colour(K::tint, s.tint);
+            s.order = e->whole(K::order, order_range, 0);
+            s.mirror_x = e->flag(K::mirror_x, false);
+            s.mirror_y = e->flag(K::mirror_y, false);
+            s.material = e->text(K::material, "");
+            s.enabled = e->flag(K::enabled, true);
+            s.jelly = e->flag(K::jelly, false);
+            s.shine = e->flag(K::shine, false);
+            s.fill = e->number(K::fill, unit_range, 1.0);
         }
         if (!s.asset.empty()) {
             if (auto px = content.asset_pixels(s.asset)) s.size = {px->x / 100.0, px->y / 100.0};
             else problem(o.name(), "sprite asset \"" + s.asset + "\" does not exist");
         }
-        if (j.is_object()) s.size = Entry(j, "sprite.").vec2("size", world_size_range, s.size);
+        if (e) s.size = e->vec2(K::size, world_size_range, s.size);
         if (!s.material.empty() && !content.has_material(s.material))
             problem(o.name(), "material \"" + s.material + "\" does not exist");
     }
@@ -400,87 +501,89 @@ struct Reader {
         HitBox& h = o.add_hitbox();
         if (o.sprite()) h.size = o.sprite()->size;
         const Entry e(j, "hitbox.");
-        h.centre = e.vec2("centre", coordinate_range, {});
-        h.size = e.vec2("size", world_size_range, h.size);
-        h.enabled = e.flag("enabled", true);
+        h.centre = e.vec2(K::centre, coordinate_range, {});
+        h.size = e.vec2(K::size, world_size_range, h.size);
+        h.enabled = e.flag(K::enabled, true);
     }
 
     void read_sound(SceneObject& o, const json& j) {
         Sound& s = o.add_sound();
         bool play = false;
+        std::optional<Entry> e;
         if (j.is_string()) s.clip = j.get<std::string>();
         else {
-            const Entry e(j, "sound.");
-            s.clip = e.text("clip", o.name());
-            s.loop = e.flag("loop", false);
-            s.volume = e.number("volume", unit_range, 1.0);
-            play = e.flag("play", false);
+            e.emplace(j, "sound.");
+            s.clip = e->text(K::clip, o.name());
+            s.loop = e->flag(K::loop, false);
+            s.volume = e->number(K::volume, unit_range, 1.0);
+            play = e->flag(K::play, false);
         }
         if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
         s.duration = content.sound_duration(s.clip);
         // A tune is music (the music switch); anything else is an effect, unless the scene says.
         const json* description = content.sound(s.clip);
         s.music = description && description->contains("tune");
-        if (j.is_object() && j.contains("music")) s.music = j.value("music", s.music);
+        if (e && e->find(K::music)) s.music = e->find(K::music)->get<bool>();
         if (play) s.play();
     }
 
     void read_particles(SceneObject& o, const json& j) {
         const Entry e(j, "particles.");
         ParticleEffect& p = o.add_particles();
-        if (const json* emitter = e.find("emitter")) {
+        if (const json* emitter = e.find(K::emitter)) {
             std::string why;
             check_tree(*emitter, "particles.emitter", true);
             if (!EmitterDesc::from_json(*emitter, &why)) fail("particles.emitter", *emitter, why);
-            Entry(*emitter, "particles.emitter.").whole("order", order_range, 0);
+            Entry(*emitter, "particles.emitter.").whole(K::order, order_range, 0);
             p.emitter = *emitter;
         }
-        p.material = e.text("material", "");
+        p.material = e.text(K::material, "");
         if (!p.material.empty() && !content.has_material(p.material))
             problem(o.name(), "material \"" + p.material + "\" does not exist");
         std::string sprite = p.emitter.value("sprite", std::string());
         if (!sprite.empty() && !content.has_asset(sprite))
             problem(o.name(), "particle sprite \"" + sprite + "\" does not exist");
-        if (e.flag("play", false)) p.play();
+        if (e.flag(K::play, false)) p.play();
     }
 
     void read_image(SceneObject& o, const json& j) {
         Image& im = o.add_image();
+        std::optional<Entry> e;
         if (j.is_string()) im.asset = j.get<std::string>();
         else {
-            const Entry e(j, "image.");
-            im.asset = e.text("asset", "");
-            im.tint = e.colour("tint", im.tint);
-            im.fill = e.number("fill", unit_range, 1.0);
-            im.enabled = e.flag("enabled", true);
-            im.blocks_pointer = e.flag("block", false);
+            e.emplace(j, "image.");
+            im.asset = e->text(K::asset, "");
+            im.tint = e->colour(K::tint, im.tint);
+            im.fill = e->number(K::fill, unit_range, 1.0);
+            im.enabled = e->flag(K::enabled, true);
+            im.blocks_pointer = e->flag(K::block, false);
         }
         if (!im.asset.empty()) {
             if (auto px = content.asset_pixels(im.asset)) im.size = *px;
             else problem(o.name(), "image asset \"" + im.asset + "\" does not exist");
         }
-        if (j.is_object()) im.size = Entry(j, "image.").vec2("size", overlay_size_range, im.size);
+        if (e) im.size = e->vec2(K::size, overlay_size_range, im.size);
     }
 
     void read_label(SceneObject& o, const json& j) {
         Label& l = o.add_label();
         const Entry e(j, "label.");
-        l.text = e.text("text", "");
-        l.font_size = e.number("size", font_size_range, 40.0);
-        l.color = e.colour("color", l.color);
-        l.enabled = e.flag("enabled", true);
-        if (e.find("box")) l.size = e.vec2("box", overlay_size_range, l.size);
+        l.text = e.text(K::text, "");
+        l.font_size = e.number(K::size, font_size_range, 40.0);
+        l.color = e.colour(K::color, l.color);
+        l.enabled = e.flag(K::enabled, true);
+        if (e.find(K::box)) l.size = e.vec2(K::box, overlay_size_range, l.size);
         else l.size = {std::max(60.0, l.font_size * 0.6 * static_cast<double>(l.text.size())), l.font_size * 1.4};
     }
 
     void read_button(SceneObject& o, const json& j) {
         Button& b = o.add_button();
         const Entry e(j, "button.");
-        b.enabled = e.flag("enabled", true);
-        b.once = e.flag("once", false);
-        b.locked = e.flag("locked", false);
-        b.size = e.vec2("size", overlay_size_range, b.size);
-        const json* list = e.find("onClick");
+        b.enabled = e.flag(K::enabled, true);
+        b.once = e.flag(K::once, false);
+        b.locked = e.flag(K::locked, false);
+        b.size = e.vec2(K::size, overlay_size_range, b.size);
+        const json* list = e.find(K::onClick);
         if (!list) return;
         auto add = [&](const json& bind) {
             if (!bind.is_array() || bind.size() < 2 || !bind[0].is_string() || !bind[1].is_string())
@@ -505,19 +608,22 @@ struct Reader {
         if (list.size() > lim::list_entries) over("behaviours", list.size(), lim::list_entries);
         for (const json& entry : list) {
             if (!entry.is_string() && !entry.is_object()) fail("behaviours", entry, "is not a type name or {\"type\", ...}");
-            std::string type = entry.is_string() ? entry.get<std::string>() : Entry(entry, "behaviours.").text("type", "");
+            std::optional<Entry> e;
+            if (entry.is_object()) e.emplace(entry, "behaviours.");
+            std::string type = e ? e->text(K::type, "") : entry.get<std::string>();
             const BehaviourType* t = Registry::instance().find(type);
             if (!t) {
                 problem(o.name(), "unknown behaviour \"" + type + "\"");
                 continue;
             }
             auto b = t->make();
-            if (entry.is_object()) {
-                const Entry e(entry, type + ".");
-                b->set_enabled(e.flag("enabled", true));
+            if (e) {
+                const std::string prefix = type + ".";
+                e->prefix = prefix;
+                b->set_enabled(e->flag(K::enabled, true));
                 FieldContext ctx{&scene, &problems, &refs, o.name()};
                 static const json no_fields = json::object();
-                const json* fields = e.find("fields");
+                const json* fields = e->find(K::fields);
                 if (fields && !fields->is_object()) fail(type + ".fields", *fields, "is not a JSON object");
                 for (auto& [field, value] : (fields ? *fields : no_fields).items()) {
                     auto f = t->fields.find(field);
@@ -551,7 +657,10 @@ struct Reader {
 
     // Plain names are looked up in one index (first in file order, as Scene::find does), so a
     // scene of thousands of objects resolves its references in one pass; paths go to find.
-    std::unordered_map<std::string, SceneObject*> first_;
+    // Objects are indexed as they are made, which is file order; the keys are the objects' own
+    // names, which stay put while the scene is read.
+    std::unordered_map<std::string_view, SceneObject*> first_;
+    void index(SceneObject& o) { first_.try_emplace(o.name(), &o); }
     SceneObject* lookup(const std::string& at) {
         if (at.find('/') != std::string::npos) return scene.find(at);
         auto it = first_.find(at);
@@ -559,7 +668,6 @@ struct Reader {
     }
 
     void resolve() {
-        scene.for_each([&](SceneObject& o) { first_.try_emplace(o.name(), &o); });
         for (auto& [ref, owner] : refs) {
             if (ref->path.empty()) continue;
             SceneObject* target = lookup(ref->path);
@@ -599,8 +707,8 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const jso
         if (!file.is_object()) throw std::runtime_error("a scene file is a JSON object");
         check_tree(file, "", false);
         const Entry top(file, "");
-        scene->set_base_half_height(top.number("half_height", half_height_range, 3.2));
-        reader.read_list(top.list("objects"), nullptr);
+        scene->set_base_half_height(top.number(K::half_height, half_height_range, 3.2));
+        reader.read_list(top.list(K::objects), nullptr);
         reader.resolve();
     } catch (const std::exception& e) {
         const std::string where = reader.object_path();
