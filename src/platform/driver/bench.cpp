@@ -29,15 +29,19 @@ int run_bench(const GameConfig& base, std::ostream& out) {
     out << std::left << std::setw(22) << "scene" << std::right << std::setw(12) << "load us"
         << std::setw(12) << "reload us"
         << std::setw(14) << "frame med us" << std::setw(14) << "frame max us" << "\n";
-    const auto& table = game.scenes().table();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!game.content().has_scene(table[i])) continue;
-        game.scenes().load(static_cast<int>(i));
+    // The indexed scenes in their order, then the ones reached only by name (the kitchen family).
+    std::vector<std::string> names;
+    for (const auto& name : game.scenes().table())
+        if (game.content().has_scene(name)) names.push_back(name);
+    for (const auto& name : game.content().scene_names())
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    for (const auto& name : names) {
+        game.scenes().load(name);
         auto t0 = Clock::now();
         game.tick(1.0 / 60);  // applies the load, starts the scene
         double load = micros(Clock::now() - t0);
         // Again, with the art sizes known: what a scene costs once its assets have been seen.
-        game.scenes().load(static_cast<int>(i));
+        game.scenes().load(name);
         t0 = Clock::now();
         game.tick(1.0 / 60);
         double reload = micros(Clock::now() - t0);
@@ -48,10 +52,10 @@ int run_bench(const GameConfig& base, std::ostream& out) {
             game.tick(1.0 / 60);
             frames.push_back(micros(Clock::now() - s));
             // A scene that moves on by itself (splash, loading screens) is measured until then.
-            if (game.scenes().current_index() != static_cast<int>(i)) break;
+            if (game.scenes().current_name() != name) break;
         }
         std::sort(frames.begin(), frames.end());
-        out << std::left << std::setw(22) << table[i] << std::right << std::fixed << std::setprecision(1)
+        out << std::left << std::setw(22) << name << std::right << std::fixed << std::setprecision(1)
             << std::setw(12) << load << std::setw(12) << reload << std::setw(14) << frames[frames.size() / 2] << std::setw(14)
             << frames.back() << "\n";
     }
