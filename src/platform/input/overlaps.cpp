@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/scene/behaviour.h"
 #include "platform/scene/contain.h"
@@ -13,27 +14,38 @@ namespace {
 std::int64_t cell_key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 }  // namespace
 
-void Overlaps::insert_cells(std::uint32_t id) {
-    Box& b = boxes_[id];
-    b.cells.clear();
-    const double x0 = std::floor(b.rect.min.x / cell_), x1 = std::floor(b.rect.max.x / cell_);
-    const double y0 = std::floor(b.rect.min.y / cell_), y1 = std::floor(b.rect.max.y / cell_);
+bool Overlaps::cell_range(const Rect& r, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
+                          std::int32_t& y1) const {
+    const double fx0 = std::floor(r.min.x / cell_), fx1 = std::floor(r.max.x / cell_);
+    const double fy0 = std::floor(r.min.y / cell_), fy1 = std::floor(r.max.y / cell_);
     // A box too big (or too far out) for the grid is kept on a short list that every box is
     // tested against, so no size or position can make the grid allocate without bound or
     // cast an infinity to an integer.
     constexpr double far = 1e9;
-    const bool fits = x0 >= -far && x1 <= far && y0 >= -far && y1 <= far &&
-                      (x1 - x0 + 1) * (y1 - y0 + 1) <= max_cells_per_box;
-    if (!fits) {
+    const bool fits = fx0 >= -far && fx1 <= far && fy0 >= -far && fy1 <= far &&
+                      (fx1 - fx0 + 1) * (fy1 - fy0 + 1) <= max_cells_per_box;
+    if (!fits) return false;
+    x0 = static_cast<std::int32_t>(fx0);
+    x1 = static_cast<std::int32_t>(fx1);
+    y0 = static_cast<std::int32_t>(fy0);
+    y1 = static_cast<std::int32_t>(fy1);
+    return true;
+}
+
+void Overlaps::insert_cells(std::uint32_t id) {
+    Box& b = boxes_[id];
+    b.cells.clear();
+    if (!cell_range(shapes_[id].rect, b.x0, b.y0, b.x1, b.y1)) {
         b.wide = true;
         wide_.push_back(id);
         return;
     }
-    for (auto x = static_cast<std::int64_t>(x0); x <= static_cast<std::int64_t>(x1); ++x)
-        for (auto y = static_cast<std::int64_t>(y0); y <= static_cast<std::int64_t>(y1); ++y) {
-            auto k = cell_key(x, y);
-            grid_[k].push_back(id);
-            b.cells.push_back(k);
+    b.gridded = true;
+    for (std::int32_t x = b.x0; x <= b.x1; ++x)
+        for (std::int32_t y = b.y0; y <= b.y1; ++y) {
+            Cell& c = grid_[cell_key(x, y)];
+            c.push_back({id, b.x0, b.y0});
+            b.cells.push_back(&c);
         }
 }
 
@@ -43,13 +55,9 @@ void Overlaps::remove_cells(std::uint32_t id) {
         std::erase(wide_, id);
         b.wide = false;
     }
-    for (auto k : b.cells) {
-        auto it = grid_.find(k);
-        if (it == grid_.end()) continue;
-        auto& v = it->second;
-        v.erase(std::remove(v.begin(), v.end(), id), v.end());
-    }
+    for (Cell* c : b.cells) std::erase_if(*c, [id](const Entry& e) { return e.id == id; });
     b.cells.clear();
+    b.gridded = false;
 }
 
 void Overlaps::unlink(std::uint32_t id) {
@@ -67,6 +75,7 @@ void Overlaps::drop(std::uint32_t id) {
     bool queued = boxes_[id].queued;  // cleared with its dirty_ entry, at the compaction
     boxes_[id] = Box{};
     boxes_[id].queued = queued;
+    shapes_[id] = Shape{};
     compact_ = true;
 }
 
@@ -113,8 +122,12 @@ void Overlaps::file_subtree(SceneObject& top) {
             if (held) drop(id);
             continue;
         }
-        if (id >= boxes_.size()) boxes_.resize(id + 1);
+        if (id >= boxes_.size()) {
+            boxes_.resize(id + 1);
+            shapes_.resize(id + 1);
+        }
         Box& b = boxes_[id];
+        Shape& shape = shapes_[id];
         bool fresh = !held;
         if (fresh) {
             b.used = true;
@@ -126,9 +139,9 @@ void Overlaps::file_subtree(SceneObject& top) {
         // A box set to NaN by code overlaps nothing until it is set to a number again.
         const bool nan = std::isnan(r.min.x) || std::isnan(r.min.y) || std::isnan(r.max.x) || std::isnan(r.max.y);
         bool live = h.enabled && !nan;
-        if (fresh || live != b.live || !(r == b.rect)) {
-            b.live = live;
-            b.rect = r;
+        if (fresh || live != shape.live || !(r == shape.rect)) {
+            shape.live = live;
+            shape.rect = r;
             if (!b.queued) {
                 b.queued = true;
                 dirty_.push_back(id);
@@ -171,52 +184,81 @@ void Overlaps::update(Scene& scene) {
     last_tested_ = dirty_.size();
     events_.clear();
     for (auto id : dirty_) {
-        remove_cells(id);
         Box& b = boxes_[id];
-        if (!b.live) {
+        const Shape& shape = shapes_[id];
+        if (!shape.live) {
+            remove_cells(id);
             unlink(id);
             continue;
         }
-        insert_cells(id);
-        // Neighbours met once each (a box may share several cells), and only those it
-        // overlaps kept: sorting that short list gives the events in id order.
-        scratch_.clear();
-        ++stamp_;
+        // A box that stays in the same cells keeps its entries: only the rectangle moved.
+        std::int32_t x0, y0, x1, y1;
+        if (!(b.gridded && cell_range(shape.rect, x0, y0, x1, y1) && x0 == b.x0 && y0 == b.y0 &&
+              x1 == b.x1 && y1 == b.y1)) {
+            remove_cells(id);
+            insert_cells(id);
+        }
+        const Rect rect = shape.rect;
+        // The boxes it overlaps now, into scratch_[0, hits): it only grows, so the branch-free
+        // loop can write a slot for every entry and keep the hits.
+        std::size_t hits = 0;
+        auto room = [&](std::size_t more) {
+            if (scratch_.size() < hits + more) scratch_.resize(std::max(hits + more, 2 * scratch_.size()));
+        };
         auto meet = [&](std::uint32_t other) {
-            Box& ob = boxes_[other];
-            if (other == id || ob.stamp == stamp_) return;
-            ob.stamp = stamp_;
-            if (ob.live && b.rect.overlaps(ob.rect)) scratch_.push_back(other);
+            const Shape& o = shapes_[other];
+            if (other != id && o.live && rect.overlaps(o.rect)) {
+                room(1);
+                scratch_[hits++] = other;
+            }
         };
         if (b.wide) {
             for (auto other : tracked_) meet(other);
         } else {
-            for (auto k : b.cells) {
-                auto g = grid_.find(k);
-                if (g == grid_.end()) continue;
-                for (auto other : g->second) meet(other);
-            }
+            // Most entries are near misses: no branch per entry.
+            std::size_t k = 0;
+            for (std::int32_t x = b.x0; x <= b.x1; ++x)
+                for (std::int32_t y = b.y0; y <= b.y1; ++y) {
+                    const Cell& c = *b.cells[k++];
+                    room(c.size());
+                    std::uint32_t* out = scratch_.data();
+                    for (const Entry& e : c) {
+                        const Shape& o = shapes_[e.id];
+                        const bool first = (x == b.x0 || x == e.x0) & (y == b.y0 || y == e.y0);
+                        const bool hit = first & (e.id != id) & (rect.min.x < o.rect.max.x) &
+                                         (o.rect.min.x < rect.max.x) & (rect.min.y < o.rect.max.y) &
+                                         (o.rect.min.y < rect.max.y) & o.live;
+                        out[hits] = e.id;
+                        hits += hit;
+                    }
+                }
             for (auto other : wide_) meet(other);
         }
-        std::sort(scratch_.begin(), scratch_.end());
+        std::sort(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(hits));
         // Pairs that stopped overlapping end; new ones begin.
         auto& mine = boxes_[id].partners;
+        if (++mark_stamp_ == 0) {  // wrapped: no mark may look current
+            for (Box& x : boxes_) x.mark = 0;
+            mark_stamp_ = 1;
+        }
         for (std::size_t i = 0; i < mine.size();) {
             std::uint32_t other = mine[i];
-            const Box& ob = boxes_[other];
-            if (!ob.live || !b.rect.overlaps(ob.rect)) {
+            const Shape& ob = shapes_[other];
+            if (!ob.live || !rect.overlaps(ob.rect)) {
                 --pair_count_;
                 auto& theirs = boxes_[other].partners;
                 theirs.erase(std::remove(theirs.begin(), theirs.end(), id), theirs.end());
                 mine[i] = mine.back();
                 mine.pop_back();
             } else {
+                boxes_[other].mark = mark_stamp_;
                 ++i;
             }
         }
-        for (auto other : scratch_) {
+        for (std::size_t h = 0; h < hits; ++h) {
+            std::uint32_t other = scratch_[h];
             // The partner lists are the pairs (a few each): no node allocated per pair.
-            if (std::find(mine.begin(), mine.end(), other) == mine.end()) {
+            if (boxes_[other].mark != mark_stamp_) {
                 ++pair_count_;
                 boxes_[id].partners.push_back(other);
                 boxes_[other].partners.push_back(id);
@@ -229,7 +271,8 @@ void Overlaps::update(Scene& scene) {
         SceneObject* oa = boxes_[a].handle.get();
         SceneObject* ob = boxes_[b].handle.get();
         auto send = [](SceneObject* self, SceneObject* other) {
-            if (!self || !other || !other->hitbox()) return;
+            // Looking only: the box is filed for the next pass when a handler is handed it.
+            if (!self || !other || !std::as_const(*other).hitbox()) return;
             for (std::size_t i = 0; i < self->behaviours().size(); ++i) {
                 Behaviour& beh = *self->behaviours()[i];
                 if (!beh.removed() && beh.started() && beh.live() && other->hitbox())

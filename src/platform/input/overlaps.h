@@ -31,27 +31,43 @@ public:
     std::size_t last_tested() const { return last_tested_; }
 
 private:
-    struct Box {
-        ObjectHandle handle;
+    /// A box's place in one grid cell, with the first cell of its range: of the cells two
+    /// boxes share, only the first (both ranges' larger starts) tests them, so each pair is
+    /// tested once however many cells they share.
+    struct Entry {
+        std::uint32_t id;
+        std::int32_t x0, y0;
+    };
+    using Cell = std::vector<Entry>;
+    /// What the neighbour tests read, dense by id apart from the rest of the box.
+    struct Shape {
         Rect rect;
         bool live = false;
+    };
+    struct Box {
+        ObjectHandle handle;
         bool used = false;
         bool queued = false;  ///< in dirty_ this pass
-        std::uint32_t stamp = 0;  ///< last neighbour search that met it
         bool wide = false;  ///< on `wide_`, in no grid cell
-        std::vector<std::int64_t> cells;
+        bool gridded = false;
+        std::uint32_t mark = 0;  ///< `mark_stamp_` while a partner of the box being tested  ///< in the cells of x0..x1, y0..y1 (row by row in `cells`)
+        std::int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        std::vector<Cell*> cells;  // the map's nodes stay put, and cells are never erased
         std::vector<std::uint32_t> partners;  ///< boxes it overlaps now
     };
     void unlink(std::uint32_t id);
     void drop(std::uint32_t id);
     void file_subtree(SceneObject& top);
     void insert_cells(std::uint32_t id);
+    /// The cell range a rectangle covers; false when it is too big or far out for the grid.
+    bool cell_range(const Rect& r, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) const;
     void remove_cells(std::uint32_t id);
 
     double cell_;
     std::vector<Box> boxes_;  // by handle index (dense, small)
+    std::vector<Shape> shapes_;  // the same
     std::vector<std::uint32_t> tracked_;
-    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> grid_;
+    std::unordered_map<std::int64_t, Cell> grid_;
     std::size_t pair_count_ = 0;
     std::vector<std::uint32_t> wide_;  // live boxes too big for the grid
     std::vector<std::uint32_t> dirty_;
@@ -67,7 +83,7 @@ private:
     std::vector<const SceneObject*> chain_;
     std::vector<ObjectHandle> moved_;
     bool compact_ = false;
-    std::uint32_t stamp_ = 0;
+    std::uint32_t mark_stamp_ = 0;
     std::size_t last_tested_ = 0;
 };
 

@@ -5,10 +5,7 @@
 namespace tinsel {
 
 namespace {
-struct Slot {
-    SceneObject* object = nullptr;
-    std::uint32_t generation = 0;
-};
+using handle_detail::Slot;
 std::vector<Slot>& slots() {
     static std::vector<Slot> s(1);
     return s;
@@ -19,13 +16,6 @@ std::vector<std::uint32_t>& free_slots() {
 }
 }  // namespace
 
-SceneObject* ObjectHandle::get() const {
-    auto& s = slots();
-    if (index_ == 0 || index_ >= s.size()) return nullptr;
-    const Slot& slot = s[index_];
-    return slot.generation == generation_ ? slot.object : nullptr;
-}
-
 ObjectHandle ObjectHandle::acquire(SceneObject* object) {
     auto& s = slots();
     ObjectHandle h;
@@ -35,6 +25,8 @@ ObjectHandle ObjectHandle::acquire(SceneObject* object) {
     } else {
         h.index_ = static_cast<std::uint32_t>(s.size());
         s.push_back({});
+        handle_detail::slots = s.data();
+        handle_detail::slot_count = static_cast<std::uint32_t>(s.size());
     }
     s[h.index_].object = object;
     h.generation_ = s[h.index_].generation;

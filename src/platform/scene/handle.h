@@ -5,12 +5,26 @@ namespace tinsel {
 
 class SceneObject;
 
+namespace handle_detail {
+struct Slot {
+    SceneObject* object = nullptr;
+    std::uint32_t generation = 0;
+};
+// The registry's table as the inline lookup sees it, kept by acquire (the table owns it).
+inline constinit const Slot* slots = nullptr;
+inline constinit std::uint32_t slot_count = 0;
+}  // namespace handle_detail
+
 /// A reference to a scene object that knows when the object is gone: a slot index with a
 /// generation, checked at every use. A dead handle resolves to nullptr.
 class ObjectHandle {
 public:
     ObjectHandle() = default;
-    SceneObject* get() const;
+    SceneObject* get() const {
+        if (index_ == 0 || index_ >= handle_detail::slot_count) return nullptr;
+        const handle_detail::Slot& slot = handle_detail::slots[index_];
+        return slot.generation == generation_ ? slot.object : nullptr;
+    }
     explicit operator bool() const { return get() != nullptr; }
     SceneObject* operator->() const { return get(); }
     bool operator==(const ObjectHandle&) const = default;

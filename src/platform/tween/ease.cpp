@@ -40,6 +40,61 @@ double in_out(double t, In in) {
 
 double power_in(double t, int n) { return std::pow(t, n); }
 
+// The sine eases without a call into libm: the tween step runs them thousands of times a
+// frame. fdlibm's minimax polynomials for cos and sin on [-pi/4, pi/4] (y: the tail of a reduced
+// argument), and a reduction by multiples of pi/2 split in two (the first part has 33 bits, so
+// x - k * pio2_hi is exact). Within an ulp of libm's cos and sin (the same bits most of the time).
+constexpr double pio2_hi = 1.57079632673412561417e+00;
+constexpr double pio2_lo = 6.07710050650619224932e-11;
+
+inline double cos_kernel(double x, double y) {
+    constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03,
+                     c3 = 2.48015872894767294178e-05, c4 = -2.75573143513906633035e-07,
+                     c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
+    double z = x * x, w = z * z;
+    double r = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
+    double hz = 0.5 * z;
+    w = 1.0 - hz;
+    return w + (((1.0 - w) - hz) + (z * r - x * y));
+}
+
+inline double sin_kernel(double x, double y) {
+    constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
+                     s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
+                     s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
+    double z = x * x, w = z * z;
+    double r = s2 + z * (s3 + z * s4) + z * w * (s5 + z * s6);
+    double v = z * x;
+    return x - ((z * (0.5 * y - v * r) - y) - v * s1);
+}
+
+/// x - k * pi / 2 as hi + lo.
+inline void reduce(double x, double k, double& hi, double& lo) {
+    double z = x - k * pio2_hi;
+    hi = z - k * pio2_lo;
+    lo = (z - hi) - k * pio2_lo;
+}
+
+/// cos(x) for x in [0, pi].
+inline double cos_0_pi(double x) {
+    if (x <= pi / 4) return cos_kernel(x, 0);
+    double hi, lo;
+    if (x <= 3 * pi / 4) {
+        reduce(x, 1, hi, lo);
+        return -sin_kernel(hi, lo);
+    }
+    reduce(x, 2, hi, lo);
+    return -cos_kernel(hi, lo);
+}
+
+/// sin(x) for x in [0, pi / 2].
+inline double sin_0_pio2(double x) {
+    if (x <= pi / 4) return sin_kernel(x, 0);
+    double hi, lo;
+    reduce(x, 1, hi, lo);
+    return cos_kernel(hi, lo);
+}
+
 constexpr std::array<std::pair<Ease, std::string_view>, 31> names{{
     {Ease::Linear, "Linear"},
     {Ease::InSine, "InSine"},
@@ -77,15 +132,17 @@ static_assert(names.size() == static_cast<std::size_t>(Ease::InOutBounce) + 1, "
 
 }  // namespace
 
-double apply_ease(Ease ease, double t) {
+namespace {
+
+[[gnu::always_inline]] inline double curve(Ease ease, double t) {
     // Exact ends, so a finished tween lands exactly on its end value.
     if (!(t > 0)) return 0;
     if (t >= 1) return 1;
     switch (ease) {
     case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * pi / 2);
-    case Ease::OutSine: return std::sin(t * pi / 2);
-    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
+    case Ease::InSine: return 1 - cos_0_pi(t * pi / 2);
+    case Ease::OutSine: return sin_0_pio2(t * pi / 2);
+    case Ease::InOutSine: return -(cos_0_pi(pi * t) - 1) / 2;
     case Ease::InQuad: return power_in(t, 2);
     case Ease::OutQuad: return 1 - power_in(1 - t, 2);
     case Ease::InOutQuad: return in_out(t, [](double x) { return power_in(x, 2); });
@@ -136,6 +193,31 @@ double apply_ease(Ease ease, double t) {
         return t < 0.5 ? (1 - out_bounce(1 - 2 * t)) / 2 : (1 + out_bounce(2 * t - 1)) / 2;
     }
     return t;
+}
+
+// One loop per ease, the curve's switch folded away.
+template <Ease E>
+void curve_run(double* t, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) t[i] = curve(E, t[i]);
+}
+
+template <std::size_t... I>
+constexpr auto make_runs(std::index_sequence<I...>) {
+    return std::array<void (*)(double*, std::size_t), sizeof...(I)>{&curve_run<static_cast<Ease>(I)>...};
+}
+constexpr auto runs = make_runs(std::make_index_sequence<names.size()>());
+
+}  // namespace
+
+double apply_ease(Ease ease, double t) { return curve(ease, t); }
+
+void apply_ease(Ease ease, double* t, std::size_t n) {
+    const auto i = static_cast<std::size_t>(ease);
+    if (i < runs.size()) {
+        runs[i](t, n);
+    } else {
+        for (std::size_t k = 0; k < n; ++k) t[k] = curve(ease, t[k]);
+    }
 }
 
 std::optional<Ease> ease_from_name(std::string_view name) {

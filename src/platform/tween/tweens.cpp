@@ -8,27 +8,29 @@
 
 namespace tinsel {
 
-Tween& TweenBuilder::tween() { return tweens_->tweens_[index_]; }
+TweenClock& TweenBuilder::clock() { return tweens_->clocks_[index_]; }
 TweenExtra& TweenBuilder::extra() { return tweens_->extras_[index_]; }
-TweenBuilder& TweenBuilder::ease(Ease e) { tween().ease = e; return *this; }
-TweenBuilder& TweenBuilder::delay(double s) { tween().delay = std::max(0.0, s); return *this; }
+TweenBuilder& TweenBuilder::ease(Ease e) { clock().ease = e; return *this; }
+TweenBuilder& TweenBuilder::delay(double s) { clock().delay = std::max(0.0, s); return *this; }
 TweenBuilder& TweenBuilder::loops(int count, Loop type) {
-    tween().loops = count == 0 ? 1 : count;
-    tween().loop_type = type;
+    clock().loops = count == 0 ? 1 : count;
+    clock().loop_type = type;
     return *this;
 }
 TweenBuilder& TweenBuilder::id(std::string id) { extra().id = std::move(id); return *this; }
 TweenBuilder& TweenBuilder::on_complete(std::function<void()> fn) { extra().on_complete = std::move(fn); return *this; }
 
 TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double duration) {
-    Tween t;
+    TweenClock c;
+    c.duration = std::max(0.0, duration);
+    clocks_.push_back(c);
+    TweenTarget t;
     t.target = o.handle();
     t.property = p;
     t.to = to;
-    t.duration = std::max(0.0, duration);
-    tweens_.push_back(t);
+    targets_.push_back(t);
     extras_.emplace_back();
-    return TweenBuilder(*this, tweens_.size() - 1);
+    return TweenBuilder(*this, clocks_.size() - 1);
 }
 
 TweenBuilder Tweens::move(SceneObject& o, Vec3 w, double d) { return add(o, TweenProperty::Position, w, d); }
@@ -54,38 +56,39 @@ TweenBuilder Tweens::fill(SceneObject& o, double f, double d) { return add(o, Tw
 TweenBuilder Tweens::zoom(SceneObject& c, double z, double d) { return add(c, TweenProperty::Zoom, {z, 0, 0}, d); }
 
 void Tweens::pause(const std::string& id) {
-    for (std::size_t i = 0; i < tweens_.size(); ++i)
-        if (!tweens_[i].dead && extras_[i].id == id) tweens_[i].paused = true;
+    for (std::size_t i = 0; i < clocks_.size(); ++i)
+        if (!clocks_[i].dead && extras_[i].id == id) clocks_[i].paused = true;
 }
 void Tweens::play(const std::string& id) {
-    for (std::size_t i = 0; i < tweens_.size(); ++i)
-        if (!tweens_[i].dead && extras_[i].id == id) tweens_[i].paused = false;
+    for (std::size_t i = 0; i < clocks_.size(); ++i)
+        if (!clocks_[i].dead && extras_[i].id == id) clocks_[i].paused = false;
 }
 void Tweens::kill(const std::string& id) {
-    for (std::size_t i = 0; i < tweens_.size(); ++i)
+    for (std::size_t i = 0; i < clocks_.size(); ++i)
         if (extras_[i].id == id) {
-            tweens_[i].dead = true;
+            clocks_[i].dead = true;
             any_dead_ = true;
         }
 }
 void Tweens::kill(SceneObject& target) {
-    for (auto& t : tweens_)
-        if (t.target == target.handle()) {
-            t.dead = true;
+    for (std::size_t i = 0; i < clocks_.size(); ++i)
+        if (targets_[i].target == target.handle()) {
+            clocks_[i].dead = true;
             any_dead_ = true;
         }
 }
 bool Tweens::is_tweening(const std::string& id) const {
-    for (std::size_t i = 0; i < tweens_.size(); ++i)
-        if (!tweens_[i].dead && extras_[i].id == id) return true;
+    for (std::size_t i = 0; i < clocks_.size(); ++i)
+        if (!clocks_[i].dead && extras_[i].id == id) return true;
     return false;
 }
 bool Tweens::is_tweening(const SceneObject& target) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const Tween& t) { return !t.dead && t.target == target.handle(); });
+    for (std::size_t i = 0; i < clocks_.size(); ++i)
+        if (!clocks_[i].dead && targets_[i].target == target.handle()) return true;
+    return false;
 }
 std::size_t Tweens::size() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.dead; }));
+    return static_cast<std::size_t>(std::count_if(clocks_.begin(), clocks_.end(), [](const TweenClock& c) { return !c.dead; }));
 }
 
 namespace {
@@ -103,7 +106,7 @@ void set_sprite_alpha(SceneObject& o, double a) {
 Vec3 lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
 }  // namespace
 
-void Tweens::begin(Tween& t, SceneObject& o) {
+void Tweens::begin(TweenTarget& t, SceneObject& o) {
     switch (t.property) {
         case TweenProperty::Position: case TweenProperty::PositionX: case TweenProperty::PositionY:
             t.from = o.position(); break;
@@ -123,10 +126,9 @@ void Tweens::begin(Tween& t, SceneObject& o) {
         t.to = {t.to.x, t.from.y, t.from.z};
     if (t.property == TweenProperty::PositionY || t.property == TweenProperty::LocalPositionY || t.property == TweenProperty::ScaleY)
         t.to = {t.from.x, t.to.x, t.from.z};
-    t.started = true;
 }
 
-void Tweens::apply(const Tween& t, std::size_t i, SceneObject& o, double e) {
+[[gnu::always_inline]] inline void Tweens::apply(const TweenTarget& t, std::size_t i, SceneObject& o, double e) {
     Vec3 v = lerp(t.from, t.to, e);
     double s = t.from.x + (t.to.x - t.from.x) * e;
     switch (t.property) {
@@ -150,65 +152,109 @@ void Tweens::apply(const Tween& t, std::size_t i, SceneObject& o, double e) {
     }
 }
 
+[[gnu::always_inline]] inline Tweens::Timing Tweens::time_step(const TweenClock& c, double dt) {
+    Timing s;
+    s.elapsed = c.elapsed + dt;
+    s.cycle = c.cycle;
+    if (s.elapsed + 1e-9 < c.delay) {
+        s.waiting = true;
+        return s;
+    }
+    double run = s.elapsed - c.delay;
+    if (c.duration <= 0) {
+        s.progress = 1;
+        s.finished = c.loops >= 0;
+    } else {
+        double cycles = run / c.duration;
+        if (c.loops >= 0 && cycles + 1e-9 >= c.loops) {
+            s.finished = true;
+            s.cycle = c.loops - 1;
+            s.progress = 1;
+        } else {
+            s.cycle = static_cast<int>(std::floor(cycles + 1e-9));
+            s.progress = std::clamp(cycles - s.cycle, 0.0, 1.0);
+        }
+    }
+    return s;
+}
+
 void Tweens::update(double dt) {
-    // Iterate by index: completion actions may start new tweens (they begin next frame).
-    const std::size_t count = tweens_.size();
+    const std::size_t count = clocks_.size();
+    // Every clock first and then every ease, a run of tweens with the same ease in one loop:
+    // neither reads an object, so they are worked out ahead of the pass that writes.
+    timings_.resize(count);
+    eased_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (tweens_[i].dead || tweens_[i].paused) continue;
-        SceneObject* o = tweens_[i].target.get();
+        const TweenClock& c = clocks_[i];
+        Timing s;
+        if (!c.dead && !c.paused) {
+            s = time_step(c, dt);
+            s.stepped = true;
+        }
+        timings_[i] = s;
+        eased_[i] = s.progress;
+    }
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count && clocks_[j].ease == clocks_[i].ease) ++j;
+        apply_ease(clocks_[i].ease, &eased_[i], j - i);
+        i = j;
+    }
+    // In index order, as one tween at a time would go. Completion actions may start new tweens
+    // (they begin next frame) or pause, play and kill others: after the first has run, the rest
+    // are worked out afresh at their turn.
+    bool ahead = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (clocks_[i].dead || clocks_[i].paused) continue;
+        SceneObject* o = targets_[i].target.get();
         if (!o || o->destroyed()) {  // target gone: end quietly
-            tweens_[i].dead = true;
+            clocks_[i].dead = true;
             any_dead_ = true;
             continue;
         }
-        Tween& t = tweens_[i];
-        t.elapsed += dt;
-        if (t.elapsed + 1e-9 < t.delay) continue;
-        if (!t.started) begin(t, *o);
-        double run = t.elapsed - t.delay;
-        bool finished = false;
-        double progress;
-        if (t.duration <= 0) {
-            progress = 1;
-            finished = t.loops >= 0;
-        } else {
-            double cycles = run / t.duration;
-            if (t.loops >= 0 && cycles + 1e-9 >= t.loops) {
-                finished = true;
-                t.cycle = t.loops - 1;
-                progress = 1;
-            } else {
-                t.cycle = static_cast<int>(std::floor(cycles + 1e-9));
-                progress = std::clamp(cycles - t.cycle, 0.0, 1.0);
-            }
+        TweenClock& c = clocks_[i];
+        Timing s = timings_[i];
+        double eased = eased_[i];
+        if (!ahead || !s.stepped) {
+            s = time_step(c, dt);
+            eased = apply_ease(c.ease, s.progress);
         }
-        bool backwards = t.loop_type == Loop::Yoyo && (t.cycle % 2 == 1);
-        double eased = apply_ease(t.ease, progress);
-        apply(t, i, *o, backwards ? 1 - eased : eased);
-        if (finished) {
-            t.dead = true;
+        c.elapsed = s.elapsed;
+        if (s.waiting) continue;
+        if (!c.started) {
+            begin(targets_[i], *o);
+            c.started = true;
+        }
+        c.cycle = s.cycle;
+        bool backwards = c.loop_type == Loop::Yoyo && (c.cycle % 2 == 1);
+        apply(targets_[i], i, *o, backwards ? 1 - eased : eased);
+        if (s.finished) {
+            c.dead = true;
             any_dead_ = true;
             auto done = std::move(extras_[i].on_complete);
             if (done) {
+                ahead = false;
                 const std::string& id = extras_[i].id;
                 const std::string what = id.empty() ? "tween completion" : "tween \"" + id + "\" completion";
-                contain(o, what, done);  // may push new tweens: `t` is not used after this
+                contain(o, what, done);  // may push new tweens: `c` is not used after this
             }
         }
     }
     if (!any_dead_) return;
     any_dead_ = false;
-    // Both arrays lose the same entries, so they stay index for index.
+    // The arrays lose the same entries, so they stay index for index.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        if (tweens_[i].dead) continue;
+    for (std::size_t i = 0; i < clocks_.size(); ++i) {
+        if (clocks_[i].dead) continue;
         if (kept != i) {
-            tweens_[kept] = tweens_[i];
+            clocks_[kept] = clocks_[i];
+            targets_[kept] = targets_[i];
             extras_[kept] = std::move(extras_[i]);
         }
         ++kept;
     }
-    tweens_.resize(kept);
+    clocks_.resize(kept);
+    targets_.resize(kept);
     extras_.resize(kept);
 }
 

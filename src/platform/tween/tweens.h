@@ -26,27 +26,31 @@ enum class TweenProperty : std::uint8_t {
     Zoom,                                           // camera zoom factor
 };
 
-/// One animation of one property of one object: what every frame's step reads, packed
-/// together. Its start value is taken when it starts (after its delay), not when it is created.
-struct Tween {
-    ObjectHandle target;
+/// One tween's clock: what every frame's step reads before any object, packed together.
+struct TweenClock {
     double elapsed = 0;      ///< seconds since created, including the delay
     double duration = 0;
     double delay = 0;
-    Vec3 from;
-    Vec3 to;                 ///< target (scalars use x)
     int loops = 1;           ///< cycles in all; -1 = endless
     int cycle = 0;
     Ease ease = default_ease;
-    TweenProperty property;
     Loop loop_type = Loop::Restart;
     bool started = false;
     bool paused = false;
     bool dead = false;
 };
 
+/// What one tween moves, read when its eased value is written. Its start value is taken when
+/// it starts (after its delay), not when it is created.
+struct TweenTarget {
+    ObjectHandle target;
+    Vec3 from;
+    Vec3 to;                 ///< target (scalars use x)
+    TweenProperty property;
+};
+
 /// What a step seldom reads (at the start, the end, or when asked by id), kept beside the
-/// tweens, index for index.
+/// clocks and targets, index for index.
 struct TweenExtra {
     std::string id;
     std::function<void()> on_complete;
@@ -68,7 +72,7 @@ public:
     TweenBuilder& on_complete(std::function<void()> fn);
 
 private:
-    Tween& tween();
+    TweenClock& clock();
     TweenExtra& extra();
     Tweens* tweens_;
     std::size_t index_;
@@ -108,23 +112,39 @@ public:
     /// Advances every tween by `dt` seconds.
     void update(double dt);
     void clear() {
-        tweens_.clear();
+        clocks_.clear();
+        targets_.clear();
         extras_.clear();
     }
     std::size_t size() const;
     void reserve(std::size_t n) {
-        tweens_.reserve(n);
+        clocks_.reserve(n);
+        targets_.reserve(n);
         extras_.reserve(n);
     }
 
 private:
     friend class TweenBuilder;
     TweenBuilder add(SceneObject& o, TweenProperty p, Vec3 to, double duration);
-    void begin(Tween& t, SceneObject& o);
-    void apply(const Tween& t, std::size_t i, SceneObject& o, double eased);
+    void begin(TweenTarget& t, SceneObject& o);
+    void apply(const TweenTarget& t, std::size_t i, SceneObject& o, double eased);
 
-    std::vector<Tween> tweens_;
+    /// Where one tween's clock stands after this frame's step, before it is kept.
+    struct Timing {
+        double elapsed = 0;
+        double progress = 0;
+        int cycle = 0;
+        bool waiting = false;   ///< still in its delay
+        bool finished = false;
+        bool stepped = false;   ///< worked out ahead, in the clocks pass
+    };
+    static Timing time_step(const TweenClock& c, double dt);
+
+    std::vector<TweenClock> clocks_;
+    std::vector<TweenTarget> targets_;
     std::vector<TweenExtra> extras_;
+    std::vector<Timing> timings_;  // this frame's, by index
+    std::vector<double> eased_;    // this frame's, by index
     bool any_dead_ = false;
 };
 
