@@ -25,12 +25,15 @@ std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error
         return std::nullopt;
     }
     std::string text;
+#ifndef TINSEL_WEB  // the web's file system has no sizes: it reads by the stream below
     std::error_code no_size;
     if (const auto size = fs::file_size(file, no_size); !no_size) {
         text.resize(static_cast<std::size_t>(size));
         in.read(text.data(), static_cast<std::streamsize>(size));
         text.resize(static_cast<std::size_t>(in.gcount()));
-    } else {
+    } else
+#endif
+    {
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     try {
