@@ -99,6 +99,8 @@ int run(int argc, char** argv) {
     auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
     std::string play_file;
     play->add_option("FILE", play_file, "script file, or -")->required();
+    bool play_stats = false;
+    play->add_flag("--stats", play_stats, "end with the frames run, the mean time a frame took and the speed against real time");
     auto* check = app.add_subcommand("check", "check every scene and the assets it names");
     auto* shot = app.add_subcommand("shot", "render SCENE after SECONDS of game time to OUT.png");
     std::string shot_scene, shot_out;
@@ -185,6 +187,7 @@ int run(int argc, char** argv) {
         tinsel::PlayOptions options;
         options.config = config;
         options.config.quiet = true;
+        options.stats = play_stats;
         options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
             return tinsel::write_frame_png(game, out, 1280, 720, error);
         };

@@ -1,5 +1,7 @@
 #include "platform/driver/play.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -236,7 +238,14 @@ private:
         if (options_.max_frames && ++frames_run_ > options_.max_frames)
             throw ScriptError("line " + std::to_string(current_line_) + ": the run is over its limit of " +
                               std::to_string(options_.max_frames) + " frames");
-        game_->tick(frame_time);
+        if (options_.stats) {
+            const auto t0 = std::chrono::steady_clock::now();
+            game_->tick(frame_time);
+            tick_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            ++ticks_;
+        } else {
+            game_->tick(frame_time);
+        }
         if (options_.after_tick && !options_.after_tick(*game_))
             throw ScriptError("line " + std::to_string(current_line_) + ": the window was closed");
     }
@@ -784,11 +793,16 @@ private:
     std::vector<ExpectedError> expected_errors_;
     int current_line_ = 0;
     std::uint64_t frames_run_ = 0;
+
+public:
+    std::uint64_t ticks_ = 0;   // with `stats`: steps run and the time spent in them
+    double tick_seconds_ = 0;
 };
 
 }  // namespace
 
 int run_play(std::istream& in, std::ostream& out, const PlayOptions& options) {
+    const auto began = std::chrono::steady_clock::now();
     int stopped = 0;
     std::unique_ptr<Runner> runner;
     try {
@@ -828,6 +842,13 @@ int run_play(std::istream& in, std::ostream& out, const PlayOptions& options) {
     int passed = runner ? runner->passed() : 0;
     int failed = (runner ? runner->failed() : 0) + stopped;
     out << passed << " passed, " << failed << " failed\n";
+    if (options.stats && runner) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        const double game_seconds = static_cast<double>(runner->ticks_) * frame_time;
+        out << "stats: " << runner->ticks_ << " frames (" << game_seconds << " s of game time) in " << wall
+            << " s: mean frame " << (runner->ticks_ ? runner->tick_seconds_ / static_cast<double>(runner->ticks_) * 1e6 : 0)
+            << " us, " << (wall > 0 ? game_seconds / wall : 0) << "x real time\n";
+    }
     out.flush();
     if (stopped) return 2;
     return failed > 0 ? 1 : 0;

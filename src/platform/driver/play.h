@@ -22,6 +22,8 @@ struct PlayOptions {
     /// Called after every step with the game (a window draws it there); false stops the run
     /// as on a broken line. Null headless.
     std::function<bool(Game&)> after_tick;
+    /// Ends the report with a line of figures: frames, mean time per frame, speed against real time.
+    bool stats = false;
 };
 
 /// Runs a .play script (docs/play-language.md) against a headless game at 60 frames a second.
