@@ -82,3 +82,16 @@ TEST(CommandLine, HeadlessRunsLeaveSavedProgressAloneUnlessGivenADataDir) {
     EXPECT_TRUE(fs::exists(given / "settings.db"));
     fs::remove_all(home);
 }
+
+// The figures line counts the frames the script ran: one to start, 60 for "wait 1".
+TEST(CommandLine, PlayStatsCountTheFramesRun) {
+    const fs::path home = temp_dir("stats");
+    const fs::path script = home / "wait.play";
+    std::ofstream(script) << "start\nwait 1\n";
+    CliRun r = tinsel("play " + script.string() + " --seed 7 --stats");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    EXPECT_TRUE(has(r, "stats: 61 frames (")) << r.out;
+    EXPECT_TRUE(has(r, "x real time")) << r.out;
+    CliRun plain = tinsel("play " + script.string() + " --seed 7");
+    EXPECT_FALSE(has(plain, "stats:")) << plain.out;
+}
