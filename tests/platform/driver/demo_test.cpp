@@ -146,76 +146,85 @@ TEST(Demo, AChainedGameIsPlayedWithTheGamesBeforeIt) {
     EXPECT_EQ(r.out.find("nails"), std::string::npos) << r.out;
 }
 
+namespace {
+
+// A window-style run of the demo (endless rounds) on the real content, headless: the game, the
+// errors it logs, and one step of demo and game per frame (videos watched to the end).
+struct WindowRounds {
+    explicit WindowRounds(std::uint64_t seed) : game(config(seed), make_ads(), std::make_unique<RecordingPageOpener>()) {
+        game.input().set_viewport(1280, 720);
+        game.log().set_silent(true);
+        game.log().on_write = [this](const Log::Entry& e) {
+            if (e.level == Log::Level::Error) errors.push_back(e.text);
+        };
+    }
+    ~WindowRounds() { game.log().on_write = nullptr; }
+
+    /// Plays until the demo has `results` results, or `minutes` of game time have passed.
+    void play(Demo& demo, std::size_t results, int minutes, const std::function<void()>& each_frame = {}) {
+        game.scenes().load(0);
+        const Demo::Send send = [&](Input::Kind kind, Vec2 at) { game.input().push(kind, at); };
+        for (long long frame = 0; frame < 60LL * 60 * minutes && demo.results().size() < results; ++frame) {
+            if (recorded->has_pending_rewarded()) recorded->finish_rewarded(true);
+            demo.before_tick(send);
+            game.tick(1.0 / 60);
+            if (each_frame) each_frame();
+        }
+    }
+
+    static GameConfig config(std::uint64_t seed) {
+        GameConfig c;
+        c.content_dir = real_content;
+        c.fresh = true;
+        c.quiet = true;
+        c.strict = true;
+        c.seed = seed;
+        c.seeded = true;
+        return c;
+    }
+    std::unique_ptr<RecordingAdService> make_ads() {
+        auto ads = std::make_unique<RecordingAdService>();
+        recorded = ads.get();
+        return ads;
+    }
+
+    RecordingAdService* recorded = nullptr;
+    Game game;
+    std::vector<std::string> errors;
+};
+
+}  // namespace
+
 // The window's endless rounds: the making chain ends back at the game selection, so the next
 // round starts it again from the making selection, every kit now unlocked.
 TEST(Demo, TheWindowsRoundsGoOnThroughTheMakingChain) {
-    GameConfig config;
-    config.content_dir = real_content;
-    config.fresh = true;
-    config.quiet = true;
-    config.strict = true;
-    config.seed = 3;
-    config.seeded = true;
-    Game game(config, std::make_unique<RecordingAdService>(), std::make_unique<RecordingPageOpener>());
-    game.input().set_viewport(1280, 720);
-    std::vector<std::string> errors;
-    game.log().set_silent(true);
-    game.log().on_write = [&](const Log::Entry& e) {
-        if (e.level == Log::Level::Error) errors.push_back(e.text);
-    };
-    Demo demo(game, config.seed, {"eyeshade"}, false);
+    WindowRounds run(3);
+    Demo demo(run.game, 3, {"eyeshade"}, false);
     const std::vector<std::string> chain{"lipstick", "mascara", "nails", "blushon", "eyeshade"};
     EXPECT_EQ(demo.games(), chain);
-    game.scenes().load(0);
-    const Demo::Send send = [&](Input::Kind kind, Vec2 at) { game.input().push(kind, at); };
-    for (long long frame = 0; frame < 60LL * 60 * 15 && demo.results().size() < 7; ++frame) {
-        demo.before_tick(send);
-        game.tick(1.0 / 60);
-    }
-    game.log().on_write = nullptr;
+    run.play(demo, 7, 15);
     ASSERT_EQ(demo.results().size(), 7u);
     for (std::size_t i = 0; i < demo.results().size(); ++i) {
         EXPECT_EQ(demo.results()[i].game, chain[i % chain.size()]);
         EXPECT_TRUE(demo.results()[i].finished) << demo.results()[i].game << ": " << demo.results()[i].why;
     }
     EXPECT_FALSE(demo.done());
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
 }
 
 // The window's endless rounds: a family of games with its own splash is reached by starting the
 // app there once the first scene's games are played, and the next round starts the app at its
 // first scene again.
 TEST(Demo, TheWindowsRoundsStartTheAppAgainAtEachFamily) {
-    GameConfig c;
-    c.content_dir = real_content;
-    c.fresh = true;
-    c.quiet = true;
-    c.strict = true;
-    c.seed = 7;
-    c.seeded = true;
-    auto ads = std::make_unique<RecordingAdService>();
-    RecordingAdService* recorded = ads.get();
-    Game game(c, std::move(ads), std::make_unique<RecordingPageOpener>());
-    game.input().set_viewport(1280, 720);
-    std::vector<std::string> errors;
-    game.log().set_silent(true);
-    game.log().on_write = [&](const Log::Entry& e) {
-        if (e.level == Log::Level::Error) errors.push_back(e.text);
-    };
-    Demo demo(game, 7, {"spa", "pizza"}, false);
-    game.scenes().load(0);
-    const Demo::Send send = [&](Input::Kind kind, Vec2 at) { game.input().push(kind, at); };
+    WindowRounds run(7);
+    Demo demo(run.game, 7, {"spa", "pizza"}, false);
     std::vector<std::string> starts;  // the splash scenes, as they open
     std::string was;
-    for (int frame = 0; frame < 60 * 60 * 20 && demo.results().size() < 3; ++frame) {
-        if (recorded->has_pending_rewarded()) recorded->finish_rewarded(true);
-        demo.before_tick(send);
-        game.tick(1.0 / 60.0);
-        const std::string now = game.scenes().current_name();
+    run.play(demo, 3, 20, [&] {
+        const std::string now = run.game.scenes().current_name();
         if (now != was && (now == "Splash" || now == "KitchenSplash")) starts.push_back(now);
         was = now;
-    }
-    game.log().on_write = nullptr;
+    });
     ASSERT_EQ(demo.results().size(), 3u);
     const char* played[] = {"spa", "pizza", "spa"};
     for (int i = 0; i < 3; ++i) {
@@ -223,6 +232,6 @@ TEST(Demo, TheWindowsRoundsStartTheAppAgainAtEachFamily) {
         EXPECT_TRUE(demo.results()[i].finished) << demo.results()[i].why;
     }
     EXPECT_EQ(starts, (std::vector<std::string>{"Splash", "KitchenSplash", "Splash"}));
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_TRUE(run.errors.empty()) << run.errors.front();
     EXPECT_FALSE(demo.done());
 }
