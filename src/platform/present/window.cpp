@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/driver/dump.h"
 #include "platform/driver/record.h"
 #include "platform/present/audio.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/prepare.h"
+#include "platform/present/render_choice.h"
 #include "platform/present/renderer.h"
 #include "platform/present/svg.h"
 #include "platform/present/timing.h"
@@ -69,6 +71,7 @@ struct OpenWindow {
     bool vsync = false;
     WindowGeometry stored;
     bool fullscreen = false;
+    std::string renderer_name;  // SDL's, and what the GL under it is when that was asked
 
     ~OpenWindow() {
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -84,6 +87,13 @@ struct OpenWindow {
         // Touch arrives as finger events, handled below; synthesised mouse events would double it.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // Which GL there is, asked before this process opens its own display connection. A renderer
+        // asked for by name (SDL_RENDER_DRIVER) is SDL's to pick, and the dummy driver has no GL.
+        std::string gl;
+        const char* video_asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool no_gl_driver = video_asked && (std::string_view(video_asked) == "dummy" || std::string_view(video_asked) == "offscreen");
+        if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !no_gl_driver) gl = probe_gl_renderer();
+        const bool software_gl = is_software_gl(gl);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return fail(window_no_display, std::string("no display: ") + SDL_GetError());
         session.video = true;
@@ -107,7 +117,14 @@ struct OpenWindow {
             "Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (software_gl) {
+            // GL drawing on the CPU is SDL's software renderer with libLLVM and GL buffers on top
+            // (about 60 MiB more resident, and no faster). The window's own surface must not be a
+            // GL texture either, or SDL loads the GL stack for it all the same.
+            if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl) return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
         // After the renderer: an OpenGL one re-creates the X11 window and drops its size hints.
@@ -115,7 +132,10 @@ struct OpenWindow {
         set_icon(window, game.content(), game.log());
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer lists PRESENTVSYNC but presents at once: only a GL one waits.
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        renderer_name = info.name ? info.name : "?";
+        if (!gl.empty()) renderer_name += " (GL here: " + gl + ")";
         return 0;
     }
 
@@ -166,7 +186,10 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
     {
         Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
         AudioPlayer audio(game.content(), game.log());
-        if (options.timing) options.timing->set_audio(audio_device(audio));
+        if (options.timing) {
+            options.timing->set_audio(audio_device(audio));
+            options.timing->set_renderer(opened.renderer_name);
+        }
         ScenePreparer preparer;
         auto* house = dynamic_cast<HouseAdService*>(&game.ads());
         Input& input = game.input();
@@ -351,7 +374,10 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             if (open_code != 0) return false;
             renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
             audio = std::make_unique<AudioPlayer>(game.content(), game.log());
-            if (window_options.timing) window_options.timing->set_audio(audio_device(*audio));
+            if (window_options.timing) {
+                window_options.timing->set_audio(audio_device(*audio));
+                window_options.timing->set_renderer(opened.renderer_name);
+            }
             preparer = std::make_unique<ScenePreparer>();
             opened_at = frame_began = SDL_GetPerformanceCounter();
         }
