@@ -36,6 +36,31 @@ constexpr int asleep_wait_ms = 250;
 constexpr Uint32 store_after_ms = 1000;
 constexpr int icon_pixels = 128;
 
+// A scene change to a scene not got ready yet waits, showing the old scene, at most this long:
+// a short pause before the change rather than a stalled or half-drawn first frame.
+constexpr double max_hold_seconds = 0.5;
+// Upload time a frame while waiting (the game is not stepping then), and otherwise.
+constexpr double hold_upload_ms = 12;
+
+/// Whether the scene change the game asks for should wait for the preparer.
+class ChangeHold {
+public:
+    bool wait(Game& game, ScenePreparer& preparer) {
+        const auto& asked = game.scenes().pending();
+        if (!asked || asked->name == game.scene().name() || !game.content().has_scene(asked->name) ||
+            preparer.ready(asked->name)) {
+            began_ = 0;
+            return false;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (!began_) began_ = now;
+        return static_cast<double>(now - began_) < max_hold_seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+private:
+    Uint64 began_ = 0;
+};
+
 struct SdlSession {
     bool video = false;
     ~SdlSession() {
@@ -191,6 +216,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             options.timing->set_renderer(opened.renderer_name);
         }
         ScenePreparer preparer;
+        ChangeHold hold;
         auto* house = dynamic_cast<HouseAdService*>(&game.ads());
         Input& input = game.input();
         std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
@@ -308,7 +334,13 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             // The very first pass steps at once, so the first scene is up before it is drawn.
             if (frame == 0) owed = std::max(owed, step_seconds);
             bool stepped_for_load = false;
+            bool holding = false;
             while (owed >= step_seconds - 1e-9) {
+                if (hold.wait(game, preparer)) {  // the old scene stays, still, meanwhile
+                    holding = true;
+                    owed = 0;
+                    break;
+                }
                 owed -= step_seconds;
                 if (recorder) recorder->before_tick(w, h);
                 if (house) house->update(step_seconds);
@@ -338,7 +370,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             renderer.draw(game, w, h);
             SDL_RenderPresent(sdl);
             if (options.timing) options.timing->presented(game);
-            preparer.update(game, renderer, audio, w, h);
+            preparer.update(game, renderer, audio, w, h, holding ? hold_upload_ms : 4);
             opened.pace(now);
         }
         audio.stop_all();
@@ -362,6 +394,7 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioPlayer> audio;
     std::unique_ptr<ScenePreparer> preparer;
+    ChangeHold hold;
     int open_code = 0;
     bool opened_once = false;
     Uint64 frame_began = 0;
@@ -387,20 +420,32 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             if (e.type == SDL_QUIT) return false;
         // A scene change asked for: the next step makes it; the old scene's last frame is not
         // drawn (once in a row: a scene asking every step still draws).
+        auto show = [&](double upload_ms) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(opened.sdl, &w, &h);
+            audio->sync(game.scene());
+            renderer->draw(game, w, h);
+            SDL_RenderPresent(opened.sdl);
+            if (window_options.timing) window_options.timing->presented(game);
+            preparer->update(game, *renderer, *audio, w, h, upload_ms);
+            opened.pace(frame_began);
+            frame_began = SDL_GetPerformanceCounter();
+            return !(window_options.max_seconds > 0 &&
+                     static_cast<double>(frame_began - opened_at) >=
+                         window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+        };
         skipped = !skipped && game.scenes().has_pending();
-        if (skipped) return true;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(opened.sdl, &w, &h);
-        audio->sync(game.scene());
-        renderer->draw(game, w, h);
-        SDL_RenderPresent(opened.sdl);
-        if (window_options.timing) window_options.timing->presented(game);
-        preparer->update(game, *renderer, *audio, w, h);
-        opened.pace(frame_began);
-        frame_began = SDL_GetPerformanceCounter();
-        return !(window_options.max_seconds > 0 &&
-                 static_cast<double>(frame_began - opened_at) >=
-                     window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+        if (skipped) {
+            // The next step makes the change; until the scene is ready (or the wait is up) the
+            // old one stays on screen, still.
+            while (hold.wait(game, *preparer)) {
+                while (SDL_PollEvent(&e))
+                    if (e.type == SDL_QUIT) return false;
+                if (!show(hold_upload_ms)) return false;
+            }
+            return true;
+        }
+        return show(4);
     };
     int rc = run_play(script, out, options);
     preparer.reset();
