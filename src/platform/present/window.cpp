@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -59,6 +63,30 @@ public:
 
 private:
     Uint64 began_ = 0;
+};
+
+/// Gives the memory a left scene's pictures and a finished preparation freed back to the
+/// system (glibc keeps freed heap pages resident otherwise, so each scene's peak would add to
+/// the last). A fixed mmap threshold would do it for big blocks at once, but SDL's software
+/// renderer makes sprite-sized scratch surfaces every frame, and mapping each costs frames.
+class MemoryTrim {
+public:
+    void after_frame(Game& game, ScenePreparer& preparer) {
+        const bool busy = preparer.busy();
+        const bool changed = &game.scene() != scene_;
+        if (changed || (busy_ && !busy)) trim();
+        scene_ = &game.scene();
+        busy_ = busy;
+    }
+
+private:
+    static void trim() {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    const Scene* scene_ = nullptr;
+    bool busy_ = false;
 };
 
 struct SdlSession {
@@ -217,6 +245,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
         }
         ScenePreparer preparer;
         ChangeHold hold;
+        MemoryTrim memory;
         auto* house = dynamic_cast<HouseAdService*>(&game.ads());
         Input& input = game.input();
         std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
@@ -371,6 +400,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             SDL_RenderPresent(sdl);
             if (options.timing) options.timing->presented(game);
             preparer.update(game, renderer, audio, w, h, holding ? hold_upload_ms : 4);
+            memory.after_frame(game, preparer);
             opened.pace(now);
         }
         audio.stop_all();
@@ -395,6 +425,7 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
     std::unique_ptr<AudioPlayer> audio;
     std::unique_ptr<ScenePreparer> preparer;
     ChangeHold hold;
+    std::unique_ptr<MemoryTrim> memory;
     int open_code = 0;
     bool opened_once = false;
     Uint64 frame_began = 0;
@@ -412,6 +443,7 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
                 window_options.timing->set_renderer(opened.renderer_name);
             }
             preparer = std::make_unique<ScenePreparer>();
+            memory = std::make_unique<MemoryTrim>();
             opened_at = frame_began = SDL_GetPerformanceCounter();
         }
         if (window_options.timing) window_options.timing->stepped(game);
@@ -428,6 +460,7 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             SDL_RenderPresent(opened.sdl);
             if (window_options.timing) window_options.timing->presented(game);
             preparer->update(game, *renderer, *audio, w, h, upload_ms);
+            memory->after_frame(game, *preparer);
             opened.pace(frame_began);
             frame_began = SDL_GetPerformanceCounter();
             return !(window_options.max_seconds > 0 &&
