@@ -15,6 +15,7 @@
 using namespace tinsel;
 
 TINSEL_BEHAVIOUR(CoinManager, t) {
+    t.loads({2});
     t.handler("GoCoin1", &CoinManager::GoCoin1);
     t.handler("GoCoin2", &CoinManager::GoCoin2);
     t.handler("GoCoin3", &CoinManager::GoCoin3);

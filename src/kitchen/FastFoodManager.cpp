@@ -9,6 +9,7 @@
 using namespace tinsel;
 
 TINSEL_BEHAVIOUR(FastFoodManager, t) {
+    t.loads_named({"MainMenu"});
     t.field("ChipsTray", &FastFoodManager::ChipsTray);
     t.handler("ChickenBtn", &FastFoodManager::ChickenBtn);
     t.handler("MeatBallBtn", &FastFoodManager::MeatBallBtn);

@@ -49,6 +49,7 @@ private:
 /// Names the scene file may bind, shared with the kitchens built on these stations.
 template <class K>
 void describe_fish_kitchen(tinsel::BehaviourTable<K>& t) {
+    t.loads_named({"MainMenu"});
     t.template field<std::vector<tinsel::AssetRef>>("Fish", &K::Fish);
     t.template field<std::vector<tinsel::AssetRef>>("steak", &K::steak);
     t.template field<std::vector<tinsel::ObjectRef>>("soup", &K::soup);

@@ -4,6 +4,7 @@
 #include "platform/game/game.h"
 
 TINSEL_BEHAVIOUR(MainMenu, t) {
+    t.loads_named({"SelectionBurger"});
     t.handler("Selection", &MainMenu::Selection);
     t.handler("policy", &MainMenu::policy);
 }

@@ -6,6 +6,7 @@
 #include "shell/Christmas_GameManager.h"
 
 TINSEL_BEHAVIOUR(SelectionBurger, t) {
+    t.loads_named({"Burger"});
     t.handler("SelectLevel", &SelectionBurger::SelectLevel);
     t.handler("rate", &SelectionBurger::rate);
     t.handler("more", &SelectionBurger::more);

@@ -10,6 +10,7 @@
 #include "shell/Helper.h"
 
 TINSEL_BEHAVIOUR(SelectionManager, t) {
+    t.loads_named({"BurgerLoading", "MainMenu"});
     t.field("SelectionLevel", &SelectionManager::SelectionLevel);
     t.field("Levels", &SelectionManager::Levels);
     t.field("Burger", &SelectionManager::Burger);

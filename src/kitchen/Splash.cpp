@@ -5,6 +5,7 @@
 #include "platform/tween/tweens.h"
 
 TINSEL_BEHAVIOUR(Splash, t) {
+    t.loads_named({"MainMenu"});
     t.field("Consent", &Splash::Consent);
     t.handler("GiveConsent", &Splash::GiveConsent);
     t.handler("policy", &Splash::policy);

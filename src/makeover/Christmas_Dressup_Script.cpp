@@ -73,6 +73,7 @@ SceneObject* first_live_child(const SceneObject& o) {
 }  // namespace
 
 TINSEL_BEHAVIOUR(Christmas_Dressup_Script, t) {
+    t.loads({2});
     t.field("camera", &C::camera);
     for (const C::Category& c : C::categories) {
         std::string k = c.key;

@@ -64,6 +64,7 @@ const C::Category C::categories[10] = {
 // clang-format on
 
 TINSEL_BEHAVIOUR(Christmas_Makeup_Script, t) {
+    t.loads({2});
     t.field("camera", &C::camera);
     t.field("earing_inst", &C::earing_inst);
     t.field("necklace_inst", &C::necklace_inst);

@@ -11,6 +11,7 @@
 using namespace tinsel;
 
 TINSEL_BEHAVIOUR(Christmas_Nails_Script, t) {
+    t.loads({2, 1});
     t.field("camera", &Christmas_Nails_Script::camera);
     t.field("main_container", &Christmas_Nails_Script::main_container);
     t.field("canvas", &Christmas_Nails_Script::canvas);

@@ -11,6 +11,7 @@
 using namespace tinsel;
 
 TINSEL_BEHAVIOUR(Christmas_Spa_Script, t) {
+    t.loads({2});
     t.field("percentage", &Christmas_Spa_Script::percentage);
     t.handler("curtain_up_btn", &Christmas_Spa_Script::curtain_up_btn);
     t.handler("soap_btn", &Christmas_Spa_Script::soap_btn);

@@ -17,6 +17,7 @@ using tinsel::wait;
 using Self = HM_Makeup_Market_Script;
 
 TINSEL_BEHAVIOUR(HM_Makeup_Market_Script, t) {
+    t.loads({9});
     t.field("blushon_rack", &Self::blushon_rack)
         .field("lipstick_rack", &Self::lipstick_rack)
         .field("eyeshade_rack", &Self::eyeshade_rack)

@@ -8,6 +8,7 @@
 using tinsel::Ease;
 
 TINSEL_BEHAVIOUR(Christmas_MainMenu_Script, t) {
+    t.loads({7});
     t.handler("play_btn", &Christmas_MainMenu_Script::play_btn);
     t.handler("more_btn", &Christmas_MainMenu_Script::more_btn);
     t.handler("privacy_btn", &Christmas_MainMenu_Script::privacy_btn);

@@ -6,6 +6,7 @@
 using tinsel::Ease;
 
 TINSEL_BEHAVIOUR(Christmas_Splash, t) {
+    t.loads({1});  // the scene after it in the table
     t.handler("GiveConsent", &Christmas_Splash::GiveConsent);
     t.handler("policy", &Christmas_Splash::policy);
     t.needs({"Consent", "LB", "Dot1", "Dot2", "Dot3"});

@@ -5,6 +5,7 @@
 #include "shell/Christmas_GameManager.h"
 
 TINSEL_BEHAVIOUR(HM_Makeup_Selection_Script, t) {
+    t.loads({11, 7});
     t.handler("lipstick_btn", &HM_Makeup_Selection_Script::lipstick_btn);
     t.handler("mascara_btn", &HM_Makeup_Selection_Script::mascara_btn);
     t.handler("nail_paint_btn", &HM_Makeup_Selection_Script::nail_paint_btn);

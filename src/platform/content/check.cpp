@@ -144,6 +144,10 @@ void check_declared_loads(Game& game, Scene& scene, std::vector<std::string>& pr
                 else if (!game.content().has_scene(*name))
                     problems.push_back(where + " \"" + *name + "\", which has no file");
             }
+            for (const std::string& name : b->type()->loaded_scene_names)
+                if (!game.content().has_scene(name))
+                    problems.push_back("scene \"" + scene.name() + "\", object \"" + o.name() + "\" (" +
+                                       b->type()->name + "): routes to scene \"" + name + "\", which has no file");
         }
     });
 }

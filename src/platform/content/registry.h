@@ -86,7 +86,8 @@ struct BehaviourType {
     std::map<std::string, FieldInfo> fields;
     std::map<std::string, Handler> handlers;
     std::vector<std::string> needed_objects;  ///< names the script addresses; checked by `tinsel check`
-    std::vector<int> loaded_scenes;           ///< table indices it may load (a route table); checked too
+    std::vector<int> loaded_scenes;           ///< table indices it may load; checked too
+    std::vector<std::string> loaded_scene_names;  ///< scenes it may load by name; checked too
 };
 
 /// Every behaviour type, by scene-file name.
@@ -162,9 +163,15 @@ public:
         return *this;
     }
 
-    /// The scene indices the script may load from a table of its own (a loading screen's routes).
+    /// The scene indices the script may load (a loading screen's routes, where its buttons lead).
+    /// `tinsel check` checks them; a window gets them ready while the script's scene is shown.
     BehaviourTable& loads(const std::vector<int>& indices) {
         type_.loaded_scenes.insert(type_.loaded_scenes.end(), indices.begin(), indices.end());
+        return *this;
+    }
+    /// The same for scenes loaded by name.
+    BehaviourTable& loads_named(std::initializer_list<std::string> names) {
+        type_.loaded_scene_names.insert(type_.loaded_scene_names.end(), names.begin(), names.end());
         return *this;
     }
 

@@ -8,11 +8,14 @@
 #include <set>
 
 #include "platform/content/content.h"
+#include "platform/content/registry.h"
 #include "platform/game/game.h"
 #include "platform/input/frame.h"
 #include "platform/present/audio.h"
 #include "platform/present/renderer.h"
 #include "platform/present/synth.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
 namespace tinsel {
@@ -111,9 +114,28 @@ ScenePreparer::~ScenePreparer() {
     worker_.join();
 }
 
+const std::string& ScenePreparer::target() const {
+    static const std::string none;
+    return targets_.empty() ? none : targets_.front();
+}
+
 bool ScenePreparer::busy() {
     std::lock_guard lock(mutex_);
-    return !jobs_.empty() || running_ > 0 || !done_.empty();
+    return !jobs_.empty() || !running_.empty() || !done_.empty();
+}
+
+bool ScenePreparer::ready(const std::string& scene) {
+    if (std::find(targets_.begin(), targets_.end(), scene) == targets_.end()) return false;
+    auto wants = [&](const std::vector<std::string>& scenes) {
+        return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
+    };
+    std::lock_guard lock(mutex_);
+    if (wants(running_)) return false;
+    for (const Job& j : jobs_)
+        if (wants(j.scenes)) return false;
+    for (const Done& d : done_)
+        if (wants(d.job.scenes)) return false;
+    return true;
 }
 
 void ScenePreparer::work() {
@@ -121,11 +143,12 @@ void ScenePreparer::work() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return quit_ || !jobs_.empty(); });
+            // Finished rasters wait for the render thread; no more pile up than `waiting_bytes`.
+            wake_.wait(lock, [&] { return quit_ || (!jobs_.empty() && done_bytes_ < waiting_bytes); });
             if (quit_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            ++running_;
+            running_ = job.scenes;
         }
         Done done;
         if (job.art) {
@@ -138,70 +161,140 @@ void ScenePreparer::work() {
         }
         done.job = std::move(job);
         std::lock_guard lock(mutex_);
-        --running_;
+        running_.clear();
+        done_bytes_ += done.image.pixels.size() * sizeof(std::uint32_t) + done.samples.size() * sizeof(std::int16_t);
         done_.push_back(std::move(done));
     }
 }
 
+const SceneNeeds* ScenePreparer::needs_of(Game& game, const std::string& scene) {
+    auto it = needs_.find(scene);
+    if (it == needs_.end()) {
+        std::optional<SceneNeeds> needs;
+        if (game.content().has_scene(scene)) {
+            std::ifstream in(game.content().scene_file(scene), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const json file = json::parse(text, nullptr, false);
+            if (!file.is_discarded()) needs = scene_needs(file, game.content());
+        }
+        it = needs_.emplace(scene, std::move(needs)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+std::vector<std::string> ScenePreparer::wanted(Game& game, bool* guess) {
+    const SceneManager& scenes = game.scenes();
+    *guess = false;
+    const std::string& current = game.scene().name();
+    if (const auto& asked = scenes.pending()) {
+        if (asked->name == current) return {};  // a reload: its pictures are up already
+        return {asked->name};
+    }
+    if (!scenes.upcoming().empty() && scenes.upcoming() != current) return {scenes.upcoming()};
+    // Where the current scene's scripts may go: read once per scene.
+    if (neighbours_of_ != &game.scene() || neighbours_scene_ != current) {
+        neighbours_of_ = &game.scene();
+        neighbours_scene_ = current;
+        neighbours_.clear();
+        auto add = [&](const std::string& name) {
+            if (name != current && std::find(neighbours_.begin(), neighbours_.end(), name) == neighbours_.end())
+                neighbours_.push_back(name);
+        };
+        game.scene().for_each([&](SceneObject& o) {
+            for (const auto& b : o.behaviours()) {
+                if (!b->type()) continue;
+                for (int index : b->type()->loaded_scenes)
+                    if (auto name = scenes.name_at(index)) add(*name);
+                for (const std::string& name : b->type()->loaded_scene_names) add(name);
+            }
+        });
+    }
+    *guess = true;
+    return neighbours_;
+}
+
+void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, const std::vector<std::string>& scenes,
+                         bool guess) {
+    // Only what a load or a loading screen asks for is sure to come; a guess is kept within
+    // `speculative_bytes`.
+    std::size_t guessed = 0;
+    std::vector<Job> jobs;
+    std::map<std::pair<std::string, int>, std::size_t> planned;  // art job by (asset, bucket)
+    std::set<std::string> clips_planned;
+    std::vector<std::string> kept;
+    const Frame frame(width_, height_);
+    for (const std::string& scene : scenes) {
+        const SceneNeeds* needs = needs_of(game, scene);
+        if (!needs) continue;
+        std::vector<Job> own;
+        std::size_t bytes = 0;
+        for (const std::string& clip : needs->clips) {
+            if (audio.loaded(clip) || game.content().has_sound_samples(clip) || clips_planned.count(clip)) continue;
+            const json* description = game.content().sound(clip);
+            if (!description) continue;  // the scene's load says so
+            Job job;
+            job.name = clip;
+            job.scenes = {scene};
+            job.sound = *description;
+            own.push_back(std::move(job));
+        }
+        // Drawn sizes as the renderer will see them in this window.
+        const double ppu = frame.pixels().h * needs->zoom / (2 * needs->half_height);
+        const double k = frame.overlay_scale();
+        std::vector<std::pair<std::string, int>> shared;  // made already, or planned for a scene before
+        for (const SceneNeeds::Art& a : needs->art) {
+            const double per_unit = a.overlay ? k : ppu;
+            auto p = renderer.plan(a.asset, a.size.x * per_unit, a.size.y * per_unit);
+            if (!p) continue;
+            const auto key = std::make_pair(a.asset, p->bucket);
+            if (renderer.has_texture(a.asset, p->bucket) || planned.count(key)) {
+                shared.push_back(key);
+                continue;
+            }
+            if (std::any_of(own.begin(), own.end(), [&](const Job& j) { return j.art && j.name == a.asset && j.bucket == p->bucket; }))
+                continue;
+            Job job;
+            job.art = true;
+            job.name = a.asset;
+            job.scenes = {scene};
+            job.file = game.content().asset_file(a.asset).string();
+            job.bucket = p->bucket;
+            job.width = p->width;
+            job.height = p->height;
+            bytes += static_cast<std::size_t>(p->width) * p->height * 4;
+            own.push_back(std::move(job));
+        }
+        if (guess && guessed + bytes > speculative_bytes) continue;  // whole scenes or none
+        guessed += bytes;
+        kept.push_back(scene);
+        for (const auto& key : shared) {
+            if (!renderer.pin(key.first, key.second, scene)) jobs[planned.at(key)].scenes.push_back(scene);
+        }
+        for (Job& job : own) {
+            if (job.art) planned.emplace(std::make_pair(job.name, job.bucket), jobs.size());
+            else clips_planned.insert(job.name);
+            jobs.push_back(std::move(job));
+        }
+    }
+    targets_ = std::move(kept);
+    renderer.keep_for(targets_);
+    {
+        std::lock_guard lock(mutex_);
+        // Queued work for scenes no longer wanted goes; what is running or done is taken in
+        // if its scene is still wanted.
+        jobs_.assign(std::make_move_iterator(jobs.begin()), std::make_move_iterator(jobs.end()));
+    }
+    wake_.notify_one();
+}
+
 void ScenePreparer::update(Game& game, Renderer& renderer, AudioPlayer& audio, int width, int height, double budget_ms) {
-    const std::string& upcoming = game.scenes().upcoming();
-    const bool fresh_target = !upcoming.empty() && upcoming != game.scene().name() &&
-                              (upcoming != target_ || width != width_ || height != height_);
-    if (fresh_target) {
-        target_ = upcoming;
+    bool guess = false;
+    std::vector<std::string> scenes = wanted(game, &guess);
+    if (width != width_ || height != height_ || scenes != wanted_) {
         width_ = width;
         height_ = height;
-        std::string error;
-        std::optional<json> file;
-        if (game.content().has_scene(upcoming)) {
-            std::ifstream in(game.content().scene_file(upcoming), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            file = json::parse(text, nullptr, false);
-            if (file->is_discarded()) file.reset();
-        }
-        std::vector<Job> jobs;
-        if (file) {
-            const SceneNeeds needs = scene_needs(*file, game.content());
-            for (const std::string& clip : needs.clips) {
-                if (audio.loaded(clip) || game.content().has_sound_samples(clip)) continue;
-                const json* description = game.content().sound(clip);
-                if (!description) continue;  // the scene's load says so
-                Job job;
-                job.name = clip;
-                job.sound = *description;
-                jobs.push_back(std::move(job));
-            }
-            // Drawn sizes as the renderer will see them in this window.
-            const Frame frame(width, height);
-            const double ppu = frame.pixels().h * needs.zoom / (2 * needs.half_height);
-            const double k = frame.overlay_scale();
-            std::set<std::pair<std::string, int>> planned;
-            for (const SceneNeeds::Art& a : needs.art) {
-                const double per_unit = a.overlay ? k : ppu;
-                auto plan = renderer.plan(a.asset, a.size.x * per_unit, a.size.y * per_unit);
-                if (!plan || renderer.has_texture(a.asset, plan->bucket) || !planned.emplace(a.asset, plan->bucket).second)
-                    continue;
-                Job job;
-                job.art = true;
-                job.name = a.asset;
-                job.file = game.content().asset_file(a.asset).string();
-                job.bucket = plan->bucket;
-                job.width = plan->width;
-                job.height = plan->height;
-                jobs.push_back(std::move(job));
-            }
-        }
-        {
-            std::lock_guard lock(mutex_);
-            ++generation_;
-            jobs_.clear();
-            done_.clear();
-            for (Job& job : jobs) {
-                job.generation = generation_;
-                jobs_.push_back(std::move(job));
-            }
-        }
-        wake_.notify_one();
+        wanted_ = scenes;
+        plan(game, renderer, audio, scenes, guess);
     }
 
     // Take in what is finished, within the frame's budget (at least one piece a frame).
@@ -213,11 +306,18 @@ void ScenePreparer::update(Game& game, Renderer& renderer, AudioPlayer& audio, i
             if (done_.empty()) break;
             done = std::move(done_.front());
             done_.pop_front();
-            if (done.job.generation != generation_) continue;
+            done_bytes_ -= done.image.pixels.size() * sizeof(std::uint32_t) + done.samples.size() * sizeof(std::int16_t);
         }
-        // Failures are left for the scene itself to meet and log, as without preparing.
+        wake_.notify_one();
+        // Work for scenes no longer wanted is dropped. Failures are left for the scene itself
+        // to meet and log, as without preparing.
+        std::erase_if(done.job.scenes, [&](const std::string& s) {
+            return std::find(targets_.begin(), targets_.end(), s) == targets_.end();
+        });
+        if (done.job.scenes.empty()) continue;
         if (done.job.art) {
-            if (!done.image.empty()) renderer.adopt(done.job.name, done.job.bucket, done.image, target_);
+            if (!done.image.empty() && !renderer.adopt(done.job.name, done.job.bucket, done.image, done.job.scenes))
+                for (const std::string& s : done.job.scenes) renderer.pin(done.job.name, done.job.bucket, s);
         } else if (!done.samples.empty()) {
             game.content().keep_sound_samples(done.job.name,
                                               std::make_shared<const std::vector<std::int16_t>>(std::move(done.samples)));

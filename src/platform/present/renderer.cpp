@@ -132,15 +132,30 @@ bool Renderer::has_texture(const std::string& asset, int bucket) const {
     return textures_.find(std::pair<std::string_view, int>(asset, bucket)) != textures_.end();
 }
 
-bool Renderer::adopt(const std::string& asset, int bucket, const PixelImage& image, const std::string& pin) {
+bool Renderer::pin(const std::string& asset, int bucket, const std::string& scene) {
+    auto it = textures_.find(std::pair<std::string_view, int>(asset, bucket));
+    if (it == textures_.end()) return false;
+    auto& pins = it->second.pins;
+    if (std::find(pins.begin(), pins.end(), scene) == pins.end()) pins.push_back(scene);
+    return true;
+}
+
+std::size_t Renderer::texture_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, t] : textures_)
+        bytes += static_cast<std::size_t>(t.width) * t.height * 4 * (t.silhouette ? 2 : 1);
+    return bytes;
+}
+
+bool Renderer::adopt(const std::string& asset, int bucket, const PixelImage& image, const std::vector<std::string>& pins) {
     if (image.empty() || has_texture(asset, bucket)) return false;
     Texture t;
     t.texture = make_texture(r_, image);
     if (!t.texture) return false;
     t.width = image.width;
     t.height = image.height;
-    t.last_used = frame_;
-    t.pin = pin;
+    t.last_used = 0;  // not drawn yet: once no scene wants it, it goes
+    t.pins = pins;
     textures_.emplace(std::make_pair(asset, bucket), t);
     return true;
 }
@@ -284,7 +299,7 @@ void Renderer::update_effects(Game& game) {
 void Renderer::draw(Game& game, int width, int height) {
     ++frame_;
     Scene& scene = game.scene();
-    const bool fresh_scene = &scene != last_scene_;
+    if (&scene != last_scene_) scene_began_ = frame_;
     const Frame frame(width, height);
     View view;
     view.w = width;
@@ -314,7 +329,7 @@ void Renderer::draw(Game& game, int width, int height) {
     if (auto* house = dynamic_cast<HouseAdService*>(&game.ads())) house->draw(r_, text_, width, height);
 
     text_.trim();
-    evict(scene.name(), game.scenes().upcoming(), fresh_scene);
+    evict(scene.name());
 }
 
 void Renderer::draw_world(Scene& scene, const View& view, double time) {
@@ -521,16 +536,19 @@ void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint of
     if (o.particles() && o.active_in_hierarchy()) draw_particles(o, view, true);
 }
 
-void Renderer::evict(const std::string& current, const std::string& upcoming, bool first_frame) {
-    // A new scene's first frame shows what it uses; what the last scene left is let go at once
-    // (not after the idle time), so two scenes' pictures are never held together for long.
+void Renderer::evict(const std::string& current) {
+    // What the current scene has not drawn and no coming scene wants is let go at once (on a
+    // new scene's first frame, all the last scene left), so two scenes' pictures are never held
+    // together for long; what it has drawn goes after the idle time.
     auto unused = [&](std::uint64_t last_used) {
-        return first_frame ? last_used != frame_ : frame_ - last_used > idle_frames_before_evict;
+        return last_used < scene_began_ || frame_ - last_used > idle_frames_before_evict;
+    };
+    auto wanted = [&](const std::string& scene) {
+        return scene == current || std::find(kept_.begin(), kept_.end(), scene) != kept_.end();
     };
     for (auto it = textures_.begin(); it != textures_.end();) {
-        const std::string& pin = it->second.pin;
-        if (!pin.empty() && pin != current && pin != upcoming) it->second.pin.clear();
-        if (it->second.pin.empty() && unused(it->second.last_used)) {
+        std::erase_if(it->second.pins, [&](const std::string& scene) { return !wanted(scene); });
+        if (it->second.pins.empty() && unused(it->second.last_used)) {
             SDL_DestroyTexture(it->second.texture);
             if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
             it = textures_.erase(it);

@@ -54,8 +54,15 @@ public:
     std::optional<RasterPlan> plan(const std::string& asset, double pixels_w, double pixels_h) const;
     bool has_texture(const std::string& asset, int bucket) const;
     /// Makes the texture of a raster prepared elsewhere (straight alpha, `plan`'s size), kept
-    /// while scene `pin` is current or coming even if not drawn yet.
-    bool adopt(const std::string& asset, int bucket, const PixelImage& image, const std::string& pin);
+    /// while one of the scenes `pins` is current or kept (`keep_for`) even if not drawn yet.
+    bool adopt(const std::string& asset, int bucket, const PixelImage& image, const std::vector<std::string>& pins);
+    /// Pins a texture already made for `scene` too; false when there is none.
+    bool pin(const std::string& asset, int bucket, const std::string& scene);
+    /// The coming scenes whose pictures are kept (besides the current one's). A picture that the
+    /// current scene has not drawn and no kept scene wants is let go at the next frame.
+    void keep_for(std::vector<std::string> scenes) { kept_ = std::move(scenes); }
+    /// Bytes of pixels held in textures (silhouettes included).
+    std::size_t texture_bytes() const;
 
 private:
     struct View;
@@ -64,7 +71,7 @@ private:
         SDL_Texture* silhouette = nullptr;  // white with the sprite's alpha, for Shine
         int width = 0, height = 0;
         std::uint64_t last_used = 0;
-        std::string pin;  // prepared for this scene: kept while it is current or coming
+        std::vector<std::string> pins;  // prepared for these scenes: kept while one is current or kept
     };
     struct Document {
         std::unique_ptr<SvgDocument> doc;  // null: failed
@@ -102,7 +109,7 @@ private:
     void draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset, const SDL_Rect* clip,
                       double time);
     void draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double time);
-    void evict(const std::string& current, const std::string& upcoming, bool first_frame);
+    void evict(const std::string& current);
 
     SDL_Renderer* r_;
     Content& content_;
@@ -126,6 +133,8 @@ private:
     std::vector<DrawItem> items_;
     SDL_Texture* dot_ = nullptr;
     std::uint64_t frame_ = 0;
+    std::uint64_t scene_began_ = 0;  // the current scene's first frame
+    std::vector<std::string> kept_;
     std::uint64_t rasterisations_ = 0;
     double last_time_ = -1;
     const Scene* last_scene_ = nullptr;

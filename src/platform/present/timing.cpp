@@ -73,6 +73,7 @@ void WindowTiming::report(std::ostream& out) const {
     if (unfinished_) s << "scene change asked for and not drawn before the end " << unfinished_ << "\n";
     s << "peak RSS " << peak_resident_mib() << " MiB\n";
     s << "audio " << audio_ << "\n";
+    s << "renderer " << renderer_ << "\n";
     out << s.str();
 }
 

@@ -38,6 +38,8 @@ public:
 
     /// The sound device the run played through ("none" when silent: nothing is synthesised then).
     void set_audio(std::string audio) { audio_ = std::move(audio); }
+    /// The renderer the run drew with.
+    void set_renderer(std::string renderer) { renderer_ = std::move(renderer); }
     /// Lines of `key value` text (README, Performance).
     void report(std::ostream& out) const;
 
@@ -52,6 +54,7 @@ private:
     const Scene* drawn_scene_ = nullptr;
     std::uint64_t unfinished_ = 0;
     std::string audio_ = "none";
+    std::string renderer_ = "none";
 };
 
 /// The most memory this process has held resident, in MiB (VmHWM); 0 where it cannot be read.

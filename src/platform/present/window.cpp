@@ -4,15 +4,21 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "platform/driver/dump.h"
 #include "platform/driver/record.h"
 #include "platform/present/audio.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/prepare.h"
+#include "platform/present/render_choice.h"
 #include "platform/present/renderer.h"
 #include "platform/present/svg.h"
 #include "platform/present/timing.h"
@@ -33,6 +39,55 @@ constexpr int asleep_wait_ms = 250;
 // A resize drag sends many sizes; store the last once it has settled.
 constexpr Uint32 store_after_ms = 1000;
 constexpr int icon_pixels = 128;
+
+// A scene change to a scene not got ready yet waits, showing the old scene, at most this long:
+// a short pause before the change rather than a stalled or half-drawn first frame.
+constexpr double max_hold_seconds = 0.5;
+// Upload time a frame while waiting (the game is not stepping then), and otherwise.
+constexpr double hold_upload_ms = 12;
+
+/// Whether the scene change the game asks for should wait for the preparer.
+class ChangeHold {
+public:
+    bool wait(Game& game, ScenePreparer& preparer) {
+        const auto& asked = game.scenes().pending();
+        if (!asked || asked->name == game.scene().name() || !game.content().has_scene(asked->name) ||
+            preparer.ready(asked->name)) {
+            began_ = 0;
+            return false;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (!began_) began_ = now;
+        return static_cast<double>(now - began_) < max_hold_seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+private:
+    Uint64 began_ = 0;
+};
+
+/// Gives the memory a left scene's pictures and a finished preparation freed back to the
+/// system (glibc keeps freed heap pages resident otherwise, so each scene's peak would add to
+/// the last). A fixed mmap threshold would do it for big blocks at once, but SDL's software
+/// renderer makes sprite-sized scratch surfaces every frame, and mapping each costs frames.
+class MemoryTrim {
+public:
+    void after_frame(Game& game, ScenePreparer& preparer) {
+        const bool busy = preparer.busy();
+        const bool changed = &game.scene() != scene_;
+        if (changed || (busy_ && !busy)) trim();
+        scene_ = &game.scene();
+        busy_ = busy;
+    }
+
+private:
+    static void trim() {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+    const Scene* scene_ = nullptr;
+    bool busy_ = false;
+};
 
 struct SdlSession {
     bool video = false;
@@ -69,6 +124,7 @@ struct OpenWindow {
     bool vsync = false;
     WindowGeometry stored;
     bool fullscreen = false;
+    std::string renderer_name;  // SDL's, and what the GL under it is when that was asked
 
     ~OpenWindow() {
         if (sdl) SDL_DestroyRenderer(sdl);
@@ -84,6 +140,13 @@ struct OpenWindow {
         // Touch arrives as finger events, handled below; synthesised mouse events would double it.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // Which GL there is, asked before this process opens its own display connection. A renderer
+        // asked for by name (SDL_RENDER_DRIVER) is SDL's to pick, and the dummy driver has no GL.
+        std::string gl;
+        const char* video_asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool no_gl_driver = video_asked && (std::string_view(video_asked) == "dummy" || std::string_view(video_asked) == "offscreen");
+        if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && !no_gl_driver) gl = probe_gl_renderer();
+        const bool software_gl = is_software_gl(gl);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
             return fail(window_no_display, std::string("no display: ") + SDL_GetError());
         session.video = true;
@@ -107,7 +170,14 @@ struct OpenWindow {
             "Tinsel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
         if (!window) return fail(window_no_display, std::string("cannot open a window: ") + SDL_GetError());
-        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (software_gl) {
+            // GL drawing on the CPU is SDL's software renderer with libLLVM and GL buffers on top
+            // (about 60 MiB more resident, and no faster). The window's own surface must not be a
+            // GL texture either, or SDL loads the GL stack for it all the same.
+            if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
         if (!sdl) return fail(1, std::string("cannot create a renderer: ") + SDL_GetError());
         // After the renderer: an OpenGL one re-creates the X11 window and drops its size hints.
@@ -115,7 +185,10 @@ struct OpenWindow {
         set_icon(window, game.content(), game.log());
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(sdl, &info);
-        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // SDL's software renderer lists PRESENTVSYNC but presents at once: only a GL one waits.
+        vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+        renderer_name = info.name ? info.name : "?";
+        if (!gl.empty()) renderer_name += " (GL here: " + gl + ")";
         return 0;
     }
 
@@ -166,8 +239,13 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
     {
         Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
         AudioPlayer audio(game.content(), game.log());
-        if (options.timing) options.timing->set_audio(audio_device(audio));
+        if (options.timing) {
+            options.timing->set_audio(audio_device(audio));
+            options.timing->set_renderer(opened.renderer_name);
+        }
         ScenePreparer preparer;
+        ChangeHold hold;
+        MemoryTrim memory;
         auto* house = dynamic_cast<HouseAdService*>(&game.ads());
         Input& input = game.input();
         std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
@@ -285,7 +363,13 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             // The very first pass steps at once, so the first scene is up before it is drawn.
             if (frame == 0) owed = std::max(owed, step_seconds);
             bool stepped_for_load = false;
+            bool holding = false;
             while (owed >= step_seconds - 1e-9) {
+                if (hold.wait(game, preparer)) {  // the old scene stays, still, meanwhile
+                    holding = true;
+                    owed = 0;
+                    break;
+                }
                 owed -= step_seconds;
                 if (recorder) recorder->before_tick(w, h);
                 if (house) house->update(step_seconds);
@@ -315,7 +399,8 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             renderer.draw(game, w, h);
             SDL_RenderPresent(sdl);
             if (options.timing) options.timing->presented(game);
-            preparer.update(game, renderer, audio, w, h);
+            preparer.update(game, renderer, audio, w, h, holding ? hold_upload_ms : 4);
+            memory.after_frame(game, preparer);
             opened.pace(now);
         }
         audio.stop_all();
@@ -339,6 +424,8 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioPlayer> audio;
     std::unique_ptr<ScenePreparer> preparer;
+    ChangeHold hold;
+    std::unique_ptr<MemoryTrim> memory;
     int open_code = 0;
     bool opened_once = false;
     Uint64 frame_began = 0;
@@ -351,8 +438,12 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             if (open_code != 0) return false;
             renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
             audio = std::make_unique<AudioPlayer>(game.content(), game.log());
-            if (window_options.timing) window_options.timing->set_audio(audio_device(*audio));
+            if (window_options.timing) {
+                window_options.timing->set_audio(audio_device(*audio));
+                window_options.timing->set_renderer(opened.renderer_name);
+            }
             preparer = std::make_unique<ScenePreparer>();
+            memory = std::make_unique<MemoryTrim>();
             opened_at = frame_began = SDL_GetPerformanceCounter();
         }
         if (window_options.timing) window_options.timing->stepped(game);
@@ -361,20 +452,33 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             if (e.type == SDL_QUIT) return false;
         // A scene change asked for: the next step makes it; the old scene's last frame is not
         // drawn (once in a row: a scene asking every step still draws).
+        auto show = [&](double upload_ms) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(opened.sdl, &w, &h);
+            audio->sync(game.scene());
+            renderer->draw(game, w, h);
+            SDL_RenderPresent(opened.sdl);
+            if (window_options.timing) window_options.timing->presented(game);
+            preparer->update(game, *renderer, *audio, w, h, upload_ms);
+            memory->after_frame(game, *preparer);
+            opened.pace(frame_began);
+            frame_began = SDL_GetPerformanceCounter();
+            return !(window_options.max_seconds > 0 &&
+                     static_cast<double>(frame_began - opened_at) >=
+                         window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+        };
         skipped = !skipped && game.scenes().has_pending();
-        if (skipped) return true;
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(opened.sdl, &w, &h);
-        audio->sync(game.scene());
-        renderer->draw(game, w, h);
-        SDL_RenderPresent(opened.sdl);
-        if (window_options.timing) window_options.timing->presented(game);
-        preparer->update(game, *renderer, *audio, w, h);
-        opened.pace(frame_began);
-        frame_began = SDL_GetPerformanceCounter();
-        return !(window_options.max_seconds > 0 &&
-                 static_cast<double>(frame_began - opened_at) >=
-                     window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
+        if (skipped) {
+            // The next step makes the change; until the scene is ready (or the wait is up) the
+            // old one stays on screen, still.
+            while (hold.wait(game, *preparer)) {
+                while (SDL_PollEvent(&e))
+                    if (e.type == SDL_QUIT) return false;
+                if (!show(hold_upload_ms)) return false;
+            }
+            return true;
+        }
+        return show(4);
     };
     int rc = run_play(script, out, options);
     preparer.reset();

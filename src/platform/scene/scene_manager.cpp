@@ -37,6 +37,7 @@ void SceneManager::reload() {
 std::optional<SceneManager::Request> SceneManager::take_pending() {
     auto r = std::move(pending_);
     pending_.reset();
+    if (r) upcoming_.clear();
     return r;
 }
 

@@ -22,7 +22,7 @@ public:
     /// ready meanwhile. Changes nothing in the game; an unknown index is ignored (the load says so).
     void prepare(int index);
     void prepare(const std::string& name) { upcoming_ = name; }
-    /// The scene last named by `prepare` ("" for none).
+    /// The scene last named by `prepare` since the last scene change ("" for none).
     const std::string& upcoming() const { return upcoming_; }
 
     int current_index() const { return current_index_; }
@@ -37,8 +37,10 @@ public:
         std::string name;
         int index;
     };
+    /// Takes the request to apply it; a scene named by `prepare` is reached (or passed over) then.
     std::optional<Request> take_pending();
     bool has_pending() const { return pending_.has_value(); }
+    const std::optional<Request>& pending() const { return pending_; }
     void set_current(const std::string& name, int index) { current_name_ = name; current_index_ = index; }
 
 private:

@@ -5,12 +5,22 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 #include <thread>
 
 #include "platform/present/audio.h"
 #include "platform/present/renderer.h"
+#include "platform/content/registry.h"
 #include "platform/present/timing.h"
 #include "platform/game/game.h"
+#include "platform/scene/behaviour.h"
+
+// A hall whose buttons lead to "Shot" (or to "Huge", a scene too big to guess at).
+struct Hall_Doors : tinsel::Behaviour {};
+TINSEL_BEHAVIOUR(Hall_Doors, t) { t.loads_named({"Huge", "Shot"}); }
 
 namespace tinsel {
 namespace {
@@ -57,6 +67,75 @@ TEST(Prepare, TheComingScenesFirstFrameHasNothingToBuild) {
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
+}
+
+// A fixture content folder with the hall and the huge scene beside the fixture's own.
+std::filesystem::path hall_content() {
+    namespace fs = std::filesystem;
+    const fs::path from = fs::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
+    const fs::path dir = fs::temp_directory_path() / ("tinsel_hall_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    for (const char* sub : {"art", "audio", "materials"}) fs::create_directory_symlink(from / sub, dir / sub);
+    fs::copy_file(from / "scenes/Shot.json", dir / "scenes/Shot.json");
+    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge"]})";
+    std::ofstream(dir / "scenes/Hall.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Hall_Doors"]}]})";
+    // 40 screens of a picture: far beyond what a guess may hold.
+    std::ofstream(dir / "scenes/Huge.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Wall", "sprite": {"asset": "Test/Red", "size": [60, 30]}}]})";
+    return dir;
+}
+
+// Where the current scene's scripts may go is got ready while it is shown, within the budget
+// for guesses; a load then beats the guesses, and what no scene wants any more is let go.
+TEST(Prepare, WhereTheScenesButtonsLeadIsReadyBeforeAPress) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    const auto dir = hall_content();
+    {
+        GameConfig config = fixture();
+        config.content_dir = dir;
+        Game game(config);
+        Renderer renderer(sdl, game.content(), game.log());
+        AudioPlayer audio(game.content(), game.log());
+        ScenePreparer preparer;
+        game.scenes().load("Hall");
+        game.tick(1.0 / 60);
+        auto settle = [&] {
+            for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
+                renderer.draw(game, 1280, 720);
+                preparer.update(game, renderer, audio, 1280, 720);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+        settle();
+        EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Shot"});  // "Huge" is over the budget
+        EXPECT_TRUE(preparer.ready("Shot"));
+        EXPECT_FALSE(preparer.ready("Huge"));
+        EXPECT_GT(renderer.cached_textures(), 3u);
+        EXPECT_LE(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
+
+        // A load asked for is got ready whatever its size; the guess's pictures go.
+        game.scenes().load("Huge");
+        EXPECT_FALSE(preparer.ready("Huge"));
+        settle();
+        EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Huge"});
+        EXPECT_TRUE(preparer.ready("Huge"));
+        EXPECT_EQ(renderer.cached_textures(), 1u);
+        EXPECT_GT(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
+
+        game.tick(1.0 / 60);
+        renderer.draw(game, 1280, 720);
+        EXPECT_EQ(game.scene().name(), "Huge");
+        EXPECT_EQ(renderer.rasterisations(), 0u);
+        EXPECT_EQ(game.log().error_count(), 0);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Prepare, SceneNeedsFollowScalesRepeatsAndTheCanvas) {
