@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/content/json_text.h"
 #include "platform/content/scene_reader.h"
 #include "platform/present/synth.h"
 #include "platform/present/svg.h"
@@ -34,7 +35,7 @@ std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error
         text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     try {
-        return nlohmann::json::parse(text);
+        return parse_json(text);
     } catch (const std::exception& e) {
         if (error) *error = file.string() + ": " + e.what();
         return std::nullopt;
