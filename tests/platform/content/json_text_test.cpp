@@ -2,42 +2,19 @@
 // same error, over every file the game ships and over the texts where they could part.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include "json_same.h"
 #include "platform/content/json_text.h"
 
 using nlohmann::json;
 using tinsel::parse_json;
 
 namespace {
-
-// Equal and of the same kinds all the way down (json's == counts 1, 1u and 1.0 as equal; floats
-// here are compared by their bits, so -0.0 is not 0.0).
-::testing::AssertionResult same(const json& a, const json& b, const std::string& at = "") {
-    if (a.type() != b.type()) return ::testing::AssertionFailure() << at << ": " << a.type_name() << " vs " << b.type_name();
-    if (a.is_number_float()) {
-        if (std::bit_cast<std::uint64_t>(a.get<double>()) != std::bit_cast<std::uint64_t>(b.get<double>()))
-            return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
-    } else if (a.is_object()) {
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": object sizes";
-        for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-            if (ia.key() != ib.key()) return ::testing::AssertionFailure() << at << ": key " << ia.key() << " vs " << ib.key();
-            if (auto r = same(*ia, *ib, at + "." + ia.key()); !r) return r;
-        }
-    } else if (a.is_array()) {
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": array sizes";
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (auto r = same(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
-    } else if (a != b) {
-        return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
-    }
-    return ::testing::AssertionSuccess();
-}
 
 // Both parsers on one text: the same tree, or the same error message.
 ::testing::AssertionResult agree(const std::string& text) {
@@ -56,7 +33,9 @@ namespace {
     if (theirs_error != ours_error)
         return ::testing::AssertionFailure() << "on " << text.substr(0, 200) << ": \"" << theirs_error << "\" vs \"" << ours_error << "\"";
     if (!theirs_error.empty()) return ::testing::AssertionSuccess();
-    return same(theirs, ours) << " on " << text.substr(0, 200);
+    if (auto d = tinsel::testing::json_difference(theirs, ours); !d.empty())
+        return ::testing::AssertionFailure() << d << " on " << text.substr(0, 200);
+    return ::testing::AssertionSuccess();
 }
 
 std::string read(const std::filesystem::path& file) {
