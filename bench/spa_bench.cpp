@@ -2,11 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "alloc_count.h"
 #include "makeover/Christmas_Spa_Script.h"
+#include "platform/content/json_text.h"
 #include "platform/game/game.h"
 
 using namespace tinsel;
@@ -135,5 +139,16 @@ void BM_SpaFirstLoad(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SpaFirstLoad)->Unit(benchmark::kMillisecond);
+
+// Spa.json from memory into a tree and freed: nlohmann's parser (0) and the game's (1).
+void BM_SpaParse(benchmark::State& state) {
+    std::ifstream in(std::filesystem::path(TINSEL_SOURCE_DIR) / "content/scenes/Spa.json", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (auto _ : state) {
+        auto j = state.range(0) ? parse_json(text) : nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(j);
+    }
+}
+BENCHMARK(BM_SpaParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@ bin=build-sanitize/fuzz_$target
 case $target in
   play) seeds=(tests/play fuzz/seeds/play) ;;
   scene) seeds=(content/scenes tests/fixtures/runtime/scenes) ;;
+  json) seeds=(content/scenes content/audio content/materials) ;;
   *) seeds=("fuzz/seeds/$target") ;;
 esac
 corpus=build-sanitize/fuzz-corpus/$target

@@ -1,10 +1,14 @@
 #include "platform/content/content.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/content/json_text.h"
 #include "platform/content/scene_reader.h"
 #include "platform/present/synth.h"
 #include "platform/present/svg.h"
@@ -16,28 +20,47 @@ namespace tinsel {
 namespace fs = std::filesystem;
 
 namespace {
+// Up to `most` bytes of a file (0: all of it) with one open and one read, the way the content
+// folder is read on every load; nullopt when it cannot be opened or, with `regular`, is not a
+// regular file. A directory opened as a file reads as empty, as a stream would read it.
+std::optional<std::string> read_file(const fs::path& file, std::size_t most, bool regular) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (regular && !(stated && S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    // A regular file is read to the size it has now, anything else to its end.
+    const bool sized = stated && S_ISREG(st.st_mode);
+    std::size_t want = sized ? static_cast<std::size_t>(st.st_size) : 4096;
+    if (most) want = std::min(want, most);
+    std::string text(want, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == text.size()) {
+            if (sized || (most && have >= most)) break;
+            text.resize(have * 2);
+        }
+        const auto n = ::read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(have);
+    return text;
+}
+
 std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error) {
-    // Read whole into one buffer, then parsed from memory: much faster than parsing from the
-    // stream.
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto text = read_file(file, 0, false);
+    if (!text) {
         if (error) *error = "cannot open " + file.string();
         return std::nullopt;
     }
-    std::string text;
-#ifndef TINSEL_WEB  // the web's file system has no sizes: it reads by the stream below
-    std::error_code no_size;
-    if (const auto size = fs::file_size(file, no_size); !no_size) {
-        text.resize(static_cast<std::size_t>(size));
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-    } else
-#endif
-    {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     try {
-        return nlohmann::json::parse(text);
+        return parse_json(*text);
     } catch (const std::exception& e) {
         if (error) *error = file.string() + ": " + e.what();
         return std::nullopt;
@@ -94,15 +117,14 @@ std::optional<Vec2> Content::asset_pixels(const std::string& path) const {
     auto it = sizes_.find(path);
     if (it != sizes_.end()) return it->second;
     std::optional<Vec2> size;
-    if (has_asset(path)) {
-        // Most art states its size plainly in the root tag; only the rest needs librsvg.
-        std::ifstream in(asset_file(path), std::ios::binary);
-        std::string head(2048, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-        auto s = svg_size_from_root_tag(head);
-        if (!s) s = svg_size(asset_file(path));
-        if (s) size = Vec2{s->width, s->height};
+    // Most art states its size plainly in the root tag; only the rest needs librsvg.
+    if (safe_relative(path)) {
+        const fs::path file = asset_file(path);
+        if (auto head = read_file(file, 2048, true)) {
+            auto s = svg_size_from_root_tag(*head);
+            if (!s) s = svg_size(file);
+            if (s) size = Vec2{s->width, s->height};
+        }
     }
     sizes_[path] = size;
     return size;

@@ -659,12 +659,13 @@ struct Reader {
     // scene of thousands of objects resolves its references in one pass; paths go to find.
     // Objects are indexed as they are made, which is file order; the keys are the objects' own
     // names, which stay put while the scene is read.
-    std::unordered_map<std::string_view, SceneObject*> first_;
-    void index(SceneObject& o) { first_.try_emplace(o.name(), &o); }
+    // The scene takes the index when the file is read.
+    Scene::NameIndex first_;
+    void index(SceneObject& o) { first_.try_emplace(o.name(), o.handle()); }
     SceneObject* lookup(const std::string& at) {
         if (at.find('/') != std::string::npos) return scene.find(at);
         auto it = first_.find(at);
-        return it == first_.end() ? nullptr : it->second;
+        return it == first_.end() ? nullptr : it->second.get();
     }
 
     void resolve() {
@@ -710,6 +711,7 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const jso
         scene->set_base_half_height(top.number(K::half_height, half_height_range, 3.2));
         reader.read_list(top.list(K::objects), nullptr);
         reader.resolve();
+        scene->adopt_name_index(std::move(reader.first_));
     } catch (const std::exception& e) {
         const std::string where = reader.object_path();
         if (error)

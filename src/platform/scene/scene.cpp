@@ -42,8 +42,18 @@ SceneObject& Scene::add_root(std::unique_ptr<SceneObject> object) {
 }
 
 void Scene::adopt_survivor(std::unique_ptr<SceneObject> object) {
+    const bool indexed = names_version_ == structure_version_;
     object->bind_scene(this);
+    SceneObject& o = *object;
     roots_.insert(roots_.begin(), std::move(object));
+    // It comes first in file order, so an index kept up to date takes its names over the rest.
+    if (indexed) {
+        NameIndex first;
+        auto take = [&](SceneObject& x) { first.try_emplace(x.name(), x.handle()); };
+        visit(o, take);
+        for (auto& [name, handle] : first) names_.insert_or_assign(name, handle);
+        names_version_ = structure_version_;
+    }
 }
 
 std::vector<std::unique_ptr<SceneObject>> Scene::release_survivors() {

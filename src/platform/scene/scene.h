@@ -92,6 +92,14 @@ public:
     }
     /// True once after any object was destroyed (its boxes need sweeping).
     bool take_destroyed() { return std::exchange(destroyed_since_, false); }
+    /// The first object of each name in file order, keyed by a view of its name.
+    using NameIndex = std::unordered_map<std::string_view, ObjectHandle>;
+    /// Takes that index for the tree as it stands now (the scene reader builds one as it goes),
+    /// so the first lookups by name need not build it again.
+    void adopt_name_index(NameIndex index) {
+        names_ = std::move(index);
+        names_version_ = structure_version_;
+    }
     /// Numbers every object in file order (`SceneObject::tree_order`) if the tree changed.
     void number_tree();
 
@@ -143,12 +151,10 @@ private:
     std::uint64_t structure_version_ = 1;
     std::uint64_t lists_version_ = 0;
     std::uint64_t order_version_ = 0;
-    // First object of each name, built once a tree that stays put is asked twice.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    mutable std::unordered_map<std::string, ObjectHandle, NameHash, std::equal_to<>> names_;
+    // First object of each name, built once a tree that stays put is asked twice (or handed
+    // over by the scene reader). Keys view the objects' own names: any rename or removal
+    // changes the structure version, so a stale index is cleared before it is read.
+    mutable NameIndex names_;
     mutable std::uint64_t names_version_ = 0, names_asked_version_ = 0;
     mutable int names_asked_ = 0;
     mutable ObjectHandle camera_, canvas_;

@@ -151,6 +151,31 @@ TEST(SceneLoading, LeavingASceneEndsScriptsRepeatingCallsTweensAndObjectsButNotS
     EXPECT_EQ(Worker::tween_ends, 0);
 }
 
+// The reader hands its name index to the scene; survivors come first in file order, so their
+// names win over the file's, and the index follows objects going.
+TEST(SceneLoading, NamesAreFoundFirstInFileOrderSurvivorsFirst) {
+    Game game(fixture_config());
+    auto scene = std::make_unique<Scene>(game, "Old", -1);
+    SceneObject& keeper = scene->create("Keeper");
+    keeper.set_survives(true);
+    SceneObject& kept_marker = scene->create("Marker", &keeper);
+    game.install_scene(std::move(scene));
+    run_frames(game, 1);
+    game.scenes().load("Second");
+    run_frames(game, 1);
+    ASSERT_EQ(game.scene().name(), "Second");
+    for (int ask = 0; ask < 3; ++ask) EXPECT_EQ(game.scene().find("Marker"), &kept_marker) << "ask " << ask;
+    EXPECT_EQ(game.scene().find("Keeper"), &keeper);
+    SceneObject* file_marker = game.scene().roots().back().get();
+    ASSERT_EQ(file_marker->name(), "Marker");
+    game.scene().destroy(kept_marker);
+    run_frames(game, 1);
+    for (int ask = 0; ask < 3; ++ask) EXPECT_EQ(game.scene().find("Marker"), file_marker) << "ask " << ask;
+    file_marker->set_name("Renamed");
+    EXPECT_EQ(game.scene().find("Marker"), nullptr);
+    EXPECT_EQ(game.scene().find("Renamed"), file_marker);
+}
+
 TEST(SceneLoading, MissingOrBrokenSceneIsALoggedErrorAndPlayGoesOn) {
     struct Case {
         std::function<void(SceneManager&)> request;
