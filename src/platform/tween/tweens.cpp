@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/scene/contain.h"
@@ -15,13 +16,19 @@ TweenBuilder& TweenBuilder::delay(double s) { tweens_->delay_[index_] = std::max
 TweenBuilder& TweenBuilder::loops(int count, Loop type) {
     const int loops = count == 0 ? 1 : count;
     tweens_->loops_[index_] = loops;
-    tweens_->end_[index_] = loops >= 0 ? loops : std::numeric_limits<double>::infinity();
+    tweens_->end_[index_] = Tweens::common_end(loops, tweens_->duration_[index_]);
     std::uint8_t& flags = tweens_->flags_[index_];
     flags = type == Loop::Yoyo ? flags | Tweens::Yoyo : flags & ~Tweens::Yoyo;
     return *this;
 }
 TweenBuilder& TweenBuilder::id(std::string id) { extra().id = std::move(id); return *this; }
 TweenBuilder& TweenBuilder::on_complete(std::function<void()> fn) { extra().on_complete = std::move(fn); return *this; }
+
+double Tweens::common_end(int loops, double duration) {
+    if (!(duration > 0)) return -std::numeric_limits<double>::infinity();
+    constexpr double int_max = std::numeric_limits<int>::max();
+    return loops >= 0 ? std::min<double>(loops, int_max) : int_max;
+}
 
 template <class F>
 void Tweens::for_each_column(F&& f) {
@@ -43,7 +50,7 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     elapsed_.push_back(0);
     duration_.push_back(std::max(0.0, duration));
     delay_.push_back(0);
-    end_.push_back(1);
+    end_.push_back(common_end(1, duration_.back()));
     loops_.push_back(1);
     cycle_.push_back(0);
     ease_.push_back(default_ease);
@@ -204,33 +211,74 @@ Tweens::Timing Tweens::time_step(std::size_t i, double dt) const {
     return s;
 }
 
-// time_step's common case for every tween at once, without a branch, so it vectorises: the
-// same operations in the same order, so the same bits. Where the case does not hold the cycle
-// is -1 and the tween takes time_step at its turn.
+namespace {
+
+// Two clocks at a time in the compiler's own vectors (SSE2 on x86-64; other targets split them):
+// -O2 leaves a plain loop of this shape scalar, and its rounding branch mispredicts half the time.
+using Lanes = double __attribute__((vector_size(16)));
+using Mask = std::int64_t __attribute__((vector_size(16)));
+constexpr std::size_t lanes = 2;
+
+inline Lanes load(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+inline Lanes pick(Mask m, Lanes yes, Lanes no) { return (Lanes)((Mask)no ^ (((Mask)yes ^ (Mask)no) & m)); }
+
+/// time_step's common case (started, past its delay, a duration, not finishing) for `lanes`
+/// clocks: the same operations in the same order, so the same bits. Where it does not hold,
+/// the cycle is -1 and the tween takes time_step at its turn.
+[[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
+                                              const double* end, double dt, double* progress, double* cycle) {
+    const Lanes zero{}, one = zero + 1, tiny = zero + 1e-9, two52 = zero + 4503599627370496.0;
+    const Lanes now = load(elapsed) + dt;
+    const Lanes wait = load(delay);
+    const Lanes cycles = (now - wait) / load(duration);
+    const Lanes c = cycles + tiny;
+    // floor(c) for 0 <= c < 2^31: adding 2^52 rounds to the nearest whole number.
+    Lanes k = (c + two52) - two52;
+    k = pick(k > c, k - one, k);
+    Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
+    p = pick(p < zero, zero, p);
+    p = pick(one < p, one, p);
+    // Each test on its own: GCC turns a mask made of several into scalar code.
+    const Lanes none = zero - one;
+    k = pick(c >= zero, k, none);
+    k = pick(c < load(end), k, none);  // end_ also rules out no duration and a cycle past int
+    k = pick(now + tiny >= wait, k, none);
+    store(cycle, k);
+    store(progress, pick(k >= zero, p, zero));
+}
+
+}  // namespace
+
 void Tweens::step_clocks(double dt) {
     const std::size_t count = elapsed_.size();
+    const std::size_t whole = count - count % lanes;
     eased_.resize(count);
     step_cycle_.resize(count);
-    const double* elapsed = elapsed_.data();
-    const double* duration = duration_.data();
-    const double* delay = delay_.data();
-    const double* end = end_.data();
-    double* progress = eased_.data();
-    double* cycle = step_cycle_.data();
-    constexpr double two52 = 4503599627370496.0;  // adding it rounds to a whole number
-    for (std::size_t i = 0; i < count; ++i) {
-        const double now = elapsed[i] + dt;
-        const double cycles = (now - delay[i]) / duration[i];
-        const double c = cycles + 1e-9;
-        // floor(c) for 0 <= c < 2^31, as a double.
-        double k = (c + two52) - two52;
-        k = k > c ? k - 1 : k;
-        double p = cycles - k;
-        p = p < 0 ? 0 : p;
-        p = 1 < p ? 1 : p;
-        const bool common = now + 1e-9 >= delay[i] && duration[i] > 0 && c < end[i] && c >= 0 && c < 2147483647.0;
-        progress[i] = common ? p : 0;
-        cycle[i] = common ? k : -1;
+    const double *elapsed = elapsed_.data(), *duration = duration_.data(), *delay = delay_.data(), *end = end_.data();
+    double *progress = eased_.data(), *cycle = step_cycle_.data();
+    std::size_t i = 0;
+    for (; i < whole; i += lanes)
+        step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i);
+    if (i == count) return;
+    // The last few through the same lanes, the spare ones filled with a harmless clock.
+    double e[lanes] = {}, d[lanes], w[lanes] = {}, n[lanes], p[lanes], c[lanes];
+    std::fill(d, d + lanes, 1.0);
+    std::fill(n, n + lanes, 1.0);
+    for (std::size_t j = 0; i + j < count; ++j) {
+        e[j] = elapsed_[i + j];
+        d[j] = duration_[i + j];
+        w[j] = delay_[i + j];
+        n[j] = end_[i + j];
+    }
+    step_lanes(e, d, w, n, dt, p, c);
+    for (std::size_t j = 0; i + j < count; ++j) {
+        eased_[i + j] = p[j];
+        step_cycle_[i + j] = c[j];
     }
 }
 

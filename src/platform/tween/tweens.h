@@ -127,7 +127,9 @@ private:
     std::vector<double> elapsed_;    // seconds since created, including the delay
     std::vector<double> duration_;
     std::vector<double> delay_;
-    std::vector<double> end_;        // cycles in all as a double; infinite when endless
+    std::vector<double> end_;        // the common step holds below this many cycles: common_end
+    /// Cycles in all, capped at int's range; endless: the cap; no duration: -infinity.
+    static double common_end(int loops, double duration);
     std::vector<int> loops_;         // cycles in all; -1 = endless
     std::vector<int> cycle_;
     std::vector<Ease> ease_;
