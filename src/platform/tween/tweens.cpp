@@ -7,6 +7,7 @@
 
 #include "platform/scene/contain.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/lanes.h"
 
 namespace tinsel {
 
@@ -213,26 +214,14 @@ Tweens::Timing Tweens::time_step(std::size_t i, double dt) const {
 
 namespace {
 
-// Two clocks at a time in the compiler's own vectors (SSE2 on x86-64; other targets split them):
-// -O2 leaves a plain loop of this shape scalar, and its rounding branch mispredicts half the time.
-using Lanes = double __attribute__((vector_size(16)));
-using Mask = std::int64_t __attribute__((vector_size(16)));
-constexpr std::size_t lanes = 2;
+using namespace lanes;
 
-inline Lanes load(const double* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
-inline Lanes pick(Mask m, Lanes yes, Lanes no) { return (Lanes)((Mask)no ^ (((Mask)yes ^ (Mask)no) & m)); }
-
-/// time_step's common case (started, past its delay, a duration, not finishing) for `lanes`
+/// time_step's common case (started, past its delay, a duration, not finishing) for `width`
 /// clocks: the same operations in the same order, so the same bits. Where it does not hold,
 /// the cycle is -1 and the tween takes time_step at its turn.
 [[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
                                               const double* end, double dt, double* progress, double* cycle) {
-    const Lanes zero{}, one = zero + 1, tiny = zero + 1e-9, two52 = zero + 4503599627370496.0;
+    const Lanes zero{}, one = splat(1), tiny = splat(1e-9), two52 = splat(4503599627370496.0);
     const Lanes now = load(elapsed) + dt;
     const Lanes wait = load(delay);
     const Lanes cycles = (now - wait) / load(duration);
@@ -243,7 +232,6 @@ inline Lanes pick(Mask m, Lanes yes, Lanes no) { return (Lanes)((Mask)no ^ (((Ma
     Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
     p = pick(p < zero, zero, p);
     p = pick(one < p, one, p);
-    // Each test on its own: GCC turns a mask made of several into scalar code.
     const Lanes none = zero - one;
     k = pick(c >= zero, k, none);
     k = pick(c < load(end), k, none);  // end_ also rules out no duration and a cycle past int
@@ -254,40 +242,45 @@ inline Lanes pick(Mask m, Lanes yes, Lanes no) { return (Lanes)((Mask)no ^ (((Ma
 
 }  // namespace
 
-void Tweens::step_clocks(double dt) {
-    const std::size_t count = elapsed_.size();
-    const std::size_t whole = count - count % lanes;
-    eased_.resize(count);
-    step_cycle_.resize(count);
+void Tweens::step_clocks(std::size_t from, std::size_t to, double dt) {
     const double *elapsed = elapsed_.data(), *duration = duration_.data(), *delay = delay_.data(), *end = end_.data();
     double *progress = eased_.data(), *cycle = step_cycle_.data();
-    std::size_t i = 0;
-    for (; i < whole; i += lanes)
+    std::size_t i = from;
+    for (; i + width <= to; i += width)
         step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i);
-    if (i == count) return;
+    if (i == to) return;
     // The last few through the same lanes, the spare ones filled with a harmless clock.
-    double e[lanes] = {}, d[lanes], w[lanes] = {}, n[lanes], p[lanes], c[lanes];
-    std::fill(d, d + lanes, 1.0);
-    std::fill(n, n + lanes, 1.0);
-    for (std::size_t j = 0; i + j < count; ++j) {
-        e[j] = elapsed_[i + j];
-        d[j] = duration_[i + j];
-        w[j] = delay_[i + j];
-        n[j] = end_[i + j];
+    double e[width] = {}, d[width], w[width] = {}, n[width], p[width], c[width];
+    std::fill(d, d + width, 1.0);
+    std::fill(n, n + width, 1.0);
+    for (std::size_t j = 0; i + j < to; ++j) {
+        e[j] = elapsed[i + j];
+        d[j] = duration[i + j];
+        w[j] = delay[i + j];
+        n[j] = end[i + j];
     }
     step_lanes(e, d, w, n, dt, p, c);
-    for (std::size_t j = 0; i + j < count; ++j) {
-        eased_[i + j] = p[j];
-        step_cycle_[i + j] = c[j];
+    for (std::size_t j = 0; i + j < to; ++j) {
+        progress[i + j] = p[j];
+        cycle[i + j] = c[j];
     }
 }
 
-void Tweens::ease_runs() {
+void Tweens::step_and_ease(double dt) {
     const std::size_t count = ease_.size();
+    eased_.resize(count);
+    step_cycle_.resize(count);
+    // A run of tweens with one ease a block at a time: each block's progress is eased while it
+    // is still in the cache.
+    constexpr std::size_t block = 256;
     for (std::size_t i = 0; i < count;) {
         std::size_t j = i + 1;
         while (j < count && ease_[j] == ease_[i]) ++j;
-        apply_ease(ease_[i], &eased_[i], j - i);
+        for (std::size_t b = i; b < j; b += block) {
+            const std::size_t e = std::min(b + block, j);
+            step_clocks(b, e, dt);
+            apply_ease(ease_[i], &eased_[b], e - b);
+        }
         i = j;
     }
 }
@@ -295,8 +288,7 @@ void Tweens::ease_runs() {
 void Tweens::update(double dt) {
     // Every clock first and then every ease, a run of tweens with the same ease in one loop:
     // neither reads an object, so they are worked out ahead of the pass that writes.
-    step_clocks(dt);
-    ease_runs();
+    step_and_ease(dt);
     // In index order, as one tween at a time would go. Completion actions may start new tweens
     // (they begin next frame) or pause, play and kill others: after the first has run, the rest
     // are worked out afresh at their turn.

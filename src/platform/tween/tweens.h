@@ -115,9 +115,10 @@ private:
         bool finished = false;
     };
     Timing time_step(std::size_t i, double dt) const;
-    /// Works out every clock ahead into eased_ and step_cycle_, a plain loop over plain arrays.
-    void step_clocks(double dt);
-    void ease_runs();
+    /// Works out the clocks of tweens [from, to) ahead into eased_ (their progress) and step_cycle_.
+    void step_clocks(std::size_t from, std::size_t to, double dt);
+    /// Every clock and then every ease, ahead of the pass that writes.
+    void step_and_ease(double dt);
     template <class F> void for_each_column(F&& f);
 
     enum Flag : std::uint8_t { Dead = 1, Paused = 2, Started = 4, Yoyo = 8 };
