@@ -218,7 +218,7 @@ using namespace lanes;
 
 /// time_step's common case (started, past its delay, a duration, not finishing) for `width`
 /// clocks: the same operations in the same order, so the same bits. Where it does not hold,
-/// the cycle is -1 and the tween takes time_step at its turn.
+/// the cycle is a NaN and the tween takes time_step at its turn.
 [[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
                                               const double* end, double dt, double* progress, double* cycle) {
     const Lanes zero{}, one = splat(1), tiny = splat(1e-9), two52 = splat(4503599627370496.0);
@@ -232,12 +232,11 @@ using namespace lanes;
     Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
     p = pick(p < zero, zero, p);
     p = pick(one < p, one, p);
-    const Lanes none = zero - one;
-    k = pick(c >= zero, k, none);
-    k = pick(c < load(end), k, none);  // end_ also rules out no duration and a cycle past int
-    k = pick(now + tiny >= wait, k, none);
-    store(cycle, k);
-    store(progress, pick(k >= zero, p, zero));
+    // end_ also rules out no duration and a cycle past int's range.
+    const Mask common = (c >= zero) & (c < load(end)) & (now + tiny >= wait);
+    // Outside the common case all bits set: a NaN, which fails the `>= 0` test at its turn.
+    store(cycle, (Lanes)((Mask)k | ~common));
+    store(progress, p);  // eased regardless, unused outside the common case
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ private:
     std::vector<TweenTarget> targets_;
     std::vector<TweenExtra> extras_;
     // This frame's, by index: the eased progress, and the cycle when the common case holds
-    // (started, past its delay, not finishing) or -1 for the full step at its turn.
+    // (past its delay, not finishing) or a NaN for the full step at its turn.
     std::vector<double> eased_;
     std::vector<double> step_cycle_;
     bool any_dead_ = false;
