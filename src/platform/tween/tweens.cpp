@@ -269,18 +269,18 @@ void Tweens::step_and_ease(double dt) {
     const std::size_t count = ease_.size();
     eased_.resize(count);
     step_cycle_.resize(count);
-    // A run of tweens with one ease a block at a time: each block's progress is eased while it
-    // is still in the cache.
+    // A block of clocks, then its runs of tweens with one ease, each run in one loop: the
+    // block's progress is eased while it is still in the cache.
     constexpr std::size_t block = 256;
-    for (std::size_t i = 0; i < count;) {
-        std::size_t j = i + 1;
-        while (j < count && ease_[j] == ease_[i]) ++j;
-        for (std::size_t b = i; b < j; b += block) {
-            const std::size_t e = std::min(b + block, j);
-            step_clocks(b, e, dt);
-            apply_ease(ease_[i], &eased_[b], e - b);
+    for (std::size_t b = 0; b < count; b += block) {
+        const std::size_t end = std::min(b + block, count);
+        step_clocks(b, end, dt);
+        for (std::size_t i = b; i < end;) {
+            std::size_t j = i + 1;
+            while (j < end && ease_[j] == ease_[i]) ++j;
+            apply_ease(ease_[i], &eased_[i], j - i);
+            i = j;
         }
-        i = j;
     }
 }
 
