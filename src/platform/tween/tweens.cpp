@@ -216,7 +216,7 @@ namespace {
 
 using namespace lanes;
 
-/// time_step's common case (started, past its delay, a duration, not finishing) for `width`
+/// time_step's common case (past its delay, a duration, not finishing) for `width`
 /// clocks: the same operations in the same order, so the same bits. Where it does not hold,
 /// the cycle is a NaN and the tween takes time_step at its turn.
 [[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
