@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/tween/lanes.h"
+
 namespace tinsel {
 
 namespace {
@@ -47,37 +49,40 @@ double power_in(double t, int n) { return std::pow(t, n); }
 constexpr double pio2_hi = 1.57079632673412561417e+00;
 constexpr double pio2_lo = 6.07710050650619224932e-11;
 
-inline double cos_kernel(double x, double y) {
+template <class T>
+inline T cos_kernel(T x, T y) {
     constexpr double c1 = 4.16666666666666019037e-02, c2 = -1.38888888888741095749e-03,
                      c3 = 2.48015872894767294178e-05, c4 = -2.75573143513906633035e-07,
                      c5 = 2.08757232129817482790e-09, c6 = -1.13596475577881948265e-11;
-    double z = x * x, w = z * z;
-    double r = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
-    double hz = 0.5 * z;
+    T z = x * x, w = z * z;
+    T r = z * (c1 + z * (c2 + z * c3)) + w * w * (c4 + z * (c5 + z * c6));
+    T hz = 0.5 * z;
     w = 1.0 - hz;
     return w + (((1.0 - w) - hz) + (z * r - x * y));
 }
 
-inline double sin_kernel(double x, double y) {
+template <class T>
+inline T sin_kernel(T x, T y) {
     constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
                      s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
                      s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
-    double z = x * x, w = z * z;
-    double r = s2 + z * (s3 + z * s4) + z * w * (s5 + z * s6);
-    double v = z * x;
+    T z = x * x, w = z * z;
+    T r = s2 + z * (s3 + z * s4) + z * w * (s5 + z * s6);
+    T v = z * x;
     return x - ((z * (0.5 * y - v * r) - y) - v * s1);
 }
 
 /// x - k * pi / 2 as hi + lo.
-inline void reduce(double x, double k, double& hi, double& lo) {
-    double z = x - k * pio2_hi;
+template <class T>
+inline void reduce(T x, double k, T& hi, T& lo) {
+    T z = x - k * pio2_hi;
     hi = z - k * pio2_lo;
     lo = (z - hi) - k * pio2_lo;
 }
 
 /// cos(x) for x in [0, pi].
 inline double cos_0_pi(double x) {
-    if (x <= pi / 4) return cos_kernel(x, 0);
+    if (x <= pi / 4) return cos_kernel(x, 0.0);
     double hi, lo;
     if (x <= 3 * pi / 4) {
         reduce(x, 1, hi, lo);
@@ -89,10 +94,39 @@ inline double cos_0_pi(double x) {
 
 /// sin(x) for x in [0, pi / 2].
 inline double sin_0_pio2(double x) {
-    if (x <= pi / 4) return sin_kernel(x, 0);
+    if (x <= pi / 4) return sin_kernel(x, 0.0);
     double hi, lo;
     reduce(x, 1, hi, lo);
     return cos_kernel(hi, lo);
+}
+
+// The same two for a vector of arguments. Lanes on the same branch (tweens started together
+// mostly are) share one kernel; a kernel no lane needs is skipped.
+inline bool none(lanes::Mask m) { return (m[0] | m[1]) == 0; }
+inline bool all(lanes::Mask m) { return (m[0] & m[1]) != 0; }
+
+inline lanes::Lanes cos_0_pi(lanes::Lanes x) {
+    using lanes::pick;
+    const lanes::Mask low = x <= pi / 4, high = x > 3 * pi / 4;
+    lanes::Lanes hi, lo;
+    // Both ends take cos_kernel: of x itself, or (negated) of x - pi.
+    reduce(x, 2, hi, lo);
+    const lanes::Lanes c = cos_kernel(pick(low, x, hi), pick(low, lanes::Lanes{}, lo));
+    const lanes::Lanes ends = pick(low, c, -c);
+    const lanes::Mask middle = ~(low | high);
+    if (none(middle)) return ends;
+    reduce(x, 1, hi, lo);
+    const lanes::Lanes s = -sin_kernel(hi, lo);
+    return all(middle) ? s : pick(middle, s, ends);
+}
+
+inline lanes::Lanes sin_0_pio2(lanes::Lanes x) {
+    const lanes::Mask low = x <= pi / 4;
+    if (all(low)) return sin_kernel(x, lanes::Lanes{});
+    lanes::Lanes hi, lo;
+    reduce(x, 1, hi, lo);
+    const lanes::Lanes c = cos_kernel(hi, lo);
+    return none(low) ? c : lanes::pick(low, sin_kernel(x, lanes::Lanes{}), c);
 }
 
 constexpr std::array<std::pair<Ease, std::string_view>, 31> names{{
@@ -195,10 +229,28 @@ namespace {
     return t;
 }
 
+/// The curves with a vector form: curve's, lane for lane.
+template <Ease E>
+constexpr bool has_lanes = E == Ease::Linear || E == Ease::InSine || E == Ease::OutSine || E == Ease::InOutSine;
+
+template <Ease E>
+[[gnu::always_inline]] inline lanes::Lanes curve_lanes(lanes::Lanes t) {
+    using lanes::pick;
+    const lanes::Lanes zero{}, one = lanes::splat(1);
+    lanes::Lanes v = t;
+    if constexpr (E == Ease::InSine) v = 1 - cos_0_pi(t * pi / 2);
+    if constexpr (E == Ease::OutSine) v = sin_0_pio2(t * pi / 2);
+    if constexpr (E == Ease::InOutSine) v = -(cos_0_pi(pi * t) - 1) / 2;
+    return pick(t > zero, pick(t >= one, one, v), zero);
+}
+
 // One loop per ease, the curve's switch folded away.
 template <Ease E>
 void curve_run(double* t, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) t[i] = curve(E, t[i]);
+    std::size_t i = 0;
+    if constexpr (has_lanes<E>)
+        for (; i + lanes::width <= n; i += lanes::width) lanes::store(t + i, curve_lanes<E>(lanes::load(t + i)));
+    for (; i < n; ++i) t[i] = curve(E, t[i]);
 }
 
 template <std::size_t... I>

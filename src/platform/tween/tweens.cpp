@@ -2,35 +2,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 #include "platform/scene/contain.h"
 #include "platform/scene/scene_object.h"
+#include "platform/tween/lanes.h"
 
 namespace tinsel {
 
-TweenClock& TweenBuilder::clock() { return tweens_->clocks_[index_]; }
 TweenExtra& TweenBuilder::extra() { return tweens_->extras_[index_]; }
-TweenBuilder& TweenBuilder::ease(Ease e) { clock().ease = e; return *this; }
-TweenBuilder& TweenBuilder::delay(double s) { clock().delay = std::max(0.0, s); return *this; }
+TweenBuilder& TweenBuilder::ease(Ease e) { tweens_->ease_[index_] = e; return *this; }
+TweenBuilder& TweenBuilder::delay(double s) { tweens_->delay_[index_] = std::max(0.0, s); return *this; }
 TweenBuilder& TweenBuilder::loops(int count, Loop type) {
-    clock().loops = count == 0 ? 1 : count;
-    clock().loop_type = type;
+    const int loops = count == 0 ? 1 : count;
+    tweens_->loops_[index_] = loops;
+    tweens_->end_[index_] = Tweens::common_end(loops, tweens_->duration_[index_]);
+    std::uint8_t& flags = tweens_->flags_[index_];
+    flags = type == Loop::Yoyo ? flags | Tweens::Yoyo : flags & ~Tweens::Yoyo;
     return *this;
 }
 TweenBuilder& TweenBuilder::id(std::string id) { extra().id = std::move(id); return *this; }
 TweenBuilder& TweenBuilder::on_complete(std::function<void()> fn) { extra().on_complete = std::move(fn); return *this; }
 
+double Tweens::common_end(int loops, double duration) {
+    if (!(duration > 0)) return -std::numeric_limits<double>::infinity();
+    constexpr double int_max = std::numeric_limits<int>::max();
+    return loops >= 0 ? std::min<double>(loops, int_max) : int_max;
+}
+
+template <class F>
+void Tweens::for_each_column(F&& f) {
+    f(elapsed_); f(duration_); f(delay_); f(end_); f(loops_); f(cycle_); f(ease_); f(flags_);
+    f(targets_); f(extras_);
+}
+
+void Tweens::clear() {
+    for_each_column([](auto& v) { v.clear(); });
+}
+
+void Tweens::reserve(std::size_t n) {
+    for_each_column([n](auto& v) { v.reserve(n); });
+    eased_.reserve(n);
+    step_cycle_.reserve(n);
+}
+
 TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double duration) {
-    TweenClock c;
-    c.duration = std::max(0.0, duration);
-    clocks_.push_back(c);
+    elapsed_.push_back(0);
+    duration_.push_back(std::max(0.0, duration));
+    delay_.push_back(0);
+    end_.push_back(common_end(1, duration_.back()));
+    loops_.push_back(1);
+    cycle_.push_back(0);
+    ease_.push_back(default_ease);
+    flags_.push_back(0);
     TweenTarget t;
     t.target = o.handle();
     t.property = p;
     t.to = to;
     targets_.push_back(t);
     extras_.emplace_back();
-    return TweenBuilder(*this, clocks_.size() - 1);
+    return TweenBuilder(*this, targets_.size() - 1);
 }
 
 TweenBuilder Tweens::move(SceneObject& o, Vec3 w, double d) { return add(o, TweenProperty::Position, w, d); }
@@ -56,39 +88,39 @@ TweenBuilder Tweens::fill(SceneObject& o, double f, double d) { return add(o, Tw
 TweenBuilder Tweens::zoom(SceneObject& c, double z, double d) { return add(c, TweenProperty::Zoom, {z, 0, 0}, d); }
 
 void Tweens::pause(const std::string& id) {
-    for (std::size_t i = 0; i < clocks_.size(); ++i)
-        if (!clocks_[i].dead && extras_[i].id == id) clocks_[i].paused = true;
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (!(flags_[i] & Dead) && extras_[i].id == id) flags_[i] |= Paused;
 }
 void Tweens::play(const std::string& id) {
-    for (std::size_t i = 0; i < clocks_.size(); ++i)
-        if (!clocks_[i].dead && extras_[i].id == id) clocks_[i].paused = false;
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (!(flags_[i] & Dead) && extras_[i].id == id) flags_[i] &= ~Paused;
 }
 void Tweens::kill(const std::string& id) {
-    for (std::size_t i = 0; i < clocks_.size(); ++i)
+    for (std::size_t i = 0; i < flags_.size(); ++i)
         if (extras_[i].id == id) {
-            clocks_[i].dead = true;
+            flags_[i] |= Dead;
             any_dead_ = true;
         }
 }
 void Tweens::kill(SceneObject& target) {
-    for (std::size_t i = 0; i < clocks_.size(); ++i)
+    for (std::size_t i = 0; i < flags_.size(); ++i)
         if (targets_[i].target == target.handle()) {
-            clocks_[i].dead = true;
+            flags_[i] |= Dead;
             any_dead_ = true;
         }
 }
 bool Tweens::is_tweening(const std::string& id) const {
-    for (std::size_t i = 0; i < clocks_.size(); ++i)
-        if (!clocks_[i].dead && extras_[i].id == id) return true;
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (!(flags_[i] & Dead) && extras_[i].id == id) return true;
     return false;
 }
 bool Tweens::is_tweening(const SceneObject& target) const {
-    for (std::size_t i = 0; i < clocks_.size(); ++i)
-        if (!clocks_[i].dead && targets_[i].target == target.handle()) return true;
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (!(flags_[i] & Dead) && targets_[i].target == target.handle()) return true;
     return false;
 }
 std::size_t Tweens::size() const {
-    return static_cast<std::size_t>(std::count_if(clocks_.begin(), clocks_.end(), [](const TweenClock& c) { return !c.dead; }));
+    return static_cast<std::size_t>(std::count_if(flags_.begin(), flags_.end(), [](std::uint8_t f) { return !(f & Dead); }));
 }
 
 namespace {
@@ -152,23 +184,25 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
     }
 }
 
-[[gnu::always_inline]] inline Tweens::Timing Tweens::time_step(const TweenClock& c, double dt) {
+Tweens::Timing Tweens::time_step(std::size_t i, double dt) const {
     Timing s;
-    s.elapsed = c.elapsed + dt;
-    s.cycle = c.cycle;
-    if (s.elapsed + 1e-9 < c.delay) {
+    s.elapsed = elapsed_[i] + dt;
+    s.cycle = cycle_[i];
+    if (s.elapsed + 1e-9 < delay_[i]) {
         s.waiting = true;
         return s;
     }
-    double run = s.elapsed - c.delay;
-    if (c.duration <= 0) {
+    const double duration = duration_[i];
+    const int loops = loops_[i];
+    double run = s.elapsed - delay_[i];
+    if (duration <= 0) {
         s.progress = 1;
-        s.finished = c.loops >= 0;
+        s.finished = loops >= 0;
     } else {
-        double cycles = run / c.duration;
-        if (c.loops >= 0 && cycles + 1e-9 >= c.loops) {
+        double cycles = run / duration;
+        if (loops >= 0 && cycles + 1e-9 >= loops) {
             s.finished = true;
-            s.cycle = c.loops - 1;
+            s.cycle = loops - 1;
             s.progress = 1;
         } else {
             s.cycle = static_cast<int>(std::floor(cycles + 1e-9));
@@ -178,84 +212,139 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
     return s;
 }
 
+namespace {
+
+using namespace lanes;
+
+/// time_step's common case (past its delay, a duration, not finishing) for `width`
+/// clocks: the same operations in the same order, so the same bits. Where it does not hold,
+/// the cycle is a NaN and the tween takes time_step at its turn.
+[[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
+                                              const double* end, double dt, double* progress, double* cycle) {
+    const Lanes zero{}, one = splat(1), tiny = splat(1e-9), two52 = splat(4503599627370496.0);
+    const Lanes now = load(elapsed) + dt;
+    const Lanes wait = load(delay);
+    const Lanes cycles = (now - wait) / load(duration);
+    const Lanes c = cycles + tiny;
+    // floor(c) for 0 <= c < 2^31: adding 2^52 rounds to the nearest whole number.
+    Lanes k = (c + two52) - two52;
+    k = pick(k > c, k - one, k);
+    Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
+    p = pick(p < zero, zero, p);
+    p = pick(one < p, one, p);
+    // end_ also rules out no duration and a cycle past int's range.
+    const Mask common = (c >= zero) & (c < load(end)) & (now + tiny >= wait);
+    // Outside the common case all bits set: a NaN, which fails the `>= 0` test at its turn.
+    store(cycle, (Lanes)((Mask)k | ~common));
+    store(progress, p);  // eased regardless, unused outside the common case
+}
+
+}  // namespace
+
+void Tweens::step_clocks(std::size_t from, std::size_t to, double dt) {
+    const double *elapsed = elapsed_.data(), *duration = duration_.data(), *delay = delay_.data(), *end = end_.data();
+    double *progress = eased_.data(), *cycle = step_cycle_.data();
+    std::size_t i = from;
+    for (; i + width <= to; i += width)
+        step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i);
+    if (i == to) return;
+    // The last few through the same lanes, the spare ones filled with a harmless clock.
+    double e[width] = {}, d[width], w[width] = {}, n[width], p[width], c[width];
+    std::fill(d, d + width, 1.0);
+    std::fill(n, n + width, 1.0);
+    for (std::size_t j = 0; i + j < to; ++j) {
+        e[j] = elapsed[i + j];
+        d[j] = duration[i + j];
+        w[j] = delay[i + j];
+        n[j] = end[i + j];
+    }
+    step_lanes(e, d, w, n, dt, p, c);
+    for (std::size_t j = 0; i + j < to; ++j) {
+        progress[i + j] = p[j];
+        cycle[i + j] = c[j];
+    }
+}
+
+void Tweens::step_and_ease(double dt) {
+    const std::size_t count = ease_.size();
+    eased_.resize(count);
+    step_cycle_.resize(count);
+    // A block of clocks, then its runs of tweens with one ease, each run in one loop: the
+    // block's progress is eased while it is still in the cache.
+    constexpr std::size_t block = 256;
+    for (std::size_t b = 0; b < count; b += block) {
+        const std::size_t end = std::min(b + block, count);
+        step_clocks(b, end, dt);
+        for (std::size_t i = b; i < end;) {
+            std::size_t j = i + 1;
+            while (j < end && ease_[j] == ease_[i]) ++j;
+            apply_ease(ease_[i], &eased_[i], j - i);
+            i = j;
+        }
+    }
+}
+
 void Tweens::update(double dt) {
-    const std::size_t count = clocks_.size();
     // Every clock first and then every ease, a run of tweens with the same ease in one loop:
     // neither reads an object, so they are worked out ahead of the pass that writes.
-    timings_.resize(count);
-    eased_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const TweenClock& c = clocks_[i];
-        Timing s;
-        if (!c.dead && !c.paused) {
-            s = time_step(c, dt);
-            s.stepped = true;
-        }
-        timings_[i] = s;
-        eased_[i] = s.progress;
-    }
-    for (std::size_t i = 0; i < count;) {
-        std::size_t j = i + 1;
-        while (j < count && clocks_[j].ease == clocks_[i].ease) ++j;
-        apply_ease(clocks_[i].ease, &eased_[i], j - i);
-        i = j;
-    }
+    step_and_ease(dt);
     // In index order, as one tween at a time would go. Completion actions may start new tweens
     // (they begin next frame) or pause, play and kill others: after the first has run, the rest
     // are worked out afresh at their turn.
+    const std::size_t count = eased_.size();
     bool ahead = true;
     for (std::size_t i = 0; i < count; ++i) {
-        if (clocks_[i].dead || clocks_[i].paused) continue;
+        const std::uint8_t flags = flags_[i];
+        if (flags & (Dead | Paused)) continue;
         SceneObject* o = targets_[i].target.get();
         if (!o || o->destroyed()) {  // target gone: end quietly
-            clocks_[i].dead = true;
+            flags_[i] |= Dead;
             any_dead_ = true;
             continue;
         }
-        TweenClock& c = clocks_[i];
-        Timing s = timings_[i];
-        double eased = eased_[i];
-        if (!ahead || !s.stepped) {
-            s = time_step(c, dt);
-            eased = apply_ease(c.ease, s.progress);
+        const double k = step_cycle_[i];
+        if (ahead && k >= 0 && (flags & Started)) {
+            elapsed_[i] += dt;
+            const int cycle = static_cast<int>(k);
+            cycle_[i] = cycle;
+            const double eased = eased_[i];
+            apply(targets_[i], i, *o, (flags & Yoyo) && (cycle % 2 == 1) ? 1 - eased : eased);
+            continue;
         }
-        c.elapsed = s.elapsed;
+        Timing s = time_step(i, dt);
+        const double eased = apply_ease(ease_[i], s.progress);
+        elapsed_[i] = s.elapsed;
         if (s.waiting) continue;
-        if (!c.started) {
+        if (!(flags & Started)) {
             begin(targets_[i], *o);
-            c.started = true;
+            flags_[i] |= Started;
         }
-        c.cycle = s.cycle;
-        bool backwards = c.loop_type == Loop::Yoyo && (c.cycle % 2 == 1);
+        cycle_[i] = s.cycle;
+        bool backwards = (flags & Yoyo) && (s.cycle % 2 == 1);
         apply(targets_[i], i, *o, backwards ? 1 - eased : eased);
         if (s.finished) {
-            c.dead = true;
+            flags_[i] |= Dead;
             any_dead_ = true;
             auto done = std::move(extras_[i].on_complete);
             if (done) {
                 ahead = false;
                 const std::string& id = extras_[i].id;
                 const std::string what = id.empty() ? "tween completion" : "tween \"" + id + "\" completion";
-                contain(o, what, done);  // may push new tweens: `c` is not used after this
+                contain(o, what, done);  // may push new tweens
             }
         }
     }
     if (!any_dead_) return;
     any_dead_ = false;
-    // The arrays lose the same entries, so they stay index for index.
+    // Every array loses the same entries, so they stay index for index.
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < clocks_.size(); ++i) {
-        if (clocks_[i].dead) continue;
-        if (kept != i) {
-            clocks_[kept] = clocks_[i];
-            targets_[kept] = targets_[i];
-            extras_[kept] = std::move(extras_[i]);
-        }
+    const std::size_t all = flags_.size();
+    for (std::size_t i = 0; i < all; ++i) {
+        if (flags_[i] & Dead) continue;
+        if (kept != i) for_each_column([&](auto& v) { v[kept] = std::move(v[i]); });
         ++kept;
     }
-    clocks_.resize(kept);
-    targets_.resize(kept);
-    extras_.resize(kept);
+    for_each_column([kept](auto& v) { v.resize(kept); });
 }
 
 }  // namespace tinsel

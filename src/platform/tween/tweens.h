@@ -26,20 +26,6 @@ enum class TweenProperty : std::uint8_t {
     Zoom,                                           // camera zoom factor
 };
 
-/// One tween's clock: what every frame's step reads before any object, packed together.
-struct TweenClock {
-    double elapsed = 0;      ///< seconds since created, including the delay
-    double duration = 0;
-    double delay = 0;
-    int loops = 1;           ///< cycles in all; -1 = endless
-    int cycle = 0;
-    Ease ease = default_ease;
-    Loop loop_type = Loop::Restart;
-    bool started = false;
-    bool paused = false;
-    bool dead = false;
-};
-
 /// What one tween moves, read when its eased value is written. Its start value is taken when
 /// it starts (after its delay), not when it is created.
 struct TweenTarget {
@@ -72,7 +58,6 @@ public:
     TweenBuilder& on_complete(std::function<void()> fn);
 
 private:
-    TweenClock& clock();
     TweenExtra& extra();
     Tweens* tweens_;
     std::size_t index_;
@@ -111,17 +96,9 @@ public:
 
     /// Advances every tween by `dt` seconds.
     void update(double dt);
-    void clear() {
-        clocks_.clear();
-        targets_.clear();
-        extras_.clear();
-    }
+    void clear();
     std::size_t size() const;
-    void reserve(std::size_t n) {
-        clocks_.reserve(n);
-        targets_.reserve(n);
-        extras_.reserve(n);
-    }
+    void reserve(std::size_t n);
 
 private:
     friend class TweenBuilder;
@@ -136,15 +113,34 @@ private:
         int cycle = 0;
         bool waiting = false;   ///< still in its delay
         bool finished = false;
-        bool stepped = false;   ///< worked out ahead, in the clocks pass
     };
-    static Timing time_step(const TweenClock& c, double dt);
+    Timing time_step(std::size_t i, double dt) const;
+    /// Works out the clocks of tweens [from, to) ahead into eased_ (their progress) and step_cycle_.
+    void step_clocks(std::size_t from, std::size_t to, double dt);
+    /// Every clock and then every ease, ahead of the pass that writes.
+    void step_and_ease(double dt);
+    template <class F> void for_each_column(F&& f);
 
-    std::vector<TweenClock> clocks_;
+    enum Flag : std::uint8_t { Dead = 1, Paused = 2, Started = 4, Yoyo = 8 };
+
+    // The clocks, one array per field, index for index with targets_ and extras_: the first
+    // pass reads only these and vectorises.
+    std::vector<double> elapsed_;    // seconds since created, including the delay
+    std::vector<double> duration_;
+    std::vector<double> delay_;
+    std::vector<double> end_;        // the common step holds below this many cycles: common_end
+    /// Cycles in all, capped at int's range; endless: the cap; no duration: -infinity.
+    static double common_end(int loops, double duration);
+    std::vector<int> loops_;         // cycles in all; -1 = endless
+    std::vector<int> cycle_;
+    std::vector<Ease> ease_;
+    std::vector<std::uint8_t> flags_;
     std::vector<TweenTarget> targets_;
     std::vector<TweenExtra> extras_;
-    std::vector<Timing> timings_;  // this frame's, by index
-    std::vector<double> eased_;    // this frame's, by index
+    // This frame's, by index: the eased progress, and the cycle when the common case holds
+    // (past its delay, not finishing) or a NaN for the full step at its turn.
+    std::vector<double> eased_;
+    std::vector<double> step_cycle_;
     bool any_dead_ = false;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// Two doubles at a time in the compiler's own vectors (SSE2 on x86-64; other targets split
+// them). -O2 leaves plain loops scalar; these spell the vector code out, lane for lane the same
+// operations as the scalar code, so the same bits.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace tinsel::lanes {
+
+using Lanes = double __attribute__((vector_size(16)));
+using Mask = std::int64_t __attribute__((vector_size(16)));
+constexpr std::size_t width = 2;
+
+inline Lanes load(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+inline Lanes splat(double x) { return Lanes{} + x; }
+/// `yes` where the mask is set, else `no`; one test per mask (GCC makes scalar code of a mask
+/// made of several tests).
+inline Lanes pick(Mask m, Lanes yes, Lanes no) { return (Lanes)((Mask)no ^ (((Mask)yes ^ (Mask)no) & m)); }
+
+}  // namespace tinsel::lanes
