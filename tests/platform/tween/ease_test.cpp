@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tinsel {
 namespace {
@@ -100,4 +101,21 @@ TEST(Ease, NamesRoundTripForEveryEase) {
 }
 
 }  // namespace
+// The tween step eases whole runs at once (two lanes at a time for the sine eases); a run must
+// give exactly the bits a single call gives, at odd run lengths and at the ends of the range.
+TEST(Ease, ARunGivesTheSameBitsAsOneAtATime) {
+    std::vector<double> ts;
+    for (int i = 0; i <= 1000; ++i) ts.push_back(i / 1000.0);
+    for (double t : {1e-12, 0.5 - 1e-15, 0.5 + 1e-15, 1 - 1e-12, 1.0, 1.5}) ts.push_back(t);
+    for (int e = static_cast<int>(Ease::Linear); e <= static_cast<int>(Ease::InOutBounce); ++e) {
+        const Ease ease = static_cast<Ease>(e);
+        for (std::size_t n : {std::size_t{1}, std::size_t{3}, ts.size()}) {
+            std::vector<double> run(ts.begin(), ts.begin() + static_cast<std::ptrdiff_t>(n));
+            apply_ease(ease, run.data(), run.size());
+            for (std::size_t i = 0; i < n; ++i)
+                ASSERT_EQ(run[i], apply_ease(ease, ts[i])) << ease_name(ease) << " at " << ts[i] << ", run of " << n;
+        }
+    }
+}
+
 }  // namespace tinsel
