@@ -10,27 +10,13 @@
 #include <fstream>
 #include <string>
 
+#include "run_tinsel.h"
+
 namespace fs = std::filesystem;
+using tinsel_test::CliRun;
+using tinsel_test::tinsel;
 
 namespace {
-
-struct CliRun {
-    int rc;
-    std::string out;  // stdout and stderr together
-};
-
-// Runs the real binary from the source tree with `env` before it (a shell command line).
-CliRun tinsel(const std::string& args, const std::string& env = "") {
-    std::string cmd = "cd " TINSEL_SOURCE_DIR " && " + env + " " TINSEL_BINARY " " + args + " 2>&1 </dev/null";
-    CliRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    int status = pclose(p);
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 bool has(const CliRun& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 

@@ -7,23 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "../app/run_tinsel.h"
+
 namespace fs = std::filesystem;
+using tinsel_test::run_binary;
 
 namespace {
-
-// Runs the built game on a play script with a real data directory; returns its exit code and
-// output.
-int run_binary(const fs::path& script, const fs::path& data, std::string& out) {
-    std::string cmd = std::string(TINSEL_BINARY) + " play " + script.string() + " --seed 7 --data-dir " +
-                      data.string() + " --content " + (fs::path(TINSEL_SOURCE_DIR) / "content").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[512];
-    out.clear();
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    int status = pclose(p);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(Consent, AskedOnTheFirstRunOnlyAndRememberedByTheNextRunOfTheApp) {
     fs::path dir = fs::temp_directory_path() / ("tinsel-consent-" + std::to_string(::getpid()));
