@@ -147,16 +147,11 @@ void C::camera_zoom_in_shoes() { focus(camera, {0.05, -2.34, -10}, 3.8, true); }
 void C::camera_zoom_out_shoes() { focus(camera, {0.055, -2.34, -10}, 3.8, false); }
 void C::camera_zoom_out_wait() { focus(camera, {0, 0.61, -10}, 1.1, false, true); }
 
-std::vector<ObjectRef*> C::panels() {
-    std::vector<ObjectRef*> out;
-    for (const Category& c : categories) out.push_back(&(this->*c.panel));
-    return out;
-}
+std::vector<ObjectRef*> C::panels() { return panels_of(*this, categories); }
 
 void C::camera_zoom_out() {
     camera_zoom_out_wait();
-    for (ObjectRef* p : panels())
-        if (SceneObject* o = p->get()) o->set_active(false);
+    close_all(panels());
 }
 
 SceneObject& C::holder(const Category& c) { return named(std::string("Character/") + c.container); }

@@ -157,16 +157,11 @@ int C::category_index(const std::string& key) {
     return -1;
 }
 
-std::vector<ObjectRef*> C::panels() {
-    std::vector<ObjectRef*> out;
-    for (const Category& c : categories) out.push_back(&(this->*c.panel));
-    return out;
-}
+std::vector<ObjectRef*> C::panels() { return panels_of(*this, categories); }
 
 void C::camera_zoom_out() {
     camera_zoom_out_wait();
-    for (ObjectRef* p : panels())
-        if (SceneObject* o = p->get()) o->set_active(false);
+    close_all(panels());
 }
 
 void C::start() {

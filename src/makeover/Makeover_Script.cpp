@@ -111,6 +111,11 @@ std::string Makeover_Script::pressed_key() {
     return control ? control->name() : std::string();
 }
 
+void Makeover_Script::close_all(const std::vector<ObjectRef*>& panels) {
+    for (ObjectRef* p : panels)
+        if (SceneObject* o = p->get()) o->set_active(false);
+}
+
 void Makeover_Script::open_only(const std::vector<ObjectRef*>& panels, ObjectRef& panel, ObjectRef& scroll) {
     for (ObjectRef* p : panels)
         if (p != &panel)

@@ -47,6 +47,15 @@ protected:
     // Item panels (makeup and dress-up).
     /// The name of the control just pressed: an item button's name is its key.
     std::string pressed_key();
+    /// The panel of each category in a script's category table (entries with a `panel` member).
+    template <class Script, class Table>
+    static std::vector<tinsel::ObjectRef*> panels_of(Script& script, const Table& table) {
+        std::vector<tinsel::ObjectRef*> out;
+        for (const auto& c : table) out.push_back(&(script.*c.panel));
+        return out;
+    }
+    /// Closes every one of `panels` (the camera pulls back to the whole figure).
+    static void close_all(const std::vector<tinsel::ObjectRef*>& panels);
     /// Opens one panel of `panels` and closes the others; its list scrolls once.
     void open_only(const std::vector<tinsel::ObjectRef*>& panels, tinsel::ObjectRef& panel,
                    tinsel::ObjectRef& scroll);
