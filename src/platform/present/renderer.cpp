@@ -7,6 +7,7 @@
 #include "platform/input/frame.h"
 #include "platform/present/draw.h"
 #include "platform/present/house_ads.h"
+#include "platform/present/stage.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
@@ -19,14 +20,6 @@ namespace {
 constexpr int buckets_per_octave = 4;
 constexpr int max_texture_side = 4096;
 constexpr std::uint64_t idle_frames_before_evict = 600;
-
-// A sprite's look while its button is held down.
-constexpr double pressed_scale = 0.94;
-constexpr double pressed_shade = 0.82;
-
-constexpr Color clear_colour{0.07, 0.07, 0.11, 1};
-// A winter night behind the stage: dark enough to sit back, blue enough to feel festive.
-constexpr Color bar_colour{0.09, 0.13, 0.24, 1};
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -76,8 +69,6 @@ void draw_quad(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Aff
     SDL_RenderCopyExF(r, tex, src, &dst, angle * 180 / pi, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-Color shaded(Color c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
 }  // namespace
 
 struct Renderer::View {
@@ -89,7 +80,7 @@ struct Renderer::View {
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, Content& content, Log& log, std::uint64_t seed)
-    : r_(renderer), content_(content), log_(log), text_(&log), particle_random_(seed) {}
+    : r_(renderer), content_(content), log_(log), text_(&log), effects_(content, log, seed) {}
 
 Renderer::~Renderer() {
     for (auto& [key, t] : textures_) {
@@ -224,82 +215,13 @@ SDL_Texture* Renderer::dot_texture() {
     return dot_;
 }
 
-std::optional<Color> Renderer::material(const std::string& name) {
-    if (name.empty()) return std::nullopt;
-    return content_.material_color(name);
-}
-
-void Renderer::update_effects(Game& game) {
-    Scene& scene = game.scene();
-    const double now = game.time();
-    const bool fresh = &scene != last_scene_;
-    if (fresh) {
-        particles_.clear();
-        jelly_.clear();
-        last_scene_ = &scene;
-    }
-    double dt = last_time_ < 0 || fresh ? 0 : std::clamp(now - last_time_, 0.0, 0.25);
-    last_time_ = now;
-
-    scene.for_each([&](SceneObject& o) {
-        const std::uint32_t id = o.handle().index();
-        if (auto jt = jelly_.find(id); jt != jelly_.end() && jt->second.object != o.handle()) jelly_.erase(jt);
-        if (const Sprite* s = o.sprite(); s && (s->jelly || jelly_.count(id))) {
-            JellyState& j = jelly_[id];
-            j.object = o.handle();
-            if (s->jelly && !j.on) {
-                j.on = true;
-                j.on_at = now;
-            } else if (!s->jelly && j.on) {
-                j.on = false;
-                j.off_at = now;
-            }
-        }
-        const ParticleEffect* pe = o.particles();
-        if (!pe) return;
-        auto it = particles_.find(id);
-        if (it != particles_.end() && it->second.object != o.handle()) {
-            particles_.erase(it);
-            it = particles_.end();
-        }
-        bool created = false;
-        if (it == particles_.end()) {
-            std::string error;
-            auto desc = EmitterDesc::from_json(pe->emitter, &error);
-            ParticleState state{o.handle(), ParticleSim(desc.value_or(EmitterDesc{})), 0, !desc};
-            if (!desc)
-                log_.error_once("particles:" + scene.name() + "/" + o.name(),
-                                "particles of \"" + o.name() + "\" in scene " + scene.name() + ": " + error);
-            it = particles_.emplace(id, std::move(state)).first;
-            created = true;
-        }
-        ParticleState& st = it->second;
-        if (st.broken) return;
-        const Color c = material(pe->material).value_or(Color{1, 1, 1, 1});
-        st.sim.set_colour({static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                           static_cast<float>(c.a)});
-        if (pe->playing && (created || st.serial != pe->serial)) st.sim.start();
-        else if (!pe->playing && st.sim.is_emitting()) st.sim.stop();
-        st.serial = pe->serial;
-        if (created && pe->playing && !fresh) {
-            st.sim.update(dt, particle_random_);
-        } else if (created && pe->playing) {
-            // First seen already playing (a screenshot taken mid-effect): show it under way
-            // rather than just born.
-            for (int i = 0; i < 30; ++i) st.sim.update(1.0 / 60, particle_random_);
-        } else {
-            st.sim.update(dt, particle_random_);
-        }
-    });
-    // Objects that are gone take their effects with them.
-    std::erase_if(particles_, [](const auto& entry) { return !entry.second.object; });
-    std::erase_if(jelly_, [](const auto& entry) { return !entry.second.object; });
-}
-
 void Renderer::draw(Game& game, int width, int height) {
     ++frame_;
     Scene& scene = game.scene();
-    if (&scene != last_scene_) scene_began_ = frame_;
+    if (&scene != last_scene_) {
+        scene_began_ = frame_;
+        last_scene_ = &scene;
+    }
     const Frame frame(width, height);
     View view;
     view.w = width;
@@ -320,7 +242,7 @@ void Renderer::draw(Game& game, int width, int height) {
     // Nothing parked off-stage shows: the world and the overlay draw through the frame only.
     SDL_RenderSetClipRect(r_, &clip);
 
-    update_effects(game);
+    effects_.update(game);
     const double time = game.time();
     draw_world(scene, view, time);
     for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, &clip, time);
@@ -333,26 +255,8 @@ void Renderer::draw(Game& game, int width, int height) {
 }
 
 void Renderer::draw_world(Scene& scene, const View& view, double time) {
-    items_.clear();
-    std::uint32_t sequence = 0;
-    scene.for_each([&](SceneObject& o) {
-        ++sequence;
-        const bool sprite = o.sprite() && o.sprite()->enabled && !o.sprite()->asset.empty();
-        if (!sprite && !o.particles()) return;
-        if (o.on_canvas() || !o.active_in_hierarchy()) return;
-        if (sprite) items_.push_back({o.sprite()->order, sequence * 2, &o, false});
-        if (o.particles()) {
-            const auto& e = o.particles()->emitter;
-            int order = o.draw_order();
-            if (auto it = e.find("order"); it != e.end() && it->is_number_integer()) order = it->get<int>();
-            items_.push_back({order, sequence * 2 + 1, &o, true});
-        }
-    });
-    // Draw order first, scene order second; std::sort on a total order needs no buffer.
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
-    for (const DrawItem& item : items_) {
+    world_items(scene, items_);
+    for (const WorldItem& item : items_) {
         if (item.particles) draw_particles(*item.object, view, false);
         else draw_sprite(*item.object, view, time);
     }
@@ -367,19 +271,7 @@ void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
         local = Rect::from_centre({0, 0}, s.size * pressed_scale);
         colour = shaded(colour, pressed_shade);
     }
-    if (auto it = jelly_.find(o.handle().index()); it != jelly_.end()) {
-        // Squash and stretch about the bottom edge, like a jelly set down on a plate.
-        const JellyState& j = it->second;
-        double amp = 0;
-        if (j.on) amp = 0.08 * std::min(1.0, (time - j.on_at) / 0.06);
-        else if (j.off_at >= 0 && time - j.off_at < 0.8) amp = 0.08 * std::exp(-(time - j.off_at) / 0.15);
-        if (amp > 0) {
-            const double wave = std::sin(2 * pi * 3.2 * (time - j.on_at));
-            const double fx = 1 + amp * wave, fy = 1 - amp * wave;
-            const Vec2 size = local.size();
-            local = {{-size.x * fx / 2, local.min.y}, {size.x * fx / 2, local.min.y + size.y * fy}};
-        }
-    }
+    local = effects_.jelly(o, local, time);
     const double pw = length(m.apply_vector({local.size().x, 0}));
     const double ph = length(m.apply_vector({0, local.size().y}));
     Texture* t = texture(s.asset, pw, ph);
@@ -432,10 +324,9 @@ void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
 }
 
 void Renderer::draw_particles(SceneObject& o, const View& view, bool overlay) {
-    auto it = particles_.find(o.handle().index());
-    if (it == particles_.end() || it->second.broken) return;
-    const ParticleSim& sim = it->second.sim;
-    if (sim.particles().empty()) return;
+    const ParticleSim* effect = effects_.particles(o);
+    if (!effect || effect->particles().empty()) return;
+    const ParticleSim& sim = *effect;
     // On the canvas a world unit of the emitter description is 100 overlay units (as 100 SVG px are).
     const double units = overlay ? 100.0 : 1.0;
     const Affine& to_px = overlay ? view.overlay : view.world;
@@ -475,7 +366,6 @@ void Renderer::draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset,
     const SDL_Rect* child_clip = clip;
     if (on_canvas && o.scroll_view()) {
         // Children scroll inside the view and are cut off at its edges.
-        const ScrollView& sv = *o.scroll_view();
         const Rect r = o.overlay_rect();
         const Vec2 a = view.overlay.apply(r.min), b = view.overlay.apply(r.max);
         inner = {static_cast<int>(std::floor(std::min(a.x, b.x) + offset.x)),
@@ -483,9 +373,7 @@ void Renderer::draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset,
                  static_cast<int>(std::ceil(std::abs(b.x - a.x))), static_cast<int>(std::ceil(std::abs(b.y - a.y)))};
         if (clip) SDL_IntersectRect(&inner, clip, &inner);
         child_clip = &inner;
-        const double travel = std::max(1.0, sv.content_height - sv.size.y);
-        const double scale_y = std::abs(o.world_scale().y);
-        offset.y -= static_cast<float>((1 - sv.position) * travel * scale_y * view.k);
+        offset.y -= static_cast<float>(scroll_offset(o, view.k));
     }
     if (child_clip != clip) SDL_RenderSetClipRect(r_, child_clip);
     for (const auto& child : o.children()) draw_overlay(*child, view, offset, child_clip, time);

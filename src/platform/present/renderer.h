@@ -10,12 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/present/particles.h"
+#include "platform/present/stage.h"
 #include "platform/present/svg.h"
 #include "platform/present/text.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/types.h"
-#include "platform/services/random.h"
 
 namespace tinsel {
 
@@ -77,32 +76,12 @@ private:
         std::unique_ptr<SvgDocument> doc;  // null: failed
         std::uint64_t last_used = 0;
     };
-    struct ParticleState {
-        ObjectHandle object;  // handle indices are reused; the handle tells a new object apart
-        ParticleSim sim;
-        std::uint32_t serial = 0;
-        bool broken = false;
-    };
-    struct JellyState {
-        ObjectHandle object;
-        double on_at = -1, off_at = -1;
-        bool on = false;
-    };
-    struct DrawItem {
-        int order;
-        std::uint32_t sequence;
-        SceneObject* object;
-        bool particles;
-    };
-
     const SvgDocument* document(const std::string& asset);
     /// Texture for `asset` drawn about `pixels_w` x `pixels_h`; null when the asset is bad.
     Texture* texture(const std::string& asset, double pixels_w, double pixels_h);
     SDL_Texture* silhouette(const std::string& asset, Texture& t);
     SDL_Texture* dot_texture();
-    std::optional<Color> material(const std::string& name);
 
-    void update_effects(Game& game);
     void draw_world(Scene& scene, const View& view, double time);
     void draw_sprite(SceneObject& o, const View& view, double time);
     void draw_particles(SceneObject& o, const View& view, bool overlay);
@@ -115,7 +94,7 @@ private:
     Content& content_;
     Log& log_;
     TextRenderer text_;
-    Random particle_random_;
+    StageEffects effects_;
     // Looked up every frame by (asset, size bucket): transparent comparators, so a lookup
     // copies no string.
     struct KeyLess {
@@ -128,15 +107,12 @@ private:
     };
     std::map<std::string, Document, std::less<>> documents_;
     std::map<std::pair<std::string, int>, Texture, KeyLess> textures_;
-    std::map<std::uint32_t, ParticleState> particles_;                // by object handle index
-    std::map<std::uint32_t, JellyState> jelly_;
-    std::vector<DrawItem> items_;
+    std::vector<WorldItem> items_;
     SDL_Texture* dot_ = nullptr;
     std::uint64_t frame_ = 0;
     std::uint64_t scene_began_ = 0;  // the current scene's first frame
     std::vector<std::string> kept_;
     std::uint64_t rasterisations_ = 0;
-    double last_time_ = -1;
     const Scene* last_scene_ = nullptr;
 };
 

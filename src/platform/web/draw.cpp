@@ -6,6 +6,7 @@
 #include "platform/content/content.h"
 #include "platform/input/frame.h"
 #include "platform/game/game.h"
+#include "platform/present/stage.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
@@ -17,14 +18,7 @@ __attribute__((import_module("tinsel"), import_name("name"))) void js_name(int i
 
 namespace {
 
-// The desktop renderer's look (present/renderer.cpp): pressed buttons, stage and bar colours.
-constexpr double pressed_scale = 0.94;
-constexpr double pressed_shade = 0.82;
-constexpr Color clear_colour{0.07, 0.07, 0.11, 1};
-constexpr Color bar_colour{0.09, 0.13, 0.24, 1};
-
 double length(Vec2 v) { return std::hypot(v.x, v.y); }
-Color shaded(Color c, double k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 enum Op { op_frame = 1, op_clip = 2, op_image = 3, op_rect = 4, op_text = 5, op_dot = 6, op_shine = 7 };
 constexpr int asset_name = 0, text_name = 1;
@@ -38,7 +32,7 @@ struct WebDraw::View {
 };
 
 WebDraw::WebDraw(Content& content, Log& log, std::uint64_t seed)
-    : content_(content), log_(log), particle_random_(seed) {}
+    : content_(content), log_(log), effects_(content, log, seed) {}
 
 int WebDraw::name(const std::string& text, int kind) {
     auto& table = kind == asset_name ? assets_ : texts_;
@@ -83,63 +77,6 @@ void WebDraw::quad(int asset, const Affine& m, const Rect& local, bool mirror_x,
                              static_cast<float>(colour.a)});
 }
 
-void WebDraw::update_effects(Game& game) {
-    Scene& scene = game.scene();
-    const double now = game.time();
-    const bool fresh = &scene != last_scene_;
-    if (fresh) {
-        particles_.clear();
-        jelly_.clear();
-        last_scene_ = &scene;
-    }
-    const double dt = last_time_ < 0 || fresh ? 0 : std::clamp(now - last_time_, 0.0, 0.25);
-    last_time_ = now;
-    scene.for_each([&](SceneObject& o) {
-        const std::uint32_t id = o.handle().index();
-        if (auto jt = jelly_.find(id); jt != jelly_.end() && jt->second.object != o.handle()) jelly_.erase(jt);
-        if (const Sprite* s = o.sprite(); s && (s->jelly || jelly_.count(id))) {
-            JellyState& j = jelly_[id];
-            j.object = o.handle();
-            if (s->jelly && !j.on) {
-                j.on = true;
-                j.on_at = now;
-            } else if (!s->jelly && j.on) {
-                j.on = false;
-                j.off_at = now;
-            }
-        }
-        const ParticleEffect* pe = o.particles();
-        if (!pe) return;
-        auto it = particles_.find(id);
-        if (it != particles_.end() && it->second.object != o.handle()) {
-            particles_.erase(it);
-            it = particles_.end();
-        }
-        bool created = false;
-        if (it == particles_.end()) {
-            std::string error;
-            auto desc = EmitterDesc::from_json(pe->emitter, &error);
-            if (!desc)
-                log_.error_once("particles:" + scene.name() + "/" + o.name(),
-                                "particles of \"" + o.name() + "\" in scene " + scene.name() + ": " + error);
-            it = particles_.emplace(id, ParticleState{o.handle(), ParticleSim(desc.value_or(EmitterDesc{})), 0, !desc})
-                     .first;
-            created = true;
-        }
-        ParticleState& st = it->second;
-        if (st.broken) return;
-        const Color c = pe->material.empty() ? Color{1, 1, 1, 1} : content_.material_color(pe->material).value_or(Color{1, 1, 1, 1});
-        st.sim.set_colour({static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
-                           static_cast<float>(c.a)});
-        if (pe->playing && (created || st.serial != pe->serial)) st.sim.start();
-        else if (!pe->playing && st.sim.is_emitting()) st.sim.stop();
-        st.serial = pe->serial;
-        st.sim.update(dt, particle_random_);
-    });
-    std::erase_if(particles_, [](const auto& entry) { return !entry.second.object; });
-    std::erase_if(jelly_, [](const auto& entry) { return !entry.second.object; });
-}
-
 void WebDraw::draw(Game& game, int width, int height) {
     out_.clear();
     Scene& scene = game.scene();
@@ -157,31 +94,14 @@ void WebDraw::draw(Game& game, int width, int height) {
                              static_cast<float>(stage.w), static_cast<float>(stage.h),
                              static_cast<float>(clear_colour.r), static_cast<float>(clear_colour.g),
                              static_cast<float>(clear_colour.b)});
-    update_effects(game);
+    effects_.update(game);
     draw_world(scene, view, game.time());
     for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, view.stage);
 }
 
 void WebDraw::draw_world(Scene& scene, const View& view, double time) {
-    items_.clear();
-    std::uint32_t sequence = 0;
-    scene.for_each([&](SceneObject& o) {
-        ++sequence;
-        const bool sprite = o.sprite() && o.sprite()->enabled && !o.sprite()->asset.empty();
-        if (!sprite && !o.particles()) return;
-        if (o.on_canvas() || !o.active_in_hierarchy()) return;
-        if (sprite) items_.push_back({o.sprite()->order, sequence * 2, &o, false});
-        if (o.particles()) {
-            const auto& e = o.particles()->emitter;
-            int order = o.draw_order();
-            if (auto it = e.find("order"); it != e.end() && it->is_number_integer()) order = it->get<int>();
-            items_.push_back({order, sequence * 2 + 1, &o, true});
-        }
-    });
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
-    for (const DrawItem& item : items_) {
+    world_items(scene, items_);
+    for (const WorldItem& item : items_) {
         if (item.particles) draw_particles(*item.object, view, false);
         else draw_sprite(*item.object, view, time);
     }
@@ -198,19 +118,7 @@ void WebDraw::draw_sprite(SceneObject& o, const View& view, double time) {
         local = Rect::from_centre({0, 0}, s.size * pressed_scale);
         colour = shaded(colour, pressed_shade);
     }
-    if (auto it = jelly_.find(o.handle().index()); it != jelly_.end()) {
-        // Squash and stretch about the bottom edge, like a jelly set down on a plate.
-        const JellyState& j = it->second;
-        double amp = 0;
-        if (j.on) amp = 0.08 * std::min(1.0, (time - j.on_at) / 0.06);
-        else if (j.off_at >= 0 && time - j.off_at < 0.8) amp = 0.08 * std::exp(-(time - j.off_at) / 0.15);
-        if (amp > 0) {
-            const double wave = std::sin(2 * pi * 3.2 * (time - j.on_at));
-            const double fx = 1 + amp * wave, fy = 1 - amp * wave;
-            const Vec2 size = local.size();
-            local = {{-size.x * fx / 2, local.min.y}, {size.x * fx / 2, local.min.y + size.y * fy}};
-        }
-    }
+    local = effects_.jelly(o, local, time);
     if (s.fill < 1) {
         // A progress bar: the left part of the picture and of its box.
         const double fill = std::max(0.0, s.fill);
@@ -228,10 +136,9 @@ void WebDraw::draw_sprite(SceneObject& o, const View& view, double time) {
 }
 
 void WebDraw::draw_particles(SceneObject& o, const View& view, bool overlay) {
-    auto it = particles_.find(o.handle().index());
-    if (it == particles_.end() || it->second.broken) return;
-    const ParticleSim& sim = it->second.sim;
-    if (sim.particles().empty()) return;
+    const ParticleSim* effect = effects_.particles(o);
+    if (!effect || effect->particles().empty()) return;
+    const ParticleSim& sim = *effect;
     // On the canvas a world unit of the emitter description is 100 overlay units.
     const double units = overlay ? 100.0 : 1.0;
     const Affine& to_px = overlay ? view.overlay : view.world;
@@ -265,7 +172,6 @@ void WebDraw::draw_overlay(SceneObject& o, const View& view, Vec2 offset, const 
     Rect inner = clip_rect;
     if (on_canvas && o.scroll_view()) {
         // Children scroll inside the view and are cut off at its edges.
-        const ScrollView& sv = *o.scroll_view();
         const Rect r = o.overlay_rect();
         const Vec2 a = view.overlay.apply(r.min), b = view.overlay.apply(r.max);
         const Rect own{{std::min(a.x, b.x) + offset.x, std::min(a.y, b.y) + offset.y},
@@ -274,9 +180,7 @@ void WebDraw::draw_overlay(SceneObject& o, const View& view, Vec2 offset, const 
                  {std::min(own.max.x, clip_rect.max.x), std::min(own.max.y, clip_rect.max.y)}};
         if (inner.max.x < inner.min.x) inner.max.x = inner.min.x;
         if (inner.max.y < inner.min.y) inner.max.y = inner.min.y;
-        const double travel = std::max(1.0, sv.content_height - sv.size.y);
-        const double scale_y = std::abs(o.world_scale().y);
-        offset.y -= (1 - sv.position) * travel * scale_y * view.k;
+        offset.y -= scroll_offset(o, view.k);
         clip(inner);
     }
     for (const auto& child : o.children()) draw_overlay(*child, view, offset, inner);

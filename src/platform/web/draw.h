@@ -6,10 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/present/particles.h"
-#include "platform/scene/handle.h"
+#include "platform/present/stage.h"
 #include "platform/scene/types.h"
-#include "platform/services/random.h"
 
 namespace tinsel {
 
@@ -41,29 +39,10 @@ public:
 
 private:
     struct View;
-    struct ParticleState {
-        ObjectHandle object;
-        ParticleSim sim;
-        std::uint32_t serial = 0;
-        bool broken = false;
-    };
-    struct JellyState {
-        ObjectHandle object;
-        double on_at = -1, off_at = -1;
-        bool on = false;
-    };
-    struct DrawItem {
-        int order;
-        std::uint32_t sequence;
-        SceneObject* object;
-        bool particles;
-    };
-
     int name(const std::string& text, int kind);
     /// The page's number for an asset, 0 for a missing one (logged once). Cached: asking the
     /// content folder costs a call into the page.
     int asset(const std::string& path);
-    void update_effects(Game& game);
     void draw_world(Scene& scene, const View& view, double time);
     void draw_sprite(SceneObject& o, const View& view, double time);
     void draw_particles(SceneObject& o, const View& view, bool overlay);
@@ -75,14 +54,10 @@ private:
 
     Content& content_;
     Log& log_;
-    Random particle_random_;
+    StageEffects effects_;
     std::map<std::string, int, std::less<>> assets_, texts_;
-    std::map<std::uint32_t, ParticleState> particles_;
-    std::map<std::uint32_t, JellyState> jelly_;
-    std::vector<DrawItem> items_;
+    std::vector<WorldItem> items_;
     std::vector<float> out_;
-    double last_time_ = -1;
-    const Scene* last_scene_ = nullptr;
 };
 
 }  // namespace tinsel
