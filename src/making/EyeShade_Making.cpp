@@ -15,13 +15,22 @@ using tinsel::wait;
 namespace {
 
 const MakingKit eyeshade_kit{
-    eyeshade_drag_table(),
-    {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"}, {"Green", "green_ind2"}, {"Yellow", "yellow_ind"}},
-    {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
+    .drag = eyeshade_drag_table(),
+    .intro = {{0, -1.09}, Ease::OutBack, false, 0,
+              {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}},
+    .colours = {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"}, {"Green", "green_ind2"},
+                {"Yellow", "yellow_ind"}},
+    .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
+    .cap = MakingCap{"Jar_Cap", false, true, 0.2, false, {}, {200, 0, 0}, 0.3},
+    .bowl = {{0, 0.6}, "bowl_ind1"},
     // Back through the makeover loading screen, which routes these keys.
-    {false, false, nullptr, nullptr, "selection", 2},
-    {false, false, nullptr, nullptr, "home", 2},
+    .next = {false, false, nullptr, nullptr, "selection", 2},
+    .home = {false, false, nullptr, nullptr, "home", 2},
 };
+
+// Clear at 80, done at 100, no blend; the spoon's hint is left as it is.
+const MakingStir stir{"Spoon", "obj", "Spoon_Sound", {"Powder_in_Bowl", "Glitter_in_Bowl"}, "Mixture",
+                      {"Mixture"}, {"Mixture"}, 80, {}, {}, 100, nullptr};
 
 MakingPour powder_pour() {
     MakingPour p{"Powder", {1.86, 1.39}, 120, "Powder_Particle", "Powder_Sound", {"Powder_in_Bowl"},
@@ -33,7 +42,8 @@ MakingPour powder_pour() {
 const MakingPour powder = powder_pour();
 
 const MakingJarFill case_fill{{1, 0.27}, -50, true, "Mixture", "Jar_Mixture", 1, 0.5,
-                              nullptr, {}, "EyeShade_Jar", {0, -1.61}};
+                              nullptr, {}, "EyeShade_Jar", {0, -1.61},
+                              [](const std::string& c) { return "EyeShade/" + c + "_Jar"; }};
 
 }  // namespace
 
@@ -64,17 +74,6 @@ TINSEL_BEHAVIOUR(EyeShade_Making, t) {
              "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-void EyeShade_Making::start() { start_script(intro()); }
-
-StepScript EyeShade_Making::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.09}, Ease::OutBack);
-    play_entry();
-    co_await wait(0.3);
-    start_script(bring_in({"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}));
-}
-
 void EyeShade_Making::powder_drag() { pour(powder); }
 
 void EyeShade_Making::red_btn() { choose_colour(0); }
@@ -95,61 +94,14 @@ void EyeShade_Making::arrived(const std::string& object) {
 }
 
 void EyeShade_Making::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
+    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
+        stirred(stir, obj, a, spoon_helper, mix_helper, wobbling_))
+        start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
 }
 
-void EyeShade_Making::count_stroke_milestone() {
-    switch (a) {
-        case 20:
-            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 80:
-            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 100:
-            spoon_helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            win_sound_play();
-            tinsel::stop_sound(find("Spoon_Sound"));
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
-            break;
-        default: break;
-    }
-}
+void EyeShade_Making::jar_cap_btn() { open_cap(); }
 
-void EyeShade_Making::jar_cap_btn() {
-    if (cap_opened_) return;
-    cap_opened_ = true;
-    start_script(jar_cap_wait());
-}
-
-StepScript EyeShade_Making::jar_cap_wait() {
-    co_await wait(0.2);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = false;
-    SceneObject& ind = find("Bowl_Ind");
-    ind.set_local_position({0, 0, ind.local_position().z});
-    co_await wait(0.2);
-    tweens().rotate(find("Jar_Cap"), {200, 0, 0}, 0.3);
-    co_await wait(0.3);
-    attach(find("Bowl"));
-    show_with_children(ind, 1, true);
-    bounce(ind, {0, 0.6}, "bowl_ind1");
-}
-
-void EyeShade_Making::bowl_drag() {
-    tinsel::set_sprite_asset(find("Jar_Mixture"), "EyeShade/" + color_name + "_Jar");
-    set_bowl_material();
-    fill_jar(case_fill);
-}
+void EyeShade_Making::bowl_drag() { fill_jar(case_fill); }
 
 void EyeShade_Making::next_btn() { leave(eyeshade_kit.next); }
 void EyeShade_Making::home_btn() { leave(eyeshade_kit.home); }

@@ -15,15 +15,32 @@ using tinsel::wait;
 namespace {
 
 const MakingKit lipstick_kit{
-    lipstick_drag_table(),
-    {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"}, {"Green", "green_ind"}, {"Orange", "orange_ind"}},
-    {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
-     [](const std::string&) { return 1.0; },
-     // The red bottle keeps its liquid.
-     [](const std::string& c) { return c != "Red"; }},
-    {true, false, "mascara1", "mascara", nullptr, 11},
-    {true, false, "mascara1", nullptr, nullptr, 7},
+    .drag = lipstick_drag_table(),
+    .intro = {{0, -1.23}, Ease::Linear, true, 0.2,
+              {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}},
+    .colours = {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"}, {"Green", "green_ind"},
+                {"Orange", "orange_ind"}},
+    .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
+                    [](const std::string&) { return 1.0; },
+                    // The red bottle keeps its liquid.
+                    [](const std::string& c) { return c != "Red"; }},
+    // The lipstick cap flips open slower, and shines until it is pressed.
+    .cap = MakingCap{"Cap", true, false, 0.2, false, {}, {186, 0, 0}, 0.5, Ease::Linear},
+    .bowl = {{0, 0.5}, "bw_ind"},
+    .next = {true, false, "mascara1", "mascara", nullptr, 11},
+    .home = {true, false, "mascara1", nullptr, nullptr, 7},
 };
+
+std::string mixture(const std::string& colour, const char* frame) {
+    return "Mixture_" + colour + "/" + colour + frame;
+}
+
+// The glycerine is not faded; the mixture changes frame at 80 and 100, then blends.
+const MakingStir stir{"Spoon", "obj", "Spoon_Sound", {"Oil_in_Bowl", "Color_in_Bowl"}, "Mixture",
+                      {"Mixture"}, {"Mixture"}, 60,
+                      {{80, [](const std::string& c) { return mixture(c, "_Mix2"); }},
+                       {100, [](const std::string& c) { return mixture(c, "_Mix3"); }}},
+                      {"Mixture"}, 150, nullptr};
 
 // Both bottles leave up and to the right, bouncing upright first.
 MakingPour lipstick_pour(const char* object, tinsel::Vec2 pose, const char* particle, const char* sound,
@@ -45,7 +62,8 @@ const MakingPour oil_pour = lipstick_pour("Oil_Bottle", {1.85, 1.31}, "Oil_Parti
                                           {"Bar", {4.24, -0.61}, Ease::OutBack});
 
 const MakingJarFill case_fill{{1.11, 0.55}, -50, true, "Mixture2", "Lipstick_Mixture", 1, 0.5,
-                              nullptr, {}, "Lipstick_Jar", {0, -1.61}};
+                              nullptr, {}, "Lipstick_Jar", {0, -1.61},
+                              [](const std::string& c) { return c + "_Jar"; }};
 
 }  // namespace
 
@@ -78,21 +96,6 @@ TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
              "Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-void Lipstick_Making_Script::start() { start_script(intro()); }
-
-StepScript Lipstick_Making_Script::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.23}, Ease::Linear);
-    play_entry();
-    co_await wait(0.3);
-    tweens().scale(find("Bowl"), 1.2, 0.1);
-    co_await wait(0.2);
-    tweens().scale(find("Bowl"), 1, 0.2);
-    co_await wait(0.2);
-    start_script(bring_in({"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}));
-}
-
 void Lipstick_Making_Script::glycerine_drag() { pour(glycerine_pour); }
 void Lipstick_Making_Script::oil_bottle_drag() { pour(oil_pour); }
 
@@ -104,57 +107,20 @@ void Lipstick_Making_Script::orange_btn() { choose_colour(4); }
 
 void Lipstick_Making_Script::colour_poured() { start_script(bring_in({"Spoon", {0.09, -0.88}, Ease::OutBounce})); }
 
-std::string Lipstick_Making_Script::mixture(const char* frame) const {
-    return "Mixture_" + color_name + "/" + color_name + frame;
-}
-
 void Lipstick_Making_Script::arrived(const std::string& object) {
     if (object != "Spoon") return;  // the colour bar: its buttons take over
     attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), mixture("_Mix1"));
-    tinsel::set_sprite_asset(find("Mixture2"), mixture("_Bowl"));
+    tinsel::set_sprite_asset(find("Mixture"), mixture(color_name, "_Mix1"));
+    tinsel::set_sprite_asset(find("Mixture2"), mixture(color_name, "_Bowl"));
     show_sprite(find("Spoon_Ind"), true);
     tweens().play("spoon_id1");
     helper = true;
 }
 
 void Lipstick_Making_Script::update() {
-    if (helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
-}
-
-void Lipstick_Making_Script::count_stroke_milestone() {
-    switch (a) {
-        case 20:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl"}, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl"}, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 60:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl"}, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 80: tinsel::set_sprite_asset(find("Mixture"), mixture("_Mix2")); break;
-        case 100: tinsel::set_sprite_asset(find("Mixture"), mixture("_Mix3")); break;
-        case 110: fade_all({"Mixture", "Mixture2"}, 0.5); break;
-        case 130:
-            fade_all({"Mixture"}, 0);
-            fade_all({"Mixture2"}, 1);
-            break;
-        case 150:
-            helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            tinsel::stop_sound(find("Spoon_Sound"));
-            win_sound_play();
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_stirring());
-            break;
-        default: break;
-    }
+    if (helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
+        stirred(stir, obj, a, helper, mix_helper, wobbling_))
+        start_script(after_stirring());
 }
 
 StepScript Lipstick_Making_Script::after_stirring() {
@@ -172,30 +138,9 @@ StepScript Lipstick_Making_Script::after_stirring() {
     if (auto* b = find("Cap").button()) b->enabled = true;
 }
 
-void Lipstick_Making_Script::cap_btn() {
-    if (cap_opened_) return;
-    cap_opened_ = true;
-    start_script(cap_wait());
-}
+void Lipstick_Making_Script::cap_btn() { open_cap(); }
 
-StepScript Lipstick_Making_Script::cap_wait() {
-    co_await wait(0.2);
-    SceneObject& cap = find("Cap");
-    if (auto* b = cap.button()) b->enabled = false;
-    if (auto* s = cap.sprite()) s->shine = false;
-    co_await wait(0.2);
-    tweens().rotate(find("Cap"), {186, 0, 0}, 0.5).ease(Ease::Linear);
-    co_await wait(0.5);
-    attach(find("Bowl"));
-    show_with_children(find("Bowl_Ind"), 1, true);
-    bounce(find("Bowl_Ind"), {0, 0.5}, "bw_ind");
-}
-
-void Lipstick_Making_Script::bowl_drag() {
-    tinsel::set_sprite_asset(find("Lipstick_Mixture"), color_name + "_Jar");
-    set_bowl_material();
-    fill_jar(case_fill);
-}
+void Lipstick_Making_Script::bowl_drag() { fill_jar(case_fill); }
 
 void Lipstick_Making_Script::next_btn() { leave(lipstick_kit.next); }
 void Lipstick_Making_Script::home_btn() { leave(lipstick_kit.home); }

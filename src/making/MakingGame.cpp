@@ -49,7 +49,7 @@ void MakingGame::attach(SceneObject& o) { IngredientDrag::attach(o, kit_.drag); 
 
 void MakingGame::play_entry() { start_script(entry()); }
 
-void MakingGame::fade_all(std::initializer_list<const char*> layers, double alpha) {
+void MakingGame::fade_all(const std::vector<const char*>& layers, double alpha) {
     for (const char* layer : layers) tweens().fade(find(layer), alpha, 0.3);
 }
 
@@ -67,6 +67,25 @@ void MakingGame::set_bowl_material() {
 }
 
 void MakingGame::win_sound_play() { play_sound_variant(*this, "Win_Sound"); }
+
+void MakingGame::start() { start_script(intro()); }
+
+StepScript MakingGame::intro() {
+    const MakingIntro& in = kit_.intro;
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
+    co_await wait(0.5);
+    slide(find("Bowl"), in.bowl_to, in.bowl_ease);
+    play_entry();
+    co_await wait(0.3);
+    if (in.bowl_squeezes) {
+        tweens().scale(find("Bowl"), 1.2, 0.1);
+        co_await wait(0.2);
+        tweens().scale(find("Bowl"), 1, 0.2);
+        co_await wait(in.settle);
+    }
+    if (in.first_offered) start_script(bring_in(in.first));
+    else enter(in.first);
+}
 
 StepScript MakingGame::entry() {
     co_await wait(0.15);
@@ -242,9 +261,72 @@ StepScript MakingGame::wobble(const bool& done, std::vector<std::string> mirrore
     } while (!done);
 }
 
+// ---- stirring ------------------------------------------------------------------------------
+
+bool MakingGame::stirred(const MakingStir& s, const tinsel::ObjectRef& spoon, int count, bool& stirring, bool& mixed,
+                         bool& wobbling) {
+    if (count == 20 || count == 40 || count == s.clear_at) {
+        fade_all(s.layers, count == 20 ? 0.6 : count == 40 ? 0.3 : 0);
+        fade_all({s.mixture}, count == 20 ? 0.3 : count == 40 ? 0.6 : 1);
+        if (count == 20) start_wobble(wobbling, mixed, s.mirrored, s.unmirrored);
+    }
+    for (const auto& [at, sprite] : s.frames)
+        if (count == at) tinsel::set_sprite_asset(find(s.mixture), sprite(color_name));
+    if (!s.blended.empty() && (count == 110 || count == 130)) {
+        fade_all(s.blended, count == 110 ? 0.5 : 0);
+        fade_all({"Mixture2"}, count == 110 ? 0.5 : 1);
+    }
+    if (count != s.done_at) return false;
+    stirring = false;
+    mixed = true;
+    IngredientDrag::detach(configured(spoon, s.field, s.spoon));
+    win_sound_play();
+    tinsel::stop_sound(find(s.sound));
+    if (s.hint_tween) {
+        show_sprite(find("Spoon_Ind"), false);
+        tweens().pause(s.hint_tween);
+    }
+    tinsel::play_particles(find("Complete_Particle"));
+    return true;
+}
+
 // ---- the jar or case -----------------------------------------------------------------------
 
+void MakingGame::open_cap() {
+    if (cap_opened_ || !kit_.cap) return;
+    cap_opened_ = true;
+    start_script(cap_opening());
+}
+
+StepScript MakingGame::cap_opening() {
+    const MakingCap& c = *kit_.cap;
+    co_await wait(0.2);
+    SceneObject& cap = find(c.cap);
+    if (auto* b = cap.button()) b->enabled = false;
+    if (auto* s = cap.sprite(); s && c.unshines) s->shine = false;
+    if (c.resets_bowl_ind) {
+        SceneObject& ind = find("Bowl_Ind");
+        ind.set_local_position({0, 0, ind.local_position().z});
+    }
+    co_await wait(c.open_wait);
+    if (c.slides) slide(find(c.cap), c.slide_to);
+    else tweens().rotate(find(c.cap), c.angle, c.open_time).ease(c.ease);
+    co_await wait(c.open_time);
+    cap_opened();
+}
+
+void MakingGame::offer_bowl() {
+    SceneObject& bowl = find("Bowl");
+    if (!IngredientDrag::on(bowl)) attach(bowl);
+    show_with_children(find("Bowl_Ind"), 1, true);
+    bounce(find("Bowl_Ind"), kit_.bowl.to, kit_.bowl.id);
+}
+
 void MakingGame::fill_jar(const MakingJarFill& fill) {
+    if (fill.filling_sprite) {
+        tinsel::set_sprite_asset(find(fill.filling), fill.filling_sprite(color_name));
+        set_bowl_material();
+    }
     pour_pose(find("Bowl"), fill.pose, fill.angle);
     start_script(jar_fill(fill));
 }
@@ -286,16 +368,17 @@ StepScript MakingGame::jar_fill(const MakingJarFill& f) {
     }
 }
 
-StepScript MakingGame::clear_for_jar(const char* jar, tinsel::Vec2 jar_to) {
+StepScript MakingGame::clear_for_jar(const char* jar, tinsel::Vec2 jar_to, const char* spoon) {
     co_await wait(0.3);
-    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
+    slide(find(spoon), {0.33, 4.67}, Ease::Linear);
     co_await wait(0.3);
     slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
     co_await wait(0.3);
     slide(find(jar), jar_to);
     play_entry();
     co_await wait(0.3);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
+    if (!kit_.cap) offer_bowl();
+    else if (auto* b = find(kit_.cap->cap).button()) b->enabled = true;
 }
 
 // ---- leaving -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,10 @@
 #include "platform/scene/behaviour.h"
 #include "platform/tween/ease.h"
 
-// What the five making games share, as per-game tables beside one mechanism: the colour bar
-// and its bottles, ingredient pours, the stroke counter, the pour into the jar or case, and
-// the two ways out. Each game script derives from MakingGame and keeps only its own steps.
+// What the five making games share, as per-game tables beside one mechanism: the opening, the
+// colour bar and its bottles, ingredient pours, the stirrings, the jar's cap, the pour into the
+// jar or case, and the two ways out. Each game script derives from MakingGame and keeps only
+// its own steps.
 
 /// An object slid in after a step, and what then points at it. No indicator: the game's
 /// `arrived` hook takes over (the spoon, the colour bar).
@@ -71,6 +73,9 @@ struct MakingJarFill {
     tinsel::Vec2 cap_to{};
     const char* jar;
     tinsel::Vec2 jar_to;
+    /// The filling's sprite for the colour chosen, the bowl's particles then taking its
+    /// material; none: both as laid out.
+    std::function<std::string(const std::string& colour)> filling_sprite{};
 };
 
 /// One way out ("next" or "home").
@@ -83,16 +88,67 @@ struct MakingWay {
     int scene;
 };
 
+/// The opening: "Bowl" slides in (and squeezes as it lands), then the first object.
+struct MakingIntro {
+    tinsel::Vec2 bowl_to;
+    tinsel::Ease bowl_ease;
+    bool bowl_squeezes;
+    double settle;             ///< after the squeeze
+    MakingNext first;
+    bool first_offered = true; ///< false: it only slides in (the colour bar, whose buttons take over)
+};
+
+/// One stirring. At 20, 40 and `clear_at` strokes the poured layers fade out as the mixture
+/// fades in, and from 20 it wobbles; at given strokes the mixture changes frame; where there
+/// is a blend, it fades into "Mixture2" at 110 and 130; at `done_at` the spoon is let go.
+struct MakingStir {
+    const char* spoon;
+    const char* field;   ///< the scene-configured field naming the spoon
+    const char* sound;   ///< the spoon's stirring sound, stopped at the end
+    std::vector<const char*> layers;
+    const char* mixture;
+    std::vector<std::string> mirrored, unmirrored;
+    int clear_at;
+    std::vector<std::pair<int, std::function<std::string(const std::string& colour)>>> frames;
+    std::vector<const char*> blended;  ///< fade out as "Mixture2" comes in; empty: no blend
+    int done_at;
+    const char* hint_tween;  ///< "Spoon_Ind" hides and this pauses at the end; nullptr: left alone
+};
+
+/// "Bowl_Ind" bouncing over the bowl, offered for the pour into the jar.
+struct MakingBowlOffer {
+    tinsel::Vec2 to;
+    const char* id;
+};
+
+/// The jar's cap, a button: it opens, then the bowl is offered.
+struct MakingCap {
+    const char* cap;
+    bool unshines;          ///< its shine goes out as it is pressed
+    bool resets_bowl_ind;   ///< "Bowl_Ind" back at its origin as it is pressed
+    double open_wait;
+    bool slides;            ///< slid to `slide_to`; otherwise rotated to `angle`
+    tinsel::Vec2 slide_to;
+    tinsel::Vec3 angle;
+    double open_time;
+    tinsel::Ease ease = tinsel::default_ease;
+};
+
 struct MakingKit {
     const IngredientDragTable& drag;
+    MakingIntro intro;
     std::vector<MakingColour> colours;
     MakingColourPour colour_pour;
+    std::optional<MakingCap> cap;  ///< none: the bowl is offered as soon as the jar is in
+    MakingBowlOffer bowl;
     MakingWay next, home;
 };
 
 class MakingGame : public tinsel::Behaviour {
 public:
     explicit MakingGame(const MakingKit& kit) : kit_(kit) {}
+
+    void start() override;
 
     std::string color_name;
 
@@ -113,7 +169,7 @@ protected:
     void bounce_y(tinsel::SceneObject& indicator, double y, const std::string& id);
     void attach(tinsel::SceneObject& object);
     void play_entry();
-    void fade_all(std::initializer_list<const char*> layers, double alpha);
+    void fade_all(const std::vector<const char*>& layers, double alpha);
     /// The scene-configured object field, or the named object (logged) when it is not set.
     tinsel::SceneObject& configured(const tinsel::ObjectRef& ref, const char* field, const char* name);
     /// The bowl's particle effect takes the colour's material.
@@ -123,9 +179,9 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
-    /// After the last stirring: the spoon leaves, the bowl steps aside, `jar` slides in to
-    /// `jar_to` and its "Jar_Cap" lights.
-    tinsel::StepScript clear_for_jar(const char* jar, tinsel::Vec2 jar_to);
+    /// After the last stirring: `spoon` leaves, the bowl steps aside, `jar` slides in to
+    /// `jar_to` and its "Jar_Cap" lights (a jar without a cap: the bowl is offered).
+    tinsel::StepScript clear_for_jar(const char* jar, tinsel::Vec2 jar_to, const char* spoon = "Spoon");
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
     virtual void arrived(const std::string& /*object*/) {}
 
@@ -138,6 +194,17 @@ protected:
     /// The mixture wobble; `started` keeps it to one loop, `done` ends it.
     void start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
                       std::vector<std::string> unmirrored);
+    /// A stroke of `stir` just counted to `count`: the step it reaches. At the last, `stirring`
+    /// clears, `mixed` is set (the wobble ends), the spoon is let go with the win sound and
+    /// true is returned for the game's next step.
+    bool stirred(const MakingStir& stir, const tinsel::ObjectRef& spoon, int count, bool& stirring, bool& mixed,
+                 bool& wobbling);
+
+    /// The cap button: opens the cap once, then `cap_opened`.
+    void open_cap();
+    virtual void cap_opened() { offer_bowl(); }
+    /// Attaches "Bowl" (unless it has its controller) and bounces "Bowl_Ind" over it.
+    void offer_bowl();
 
     void fill_jar(const MakingJarFill& fill);
     void leave(const MakingWay& way);
@@ -151,8 +218,12 @@ private:
     tinsel::StepScript wobble(const bool& done, std::vector<std::string> mirrored, std::vector<std::string> unmirrored);
     tinsel::StepScript jar_fill(const MakingJarFill& fill);
     tinsel::StepScript leaving(const MakingWay& way);
+    tinsel::StepScript intro();
+    tinsel::StepScript cap_opening();
 
     const MakingKit& kit_;
     bool leaving_ = false;
+    // The cap button is only disabled 0.2 s after the tap; a quick second tap must not re-run it.
+    bool cap_opened_ = false;
     int choice_ = 0;  ///< the latest colour tap; an earlier one still sliding in gives way
 };

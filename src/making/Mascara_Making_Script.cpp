@@ -14,13 +14,34 @@ using tinsel::wait;
 
 namespace {
 
+// No colour choice, and a jar without a cap.
 const MakingKit mascara_kit{
-    mascara_drag_table(),
-    {},
-    {},
-    {true, false, "nailpaint1", "nails", nullptr, 11},
-    {false, false, "nailpaint1", nullptr, nullptr, 7},
+    .drag = mascara_drag_table(),
+    .intro = {{0, -1.46}, Ease::OutBack, true, 0.3,
+              {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}},
+    .colours = {},
+    .colour_pour = {},
+    .cap = std::nullopt,
+    .bowl = {{0, 0.618}, "b3_ind"},
+    .next = {true, false, "nailpaint1", "nails", nullptr, 11},
+    .home = {false, false, "nailpaint1", nullptr, nullptr, 7},
 };
+
+// A mixture frame that is the same whatever the colour.
+auto frame(const char* sprite) {
+    return [sprite](const std::string&) { return std::string(sprite); };
+}
+
+// Both spoons share one stir hint.
+const MakingStir first_stir{
+    "Spoon", "obj", "Spoon_Sound",
+    {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
+     "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
+    "Mixture", {"Mixture"}, {"Mixture"}, 60,
+    {{80, frame("Mascara1")}, {100, frame("Mascara2")}, {110, frame("Mascara3")}},
+    {}, 130, "spoon_id2"};
+const MakingStir second_stir{"Spoon2", "obj2", "Spoon_Sound2", {"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"},
+                             "Mixture2", {"Mixture2"}, {"Mixture2"}, 60, {}, {}, 110, "spoon_id2"};
 
 MakingPour pulsed(MakingPour p, double pulse, double settle) {
     p.pulse = pulse;
@@ -85,21 +106,6 @@ TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
              "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-void Mascara_Making_Script::start() { start_script(intro()); }
-
-StepScript Mascara_Making_Script::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.46}, Ease::OutBack);
-    play_entry();
-    co_await wait(0.3);
-    tweens().scale(find("Bowl"), 1.2, 0.1);
-    co_await wait(0.2);
-    tweens().scale(find("Bowl"), 1, 0.2);
-    co_await wait(0.3);
-    start_script(bring_in({"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}));
-}
-
 void Mascara_Making_Script::coconut_oil_drag() { pour(coconut_pour); }
 void Mascara_Making_Script::butter_drag() { pour(butter_pour); }
 void Mascara_Making_Script::wax_drag() { pour(wax_pour); }
@@ -118,76 +124,15 @@ void Mascara_Making_Script::arrived(const std::string& spoon) {
 }
 
 void Mascara_Making_Script::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) first_milestone();
-    if (spoon_helper2 && count_stroke(configured(obj2, "obj2", "Spoon2"), lastPos, threshold, b)) second_milestone();
-}
-
-void Mascara_Making_Script::first_milestone() {
-    auto layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
-                   "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"};
-    switch (a) {
-        case 20:
-            fade_all(layers, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all(layers, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 60:
-            fade_all(layers, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 80: tinsel::set_sprite_asset(find("Mixture"), "Mascara1"); break;
-        case 100: tinsel::set_sprite_asset(find("Mixture"), "Mascara2"); break;
-        case 110: tinsel::set_sprite_asset(find("Mixture"), "Mascara3"); break;
-        case 130: {
-            spoon_helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            win_sound_play();
-            SceneObject& ind = find("Spoon_Ind");
-            show_sprite(ind, false);
-            tweens().pause("spoon_id2");
-            tinsel::stop_sound(find("Spoon_Sound"));
-            ind.set_local_position({1.04, -0.82, ind.local_position().z});
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_first_stirring());
-            break;
-        }
-        default: break;
+    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
+        stirred(first_stir, obj, a, spoon_helper, mix_helper, wobbling_)) {
+        SceneObject& ind = find("Spoon_Ind");
+        ind.set_local_position({1.04, -0.82, ind.local_position().z});
+        start_script(after_first_stirring());
     }
-}
-
-void Mascara_Making_Script::second_milestone() {
-    switch (b) {
-        case 20:
-            fade_all({"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"}, 0.6);
-            fade_all({"Mixture2"}, 0.3);
-            start_wobble(wobbling2_, mix_helper2, {"Mixture2"}, {"Mixture2"});
-            break;
-        case 40:
-            fade_all({"W_in_Bowl", "Charcoal_in_Bowl", "Mixture"}, 0.3);
-            fade_all({"Mixture2"}, 0.6);
-            break;
-        case 60:
-            fade_all({"W_in_Bowl", "Charcoal_in_Bowl", "Mixture"}, 0);
-            fade_all({"Mixture2"}, 1);
-            break;
-        case 110:
-            spoon_helper2 = false;
-            mix_helper2 = true;
-            IngredientDrag::detach(configured(obj2, "obj2", "Spoon2"));
-            tinsel::stop_sound(find("Spoon_Sound2"));
-            win_sound_play();
-            show_sprite(find("Spoon_Ind"), false);
-            tweens().pause("spoon_id2");
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_second_stirring());
-            break;
-        default: break;
-    }
+    if (spoon_helper2 && count_stroke(configured(obj2, "obj2", "Spoon2"), lastPos, threshold, b) &&
+        stirred(second_stir, obj2, b, spoon_helper2, mix_helper2, wobbling2_))
+        start_script(clear_for_jar("Jar", {2.97, -1.47}, "Spoon2"));
 }
 
 StepScript Mascara_Making_Script::after_first_stirring() {
@@ -201,20 +146,6 @@ StepScript Mascara_Making_Script::after_first_stirring() {
     show_with_children(ind, 3, true);
     bounce_y(ind, 0.47, "chl_ind");
     attach(find("Charcoal_Bottle"));
-}
-
-StepScript Mascara_Making_Script::after_second_stirring() {
-    co_await wait(0.3);
-    slide(find("Spoon2"), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("Jar"), {2.97, -1.47});
-    play_entry();
-    co_await wait(0.3);
-    attach(find("Bowl"));
-    show_with_children(find("Bowl_Ind"), 1, true);
-    bounce(find("Bowl_Ind"), {0, 0.618}, "b3_ind");
 }
 
 void Mascara_Making_Script::bowl_drag_work() { fill_jar(jar_fill_table); }
