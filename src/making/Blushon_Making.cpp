@@ -30,8 +30,16 @@ const MakingKit blushon_kit{
 };
 
 // The melted wax blends into the second mixture with the first.
-const MakingStir stir{"Spoon", "obj", "Spoon_Sound", {"C_Oil_Bowl", "Oil_in_Bowl", "Color_in_Bowl"}, "Mixture",
-                      {"Mixture", "Mixture2"}, {"Mixture"}, 60, {}, {"Mixture", "Melt_Wax"}, 150, "spoon_id"};
+const MakingStir blushon_stir{
+    .first_frame = [](const std::string& c) { return "Blushon/" + c + "/" + c + "1"; },
+    .second_frame = [](const std::string& c) { return "Blushon/" + c + "_Mixture"; },
+    .arrival_hint = "spoon_id",
+    .layers = {"C_Oil_Bowl", "Oil_in_Bowl", "Color_in_Bowl"},
+    .mirrored = {"Mixture", "Mixture2"},
+    .blended = {"Mixture", "Melt_Wax"},
+    .done_at = 150,
+    .end_hint = "spoon_id",
+};
 
 MakingPour leaving_low(MakingPour p, tinsel::Vec2 out) {
     p.out = out;
@@ -58,7 +66,8 @@ const tinsel::Vec3 hand_resting{0, 0, 78.233};
 
 }  // namespace
 
-Blushon_Making::Blushon_Making() : MakingGame(blushon_kit) {}
+Blushon_Making::Blushon_Making()
+    : MakingGame(blushon_kit), stirring_{blushon_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(Blushon_Making, t) {
     using S = Blushon_Making;
@@ -256,19 +265,11 @@ void Blushon_Making::pink_btn() { choose_colour(4); }
 void Blushon_Making::colour_poured() { start_script(bring_in({"Spoon", {0.35, -0.71}, Ease::OutBounce})); }
 
 void Blushon_Making::arrived(const std::string& object) {
-    if (object != "Spoon") return;  // the colour bar: its buttons take over
-    attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), "Blushon/" + color_name + "/" + color_name + "1");
-    tinsel::set_sprite_asset(find("Mixture2"), "Blushon/" + color_name + "_Mixture");
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id");
-    spoon_helper = true;
+    if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
 }
 
 void Blushon_Making::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
-        stirred(stir, obj, a, spoon_helper, mix_helper, wobbling_))
-        start_script(clear_for_jar("Blushon_Jar", {3.06, -1.44}));
+    if (stir(stirring_)) start_script(clear_for_jar("Blushon_Jar", {3.06, -1.44}));
 }
 
 // ---- jar -----------------------------------------------------------------------------------

@@ -61,5 +61,5 @@ private:
     tinsel::HitBox bowl_box_;  ///< the bowl's hit box as laid out; the oven drop takes it away
     bool has_bowl_box_ = false;
     int door_step_ = 0;  ///< the door press expected now; 0 while none is
-    bool wobbling_ = false;
+    MakingStirring stirring_;
 };

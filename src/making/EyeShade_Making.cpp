@@ -28,9 +28,14 @@ const MakingKit eyeshade_kit{
     .home = {false, false, nullptr, nullptr, "home", 2},
 };
 
-// Clear at 80, done at 100, no blend; the spoon's hint is left as it is.
-const MakingStir stir{"Spoon", "obj", "Spoon_Sound", {"Powder_in_Bowl", "Glitter_in_Bowl"}, "Mixture",
-                      {"Mixture"}, {"Mixture"}, 80, {}, {}, 100, nullptr};
+// Clear at 80, done at 100, no blend; the spoon's hint is left as it is at the end.
+const MakingStir eyeshade_stir{
+    .first_frame = [](const std::string& c) { return "EyeShade/" + c + "_Jar"; },
+    .arrival_hint = "spoon_id1",
+    .layers = {"Powder_in_Bowl", "Glitter_in_Bowl"},
+    .clear_at = 80,
+    .done_at = 100,
+};
 
 MakingPour powder_pour() {
     MakingPour p{"Powder", {1.86, 1.39}, 120, "Powder_Particle", "Powder_Sound", {"Powder_in_Bowl"},
@@ -47,7 +52,8 @@ const MakingJarFill case_fill{{1, 0.27}, -50, true, "Mixture", "Jar_Mixture", 1,
 
 }  // namespace
 
-EyeShade_Making::EyeShade_Making() : MakingGame(eyeshade_kit) {}
+EyeShade_Making::EyeShade_Making()
+    : MakingGame(eyeshade_kit), stirring_{eyeshade_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(EyeShade_Making, t) {
     using S = EyeShade_Making;
@@ -85,18 +91,11 @@ void EyeShade_Making::yellow_btn() { choose_colour(4); }
 void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.81}, Ease::OutBounce})); }
 
 void EyeShade_Making::arrived(const std::string& object) {
-    if (object != "Spoon") return;  // the colour bar: its buttons take over
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id1");
-    attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), "EyeShade/" + color_name + "_Jar");
-    spoon_helper = true;
+    if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
 }
 
 void EyeShade_Making::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
-        stirred(stir, obj, a, spoon_helper, mix_helper, wobbling_))
-        start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
+    if (stir(stirring_)) start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
 }
 
 void EyeShade_Making::jar_cap_btn() { open_cap(); }

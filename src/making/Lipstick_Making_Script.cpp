@@ -31,16 +31,21 @@ const MakingKit lipstick_kit{
     .home = {true, false, "mascara1", nullptr, nullptr, 7},
 };
 
-std::string mixture(const std::string& colour, const char* frame) {
-    return "Mixture_" + colour + "/" + colour + frame;
+MakingFrame frame(const char* suffix) {
+    return [suffix](const std::string& c) { return "Mixture_" + c + "/" + c + suffix; };
 }
 
-// The glycerine is not faded; the mixture changes frame at 80 and 100, then blends.
-const MakingStir stir{"Spoon", "obj", "Spoon_Sound", {"Oil_in_Bowl", "Color_in_Bowl"}, "Mixture",
-                      {"Mixture"}, {"Mixture"}, 60,
-                      {{80, [](const std::string& c) { return mixture(c, "_Mix2"); }},
-                       {100, [](const std::string& c) { return mixture(c, "_Mix3"); }}},
-                      {"Mixture"}, 150, nullptr};
+// The glycerine is not faded; the mixture changes frame at 80 and 100, then blends. The
+// spoon's hint is left as it is at the end.
+const MakingStir lipstick_stir{
+    .first_frame = frame("_Mix1"),
+    .second_frame = frame("_Bowl"),
+    .arrival_hint = "spoon_id1",
+    .layers = {"Oil_in_Bowl", "Color_in_Bowl"},
+    .frames = {{80, frame("_Mix2")}, {100, frame("_Mix3")}},
+    .blended = {"Mixture"},
+    .done_at = 150,
+};
 
 // Both bottles leave up and to the right, bouncing upright first.
 MakingPour lipstick_pour(const char* object, tinsel::Vec2 pose, const char* particle, const char* sound,
@@ -67,7 +72,8 @@ const MakingJarFill case_fill{{1.11, 0.55}, -50, true, "Mixture2", "Lipstick_Mix
 
 }  // namespace
 
-Lipstick_Making_Script::Lipstick_Making_Script() : MakingGame(lipstick_kit) {}
+Lipstick_Making_Script::Lipstick_Making_Script()
+    : MakingGame(lipstick_kit), stirring_{lipstick_stir, obj, lastPos, threshold, a, helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
     using S = Lipstick_Making_Script;
@@ -108,19 +114,11 @@ void Lipstick_Making_Script::orange_btn() { choose_colour(4); }
 void Lipstick_Making_Script::colour_poured() { start_script(bring_in({"Spoon", {0.09, -0.88}, Ease::OutBounce})); }
 
 void Lipstick_Making_Script::arrived(const std::string& object) {
-    if (object != "Spoon") return;  // the colour bar: its buttons take over
-    attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), mixture(color_name, "_Mix1"));
-    tinsel::set_sprite_asset(find("Mixture2"), mixture(color_name, "_Bowl"));
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id1");
-    helper = true;
+    if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
 }
 
 void Lipstick_Making_Script::update() {
-    if (helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
-        stirred(stir, obj, a, helper, mix_helper, wobbling_))
-        start_script(after_stirring());
+    if (stir(stirring_)) start_script(after_stirring());
 }
 
 StepScript Lipstick_Making_Script::after_stirring() {

@@ -36,5 +36,5 @@ private:
     void colour_poured() override;
     void arrived(const std::string& object) override;
 
-    bool wobbling_ = false;
+    MakingStirring stirring_;
 };

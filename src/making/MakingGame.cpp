@@ -263,12 +263,27 @@ StepScript MakingGame::wobble(const bool& done, std::vector<std::string> mirrore
 
 // ---- stirring ------------------------------------------------------------------------------
 
-bool MakingGame::stirred(const MakingStir& s, const tinsel::ObjectRef& spoon, int count, bool& stirring, bool& mixed,
-                         bool& wobbling) {
+void MakingGame::spoon_arrived(MakingStirring& st) {
+    const MakingStir& s = st.stir;
+    attach(find(s.spoon));
+    if (s.first_frame) tinsel::set_sprite_asset(find(s.mixture), s.first_frame(color_name));
+    if (s.second_frame) tinsel::set_sprite_asset(find("Mixture2"), s.second_frame(color_name));
+    if (s.arrival_hint) {
+        show_sprite(find("Spoon_Ind"), true);
+        tweens().play(s.arrival_hint);
+    }
+    st.stirring = true;
+}
+
+bool MakingGame::stir(MakingStirring& st) {
+    const MakingStir& s = st.stir;
+    if (!st.stirring || !count_stroke(configured(st.spoon, s.field, s.spoon), st.last, st.threshold, st.count))
+        return false;
+    const int count = st.count;
     if (count == 20 || count == 40 || count == s.clear_at) {
         fade_all(s.layers, count == 20 ? 0.6 : count == 40 ? 0.3 : 0);
         fade_all({s.mixture}, count == 20 ? 0.3 : count == 40 ? 0.6 : 1);
-        if (count == 20) start_wobble(wobbling, mixed, s.mirrored, s.unmirrored);
+        if (count == 20) start_wobble(st.wobbling, st.mixed, s.mirrored, s.unmirrored);
     }
     for (const auto& [at, sprite] : s.frames)
         if (count == at) tinsel::set_sprite_asset(find(s.mixture), sprite(color_name));
@@ -277,14 +292,14 @@ bool MakingGame::stirred(const MakingStir& s, const tinsel::ObjectRef& spoon, in
         fade_all({"Mixture2"}, count == 110 ? 0.5 : 1);
     }
     if (count != s.done_at) return false;
-    stirring = false;
-    mixed = true;
-    IngredientDrag::detach(configured(spoon, s.field, s.spoon));
+    st.stirring = false;
+    st.mixed = true;
+    IngredientDrag::detach(configured(st.spoon, s.field, s.spoon));
     win_sound_play();
     tinsel::stop_sound(find(s.sound));
-    if (s.hint_tween) {
+    if (s.end_hint) {
         show_sprite(find("Spoon_Ind"), false);
-        tweens().pause(s.hint_tween);
+        tweens().pause(s.end_hint);
     }
     tinsel::play_particles(find("Complete_Particle"));
     return true;

@@ -98,21 +98,41 @@ struct MakingIntro {
     bool first_offered = true; ///< false: it only slides in (the colour bar, whose buttons take over)
 };
 
-/// One stirring. At 20, 40 and `clear_at` strokes the poured layers fade out as the mixture
+/// A mixture sprite for the colour chosen.
+using MakingFrame = std::function<std::string(const std::string& colour)>;
+
+/// One stirring. When the spoon arrives the mixture takes its first frames and the spoon's
+/// hint may show. At 20, 40 and `clear_at` strokes the poured layers fade out as the mixture
 /// fades in, and from 20 it wobbles; at given strokes the mixture changes frame; where there
 /// is a blend, it fades into "Mixture2" at 110 and 130; at `done_at` the spoon is let go.
 struct MakingStir {
-    const char* spoon;
-    const char* field;   ///< the scene-configured field naming the spoon
-    const char* sound;   ///< the spoon's stirring sound, stopped at the end
+    const char* spoon = "Spoon";
+    const char* field = "obj";          ///< the scene-configured field naming the spoon
+    const char* sound = "Spoon_Sound";  ///< its stirring sound, stopped at the end
+    MakingFrame first_frame{};          ///< the mixture's on arrival; none: as laid out
+    MakingFrame second_frame{};         ///< "Mixture2"'s on arrival; none: as laid out
+    const char* arrival_hint = nullptr; ///< "Spoon_Ind" shows and this tween plays on arrival
     std::vector<const char*> layers;
-    const char* mixture;
-    std::vector<std::string> mirrored, unmirrored;
-    int clear_at;
-    std::vector<std::pair<int, std::function<std::string(const std::string& colour)>>> frames;
-    std::vector<const char*> blended;  ///< fade out as "Mixture2" comes in; empty: no blend
+    const char* mixture = "Mixture";
+    std::vector<std::string> mirrored{"Mixture"}, unmirrored{"Mixture"};
+    int clear_at = 60;
+    std::vector<std::pair<int, MakingFrame>> frames{};
+    std::vector<const char*> blended{};  ///< fade out as "Mixture2" comes in; empty: no blend
     int done_at;
-    const char* hint_tween;  ///< "Spoon_Ind" hides and this pauses at the end; nullptr: left alone
+    const char* end_hint = nullptr;  ///< "Spoon_Ind" hides and this tween pauses at the end
+};
+
+/// A stirring as the game script keeps it: its table and the game's own fields it counts
+/// with (named by the game, as the scene and its tests know them).
+struct MakingStirring {
+    const MakingStir& stir;
+    const tinsel::ObjectRef& spoon;  ///< the field `stir.field`
+    tinsel::Vec3& last;
+    const double& threshold;
+    int& count;
+    bool& stirring;  ///< strokes are counted
+    bool& mixed;     ///< done; ends the wobble
+    bool wobbling = false;
 };
 
 /// "Bowl_Ind" bouncing over the bowl, offered for the pour into the jar.
@@ -147,6 +167,9 @@ struct MakingKit {
 class MakingGame : public tinsel::Behaviour {
 public:
     explicit MakingGame(const MakingKit& kit) : kit_(kit) {}
+    // A game's stirrings hold references to its own fields.
+    MakingGame(const MakingGame&) = delete;
+    MakingGame& operator=(const MakingGame&) = delete;
 
     void start() override;
 
@@ -194,11 +217,12 @@ protected:
     /// The mixture wobble; `started` keeps it to one loop, `done` ends it.
     void start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
                       std::vector<std::string> unmirrored);
-    /// A stroke of `stir` just counted to `count`: the step it reaches. At the last, `stirring`
-    /// clears, `mixed` is set (the wobble ends), the spoon is let go with the win sound and
-    /// true is returned for the game's next step.
-    bool stirred(const MakingStir& stir, const tinsel::ObjectRef& spoon, int count, bool& stirring, bool& mixed,
-                 bool& wobbling);
+    /// The spoon is in: it is the child's, and its strokes count from now on.
+    void spoon_arrived(MakingStirring& s);
+    /// Counts a stroke (each frame) and takes the step it reaches. At the last, `stirring`
+    /// clears, `mixed` is set, the spoon is let go with the win sound and true is returned,
+    /// for the game's next step.
+    bool stir(MakingStirring& s);
 
     /// The cap button: opens the cap once, then `cap_opened`.
     void open_cap();

@@ -28,20 +28,31 @@ const MakingKit mascara_kit{
 };
 
 // A mixture frame that is the same whatever the colour.
-auto frame(const char* sprite) {
+MakingFrame frame(const char* sprite) {
     return [sprite](const std::string&) { return std::string(sprite); };
 }
 
-// Both spoons share one stir hint.
+// Both spoons share one stir hint, shown from each spoon's arrival.
 const MakingStir first_stir{
-    "Spoon", "obj", "Spoon_Sound",
-    {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
-     "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
-    "Mixture", {"Mixture"}, {"Mixture"}, 60,
-    {{80, frame("Mascara1")}, {100, frame("Mascara2")}, {110, frame("Mascara3")}},
-    {}, 130, "spoon_id2"};
-const MakingStir second_stir{"Spoon2", "obj2", "Spoon_Sound2", {"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"},
-                             "Mixture2", {"Mixture2"}, {"Mixture2"}, 60, {}, {}, 110, "spoon_id2"};
+    .arrival_hint = "spoon_id2",
+    .layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
+               "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
+    .frames = {{80, frame("Mascara1")}, {100, frame("Mascara2")}, {110, frame("Mascara3")}},
+    .done_at = 130,
+    .end_hint = "spoon_id2",
+};
+const MakingStir second_stir{
+    .spoon = "Spoon2",
+    .field = "obj2",
+    .sound = "Spoon_Sound2",
+    .arrival_hint = "spoon_id2",
+    .layers = {"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"},
+    .mixture = "Mixture2",
+    .mirrored = {"Mixture2"},
+    .unmirrored = {"Mixture2"},
+    .done_at = 110,
+    .end_hint = "spoon_id2",
+};
 
 MakingPour pulsed(MakingPour p, double pulse, double settle) {
     p.pulse = pulse;
@@ -76,7 +87,11 @@ const MakingJarFill jar_fill_table{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mi
 
 }  // namespace
 
-Mascara_Making_Script::Mascara_Making_Script() : MakingGame(mascara_kit) {}
+// The two stirrings share `lastPos`.
+Mascara_Making_Script::Mascara_Making_Script()
+    : MakingGame(mascara_kit),
+      first_{first_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper},
+      second_{second_stir, obj2, lastPos, threshold, b, spoon_helper2, mix_helper2} {}
 
 TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
     using S = Mascara_Making_Script;
@@ -114,25 +129,15 @@ void Mascara_Making_Script::water_jug_drag() { pour(water_pour); }
 void Mascara_Making_Script::charcoal_drag() { pour(charcoal_pour); }
 void Mascara_Making_Script::water_jug_drag2() { pour(water2_pour); }
 
-void Mascara_Making_Script::arrived(const std::string& spoon) {
-    attach(find(spoon));
-    // Both spoons share one stir hint; it shows from the spoon's arrival.
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id2");
-    if (spoon == "Spoon2") spoon_helper2 = true;
-    else spoon_helper = true;
-}
+void Mascara_Making_Script::arrived(const std::string& spoon) { spoon_arrived(spoon == "Spoon2" ? second_ : first_); }
 
 void Mascara_Making_Script::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
-        stirred(first_stir, obj, a, spoon_helper, mix_helper, wobbling_)) {
+    if (stir(first_)) {
         SceneObject& ind = find("Spoon_Ind");
         ind.set_local_position({1.04, -0.82, ind.local_position().z});
         start_script(after_first_stirring());
     }
-    if (spoon_helper2 && count_stroke(configured(obj2, "obj2", "Spoon2"), lastPos, threshold, b) &&
-        stirred(second_stir, obj2, b, spoon_helper2, mix_helper2, wobbling2_))
-        start_script(clear_for_jar("Jar", {2.97, -1.47}, "Spoon2"));
+    if (stir(second_)) start_script(clear_for_jar("Jar", {2.97, -1.47}, "Spoon2"));
 }
 
 StepScript Mascara_Making_Script::after_first_stirring() {

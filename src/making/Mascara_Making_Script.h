@@ -40,6 +40,5 @@ private:
     void colour_poured() override {}
     void arrived(const std::string& object) override;
 
-    bool wobbling_ = false;
-    bool wobbling2_ = false;
+    MakingStirring first_, second_;
 };

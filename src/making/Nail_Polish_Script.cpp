@@ -29,9 +29,15 @@ const MakingKit nail_kit{
     .home = {false, false, "blushon1", nullptr, nullptr, 7},
 };
 
-const MakingStir stir{"Spoon", "obj", "Spoon_Sound",
-                      {"Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl", "Steel_in_Bowl", "Color_in_Bowl"},
-                      "Mixture", {"Mixture"}, {"Mixture"}, 60, {}, {"Mixture"}, 150, "spoon_id3"};
+// The spoon's hint is not shown on its arrival.
+const MakingStir nail_stir{
+    .first_frame = [](const std::string& c) { return "NailPolish/" + c + "_Color/Mixture1"; },
+    .second_frame = [](const std::string& c) { return "NailPolish/" + c + "_Color/Mixture2"; },
+    .layers = {"Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl", "Steel_in_Bowl", "Color_in_Bowl"},
+    .blended = {"Mixture"},
+    .done_at = 150,
+    .end_hint = "spoon_id3",
+};
 
 const MakingPour water_pour{"Water_Bottle", {1.5, 1.45}, 120, "Water_Particle", "Water_Sound", {"Water_in_Bowl"},
                             {"Base", {3.4, -0.87}, Ease::OutBack, "Base_Ind", {0, 0.62}, false, "base_ind"}};
@@ -50,7 +56,8 @@ const MakingJarFill nail_jar{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mixture"
 
 }  // namespace
 
-Nail_Polish_Script::Nail_Polish_Script() : MakingGame(nail_kit) {}
+Nail_Polish_Script::Nail_Polish_Script()
+    : MakingGame(nail_kit), stirring_{nail_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
     t.field("color_name", static_cast<std::string Nail_Polish_Script::*>(&Nail_Polish_Script::color_name));
@@ -103,19 +110,12 @@ void Nail_Polish_Script::glitter_bottle_drag() { pour(glitter_pour); }
 void Nail_Polish_Script::steel_bottle_drag() { pour(steel_pour); }
 
 // The spoon, after the steel pour.
-void Nail_Polish_Script::arrived(const std::string&) {
-    tinsel::set_sprite_asset(find("Mixture"), "NailPolish/" + color_name + "_Color/Mixture1");
-    tinsel::set_sprite_asset(find("Mixture2"), "NailPolish/" + color_name + "_Color/Mixture2");
-    attach(find("Spoon"));
-    spoon_helper = true;
-}
+void Nail_Polish_Script::arrived(const std::string&) { spoon_arrived(stirring_); }
 
 // ---- stirring ------------------------------------------------------------------------------
 
 void Nail_Polish_Script::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a) &&
-        stirred(stir, obj, a, spoon_helper, mix_helper, wobbling_))
-        start_script(clear_for_jar("Jar", {3.023, -1.342}));
+    if (stir(stirring_)) start_script(clear_for_jar("Jar", {3.023, -1.342}));
 }
 
 // ---- jar -----------------------------------------------------------------------------------
