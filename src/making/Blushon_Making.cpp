@@ -269,7 +269,7 @@ void Blushon_Making::arrived(const std::string& object) {
 }
 
 void Blushon_Making::update() {
-    if (stir(stirring_)) start_script(clear_for_jar("Blushon_Jar", {3.06, -1.44}));
+    if (stir(stirring_)) start_script(clear_for_jar({"Blushon_Jar", {3.06, -1.44}}));
 }
 
 // ---- jar -----------------------------------------------------------------------------------

@@ -95,7 +95,7 @@ void EyeShade_Making::arrived(const std::string& object) {
 }
 
 void EyeShade_Making::update() {
-    if (stir(stirring_)) start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
+    if (stir(stirring_)) start_script(clear_for_jar({"EyeShade_Jar", {3.06, -1.44}}));
 }
 
 void EyeShade_Making::jar_cap_btn() { open_cap(); }

@@ -66,6 +66,15 @@ const MakingPour glycerine_pour = lipstick_pour(
 const MakingPour oil_pour = lipstick_pour("Oil_Bottle", {1.85, 1.31}, "Oil_Particle", "Oil_Sound", "Oil_in_Bowl",
                                           {"Bar", {4.24, -0.61}, Ease::OutBack});
 
+// The spoon leaves slower, higher and bouncing.
+const MakingClear lipstick_clear{.jar = "Lipstick_Jar",
+                                 .jar_to = {2.94, -1.61},
+                                 .wait = 0.5,
+                                 .spoon_to = {0.33, 5.08},
+                                 .spoon_time = 0.5,
+                                 .spoon_ease = Ease::InOutBack,
+                                 .bowl_to = {-3.07, -1.23}};
+
 const MakingJarFill case_fill{{1.11, 0.55}, -50, true, "Mixture2", "Lipstick_Mixture", 1, 0.5,
                               nullptr, {}, "Lipstick_Jar", {0, -1.61},
                               [](const std::string& c) { return c + "_Jar"; }};
@@ -118,22 +127,7 @@ void Lipstick_Making_Script::arrived(const std::string& object) {
 }
 
 void Lipstick_Making_Script::update() {
-    if (stir(stirring_)) start_script(after_stirring());
-}
-
-StepScript Lipstick_Making_Script::after_stirring() {
-    co_await wait(0.5);
-    SceneObject& spoon = find("Spoon");
-    tweens().move_local(spoon, {0.33, 5.08, spoon.local_position().z}, 0.5).ease(Ease::InOutBack);
-    co_await wait(0.5);
-    SceneObject& bowl = find("Bowl");
-    tweens().move_local(bowl, {-3.07, -1.23, bowl.local_position().z}, 0.3).ease(Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("Lipstick_Jar"), {2.94, -1.61});
-    play_entry();
-    co_await wait(0.3);
-    if (auto* s = find("Cap").sprite()) s->shine = true;
-    if (auto* b = find("Cap").button()) b->enabled = true;
+    if (stir(stirring_)) start_script(clear_for_jar(lipstick_clear));
 }
 
 void Lipstick_Making_Script::cap_btn() { open_cap(); }

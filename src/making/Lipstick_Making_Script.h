@@ -31,8 +31,6 @@ public:
     void bowl_drag();
 
 private:
-    tinsel::StepScript after_stirring();
-
     void colour_poured() override;
     void arrived(const std::string& object) override;
 

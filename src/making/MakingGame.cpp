@@ -318,7 +318,7 @@ StepScript MakingGame::cap_opening() {
     co_await wait(0.2);
     SceneObject& cap = find(c.cap);
     if (auto* b = cap.button()) b->enabled = false;
-    if (auto* s = cap.sprite(); s && c.unshines) s->shine = false;
+    if (auto* s = cap.sprite(); s && c.shines) s->shine = false;
     if (c.resets_bowl_ind) {
         SceneObject& ind = find("Bowl_Ind");
         ind.set_local_position({0, 0, ind.local_position().z});
@@ -383,17 +383,23 @@ StepScript MakingGame::jar_fill(const MakingJarFill& f) {
     }
 }
 
-StepScript MakingGame::clear_for_jar(const char* jar, tinsel::Vec2 jar_to, const char* spoon) {
+StepScript MakingGame::clear_for_jar(MakingClear c) {
+    co_await wait(c.wait);
+    SceneObject& spoon = find(c.spoon);
+    tweens().move_local(spoon, {c.spoon_to.x, c.spoon_to.y, spoon.local_position().z}, c.spoon_time).ease(c.spoon_ease);
+    co_await wait(c.spoon_time);
+    slide(find("Bowl"), c.bowl_to, Ease::InOutBack);
     co_await wait(0.3);
-    slide(find(spoon), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find(jar), jar_to);
+    slide(find(c.jar), c.jar_to);
     play_entry();
     co_await wait(0.3);
-    if (!kit_.cap) offer_bowl();
-    else if (auto* b = find(kit_.cap->cap).button()) b->enabled = true;
+    if (!kit_.cap) {
+        offer_bowl();
+        co_return;
+    }
+    SceneObject& cap = find(kit_.cap->cap);
+    if (auto* b = cap.button()) b->enabled = true;
+    if (auto* s = cap.sprite(); s && kit_.cap->shines) s->shine = true;
 }
 
 // ---- leaving -------------------------------------------------------------------------------

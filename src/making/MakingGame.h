@@ -135,6 +135,18 @@ struct MakingStirring {
     bool wobbling = false;
 };
 
+/// After the last stirring: the spoon leaves, the bowl steps aside and the jar slides in.
+struct MakingClear {
+    const char* jar;
+    tinsel::Vec2 jar_to;
+    const char* spoon = "Spoon";
+    double wait = 0.3;  ///< before the spoon leaves
+    tinsel::Vec2 spoon_to{0.33, 4.67};
+    double spoon_time = 0.3;
+    tinsel::Ease spoon_ease = tinsel::Ease::Linear;
+    tinsel::Vec2 bowl_to{-2.99, -1.23};
+};
+
 /// "Bowl_Ind" bouncing over the bowl, offered for the pour into the jar.
 struct MakingBowlOffer {
     tinsel::Vec2 to;
@@ -144,7 +156,7 @@ struct MakingBowlOffer {
 /// The jar's cap, a button: it opens, then the bowl is offered.
 struct MakingCap {
     const char* cap;
-    bool unshines;          ///< its shine goes out as it is pressed
+    bool shines;            ///< shines from the jar's arrival until it is pressed
     bool resets_bowl_ind;   ///< "Bowl_Ind" back at its origin as it is pressed
     double open_wait;
     bool slides;            ///< slid to `slide_to`; otherwise rotated to `angle`
@@ -202,9 +214,8 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
-    /// After the last stirring: `spoon` leaves, the bowl steps aside, `jar` slides in to
-    /// `jar_to` and its "Jar_Cap" lights (a jar without a cap: the bowl is offered).
-    tinsel::StepScript clear_for_jar(const char* jar, tinsel::Vec2 jar_to, const char* spoon = "Spoon");
+    /// After the last stirring, then the cap is enabled (a jar without a cap: the bowl is offered).
+    tinsel::StepScript clear_for_jar(MakingClear clear);
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
     virtual void arrived(const std::string& /*object*/) {}
 

@@ -137,7 +137,7 @@ void Mascara_Making_Script::update() {
         ind.set_local_position({1.04, -0.82, ind.local_position().z});
         start_script(after_first_stirring());
     }
-    if (stir(second_)) start_script(clear_for_jar("Jar", {2.97, -1.47}, "Spoon2"));
+    if (stir(second_)) start_script(clear_for_jar({"Jar", {2.97, -1.47}, "Spoon2"}));
 }
 
 StepScript Mascara_Making_Script::after_first_stirring() {

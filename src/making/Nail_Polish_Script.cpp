@@ -115,7 +115,7 @@ void Nail_Polish_Script::arrived(const std::string&) { spoon_arrived(stirring_);
 // ---- stirring ------------------------------------------------------------------------------
 
 void Nail_Polish_Script::update() {
-    if (stir(stirring_)) start_script(clear_for_jar("Jar", {3.023, -1.342}));
+    if (stir(stirring_)) start_script(clear_for_jar({"Jar", {3.023, -1.342}}));
 }
 
 // ---- jar -----------------------------------------------------------------------------------
