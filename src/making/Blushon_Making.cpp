@@ -18,12 +18,11 @@ namespace {
 
 const MakingKit blushon_kit{
     .drag = blushon_drag_table(),
-    .intro = {{0, -1.23}, tinsel::default_ease, true, 0.3,
-              {"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}},
+    .intro = {.bowl_to = {0, -1.23}, .first = {"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}},
     .colours = {{"Red", "red_ind1"}, {"Purple", "purple_ind1"}, {"Blue", "blue_ind1"}, {"Green", "green_ind1"},
                 {"Pink", "pink_ind"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "Blushon/" + c; }},
-    .cap = MakingCap{"Jar_Cap", false, true, 0.2, false, {}, {200, 0, 0}, 0.3},
+    .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.69}, "bowl_ind"},
     .next = {true, true, "eyelash1", "eyeshade", nullptr, 11},
     .home = {false, false, "eyelash1", nullptr, nullptr, 7},

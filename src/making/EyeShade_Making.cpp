@@ -16,12 +16,14 @@ namespace {
 
 const MakingKit eyeshade_kit{
     .drag = eyeshade_drag_table(),
-    .intro = {{0, -1.09}, Ease::OutBack, false, 0,
-              {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}},
+    .intro = {.bowl_to = {0, -1.09},
+              .bowl_ease = Ease::OutBack,
+              .bowl_squeezes = false,
+              .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}},
     .colours = {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"}, {"Green", "green_ind2"},
                 {"Yellow", "yellow_ind"}},
     .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
-    .cap = MakingCap{"Jar_Cap", false, true, 0.2, false, {}, {200, 0, 0}, 0.3},
+    .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.6}, "bowl_ind1"},
     // Back through the makeover loading screen, which routes these keys.
     .next = {false, false, nullptr, nullptr, "selection", 2},

@@ -16,8 +16,10 @@ namespace {
 
 const MakingKit lipstick_kit{
     .drag = lipstick_drag_table(),
-    .intro = {{0, -1.23}, Ease::Linear, true, 0.2,
-              {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}},
+    .intro = {.bowl_to = {0, -1.23},
+              .bowl_ease = Ease::Linear,
+              .settle = 0.2,
+              .first = {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}},
     .colours = {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"}, {"Green", "green_ind"},
                 {"Orange", "orange_ind"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
@@ -25,7 +27,7 @@ const MakingKit lipstick_kit{
                     // The red bottle keeps its liquid.
                     [](const std::string& c) { return c != "Red"; }},
     // The lipstick cap flips open slower, and shines until it is pressed.
-    .cap = MakingCap{"Cap", true, false, 0.2, false, {}, {186, 0, 0}, 0.5, Ease::Linear},
+    .cap = MakingCap{.cap = "Cap", .shines = true, .angle = {186, 0, 0}, .open_time = 0.5, .ease = Ease::Linear},
     .bowl = {{0, 0.5}, "bw_ind"},
     .next = {true, false, "mascara1", "mascara", nullptr, 11},
     .home = {true, false, "mascara1", nullptr, nullptr, 7},

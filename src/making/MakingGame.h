@@ -91,9 +91,9 @@ struct MakingWay {
 /// The opening: "Bowl" slides in (and squeezes as it lands), then the first object.
 struct MakingIntro {
     tinsel::Vec2 bowl_to;
-    tinsel::Ease bowl_ease;
-    bool bowl_squeezes;
-    double settle;             ///< after the squeeze
+    tinsel::Ease bowl_ease = tinsel::default_ease;
+    bool bowl_squeezes = true;
+    double settle = 0.3;       ///< after the squeeze
     MakingNext first;
     bool first_offered = true; ///< false: it only slides in (the colour bar, whose buttons take over)
 };
@@ -155,14 +155,14 @@ struct MakingBowlOffer {
 
 /// The jar's cap, a button: it opens, then the bowl is offered.
 struct MakingCap {
-    const char* cap;
-    bool shines;            ///< shines from the jar's arrival until it is pressed
-    bool resets_bowl_ind;   ///< "Bowl_Ind" back at its origin as it is pressed
-    double open_wait;
-    bool slides;            ///< slid to `slide_to`; otherwise rotated to `angle`
-    tinsel::Vec2 slide_to;
-    tinsel::Vec3 angle;
-    double open_time;
+    const char* cap = "Jar_Cap";
+    bool shines = false;           ///< shines from the jar's arrival until it is pressed
+    bool resets_bowl_ind = false;  ///< "Bowl_Ind" back at its origin as it is pressed
+    double open_wait = 0.2;        ///< after it is pressed and disabled
+    bool slides = false;           ///< slid to `slide_to`; otherwise rotated to `angle`
+    tinsel::Vec2 slide_to{};
+    tinsel::Vec3 angle{};
+    double open_time = 0.3;
     tinsel::Ease ease = tinsel::default_ease;
 };
 

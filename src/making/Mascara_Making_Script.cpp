@@ -17,8 +17,9 @@ namespace {
 // No colour choice, and a jar without a cap.
 const MakingKit mascara_kit{
     .drag = mascara_drag_table(),
-    .intro = {{0, -1.46}, Ease::OutBack, true, 0.3,
-              {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}},
+    .intro = {.bowl_to = {0, -1.46},
+              .bowl_ease = Ease::OutBack,
+              .first = {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}},
     .colours = {},
     .colour_pour = {},
     .cap = std::nullopt,

@@ -16,14 +16,17 @@ namespace {
 const MakingKit nail_kit{
     .drag = nail_polish_drag_table(),
     // The colour comes first: the bar slides in after the bowl.
-    .intro = {{0, -1.09}, Ease::OutBack, true, 0.3, {"Bar", {4.24, -0.61}, Ease::OutBack}, false},
+    .intro = {.bowl_to = {0, -1.09},
+              .bowl_ease = Ease::OutBack,
+              .first = {"Bar", {4.24, -0.61}, Ease::OutBack},
+              .first_offered = false},
     .colours = {{"Red", "red_ind4"}, {"Purple", "purple_ind4"}, {"Blue", "blue_ind4"}, {"Green", "green_ind4"},
                 {"Pink", "pink_ind4"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "NailPolish/" + c; },
                     // The red puddle is drawn full size; the others grow half as much again.
                     [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
     // The cap slides off rather than flipping open.
-    .cap = MakingCap{"Jar_Cap", false, false, 0.1, true, {1.19, -0.206}, {}, 0.3},
+    .cap = MakingCap{.open_wait = 0.1, .slides = true, .slide_to = {1.19, -0.206}},
     .bowl = {{0, 0.618}, "b2_ind"},
     .next = {true, false, "blushon1", "blushon", nullptr, 11},
     .home = {false, false, "blushon1", nullptr, nullptr, 7},
