@@ -19,9 +19,10 @@ const MakingKit eyeshade_kit{
     .intro = {.bowl_to = {0, -1.09},
               .bowl_ease = Ease::OutBack,
               .bowl_squeezes = false,
-              .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}},
-    .colours = {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"}, {"Green", "green_ind2"},
-                {"Yellow", "yellow_ind"}},
+              .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false,
+                        "powder_ind"}},
+    .colours = {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"},
+                {"Green", "green_ind2"}, {"Yellow", "yellow_ind"}},
     .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
     .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.6}, "bowl_ind1"},
@@ -55,7 +56,8 @@ const MakingJarFill case_fill{{1, 0.27}, -50, true, "Mixture", "Jar_Mixture", 1,
 }  // namespace
 
 EyeShade_Making::EyeShade_Making()
-    : MakingGame(eyeshade_kit), stirring_{eyeshade_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
+    : MakingGame(eyeshade_kit),
+      stirring_{eyeshade_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(EyeShade_Making, t) {
     using S = EyeShade_Making;

@@ -19,15 +19,17 @@ const MakingKit lipstick_kit{
     .intro = {.bowl_to = {0, -1.23},
               .bowl_ease = Ease::Linear,
               .settle = 0.2,
-              .first = {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}},
-    .colours = {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"}, {"Green", "green_ind"},
-                {"Orange", "orange_ind"}},
+              .first = {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true,
+                        "gl_ind"}},
+    .colours = {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"},
+                {"Green", "green_ind"}, {"Orange", "orange_ind"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
                     [](const std::string&) { return 1.0; },
                     // The red bottle keeps its liquid.
                     [](const std::string& c) { return c != "Red"; }},
     // The lipstick cap flips open slower, and shines until it is pressed.
-    .cap = MakingCap{.cap = "Cap", .shines = true, .angle = {186, 0, 0}, .open_time = 0.5, .ease = Ease::Linear},
+    .cap = MakingCap{
+        .cap = "Cap", .shines = true, .angle = {186, 0, 0}, .open_time = 0.5, .ease = Ease::Linear},
     .bowl = {{0, 0.5}, "bw_ind"},
     .next = {true, false, "mascara1", "mascara", nullptr, 11},
     .home = {true, false, "mascara1", nullptr, nullptr, 7},

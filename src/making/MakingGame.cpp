@@ -277,8 +277,8 @@ void MakingGame::spoon_arrived(MakingStirring& st) {
 
 bool MakingGame::stir(MakingStirring& st) {
     const MakingStir& s = st.stir;
-    if (!st.stirring || !count_stroke(configured(st.spoon, s.field, s.spoon), st.last, st.threshold, st.count))
-        return false;
+    if (!st.stirring) return false;
+    if (!count_stroke(configured(st.spoon, s.field, s.spoon), st.last, st.threshold, st.count)) return false;
     const int count = st.count;
     if (count == 20 || count == 40 || count == s.clear_at) {
         fade_all(s.layers, count == 20 ? 0.6 : count == 40 ? 0.3 : 0);
@@ -386,7 +386,9 @@ StepScript MakingGame::jar_fill(const MakingJarFill& f) {
 StepScript MakingGame::clear_for_jar(MakingClear c) {
     co_await wait(c.wait);
     SceneObject& spoon = find(c.spoon);
-    tweens().move_local(spoon, {c.spoon_to.x, c.spoon_to.y, spoon.local_position().z}, c.spoon_time).ease(c.spoon_ease);
+    tweens()
+        .move_local(spoon, {c.spoon_to.x, c.spoon_to.y, spoon.local_position().z}, c.spoon_time)
+        .ease(c.spoon_ease);
     co_await wait(c.spoon_time);
     slide(find("Bowl"), c.bowl_to, Ease::InOutBack);
     co_await wait(0.3);

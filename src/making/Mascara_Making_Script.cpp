@@ -19,7 +19,8 @@ const MakingKit mascara_kit{
     .drag = mascara_drag_table(),
     .intro = {.bowl_to = {0, -1.46},
               .bowl_ease = Ease::OutBack,
-              .first = {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}},
+              .first = {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48},
+                        false, "co_ind"}},
     .colours = {},
     .colour_pour = {},
     .cap = std::nullopt,
@@ -36,8 +37,8 @@ MakingFrame frame(const char* sprite) {
 // Both spoons share one stir hint, shown from each spoon's arrival.
 const MakingStir first_stir{
     .arrival_hint = "spoon_id2",
-    .layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
-               "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
+    .layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2",
+               "Wax_in_Bowl3", "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
     .frames = {{80, frame("Mascara1")}, {100, frame("Mascara2")}, {110, frame("Mascara3")}},
     .done_at = 130,
     .end_hint = "spoon_id2",
@@ -130,7 +131,9 @@ void Mascara_Making_Script::water_jug_drag() { pour(water_pour); }
 void Mascara_Making_Script::charcoal_drag() { pour(charcoal_pour); }
 void Mascara_Making_Script::water_jug_drag2() { pour(water2_pour); }
 
-void Mascara_Making_Script::arrived(const std::string& spoon) { spoon_arrived(spoon == "Spoon2" ? second_ : first_); }
+void Mascara_Making_Script::arrived(const std::string& spoon) {
+    spoon_arrived(spoon == "Spoon2" ? second_ : first_);
+}
 
 void Mascara_Making_Script::update() {
     if (stir(first_)) {

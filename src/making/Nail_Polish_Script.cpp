@@ -20,8 +20,8 @@ const MakingKit nail_kit{
               .bowl_ease = Ease::OutBack,
               .first = {"Bar", {4.24, -0.61}, Ease::OutBack},
               .first_offered = false},
-    .colours = {{"Red", "red_ind4"}, {"Purple", "purple_ind4"}, {"Blue", "blue_ind4"}, {"Green", "green_ind4"},
-                {"Pink", "pink_ind4"}},
+    .colours = {{"Red", "red_ind4"}, {"Purple", "purple_ind4"}, {"Blue", "blue_ind4"},
+                {"Green", "green_ind4"}, {"Pink", "pink_ind4"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "NailPolish/" + c; },
                     // The red puddle is drawn full size; the others grow half as much again.
                     [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
@@ -55,7 +55,9 @@ const MakingPour steel_pour{"Steel_Bottle", {1.41, 0.98}, 120, "Steel_Particle",
 
 const MakingJarFill nail_jar{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mixture", 1, 0.3,
                              "Jar_Cap", {0, 0.91}, "Jar", {0, -1.293},
-                             [](const std::string& c) { return "NailPolish/" + c + "_Color/" + c + "_Polish"; }};
+                             [](const std::string& c) {
+                                 return "NailPolish/" + c + "_Color/" + c + "_Polish";
+                             }};
 
 }  // namespace
 
