@@ -214,7 +214,8 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
-    /// After the last stirring, then the cap is enabled (a jar without a cap: the bowl is offered).
+    /// After the last stirring; then the jar's cap is enabled (and lit, if it shines), or a jar
+    /// without a cap has the bowl offered at once.
     tinsel::StepScript clear_for_jar(MakingClear clear);
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
     virtual void arrived(const std::string& /*object*/) {}
@@ -225,9 +226,6 @@ protected:
     /// The chosen bottle has poured and left; the game's next step.
     virtual void colour_poured() = 0;
 
-    /// The mixture wobble; `started` keeps it to one loop, `done` ends it.
-    void start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
-                      std::vector<std::string> unmirrored);
     /// The spoon is in: it is the child's, and its strokes count from now on.
     void spoon_arrived(MakingStirring& s);
     /// Counts a stroke (each frame) and takes the step it reaches. At the last, `stirring`
@@ -247,6 +245,9 @@ protected:
     bool colour_poured_ = false;
 
 private:
+    /// The mixture wobble; `started` keeps it to one loop, `done` ends it.
+    void start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
+                      std::vector<std::string> unmirrored);
     tinsel::StepScript ingredient_pour(const MakingPour& pour);
     tinsel::StepScript color_wait(int chosen, int choice);
     tinsel::StepScript color_pour(tinsel::ObjectHandle bottle);
