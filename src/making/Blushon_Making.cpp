@@ -20,8 +20,6 @@ const MakingKit blushon_kit{
     .drag = blushon_drag_table(),
     .intro = {.bowl_to = {0, -1.23},
               .first = {"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}},
-    .colours = {{"Red", "red_ind1"}, {"Purple", "purple_ind1"}, {"Blue", "blue_ind1"},
-                {"Green", "green_ind1"}, {"Pink", "pink_ind"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "Blushon/" + c; }},
     .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.69}, "bowl_ind"},

@@ -21,8 +21,6 @@ const MakingKit eyeshade_kit{
               .bowl_squeezes = false,
               .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false,
                         "powder_ind"}},
-    .colours = {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"},
-                {"Green", "green_ind2"}, {"Yellow", "yellow_ind"}},
     .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
     .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.6}, "bowl_ind1"},

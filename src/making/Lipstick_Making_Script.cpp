@@ -21,8 +21,6 @@ const MakingKit lipstick_kit{
               .settle = 0.2,
               .first = {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true,
                         "gl_ind"}},
-    .colours = {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"},
-                {"Green", "green_ind"}, {"Orange", "orange_ind"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
                     [](const std::string&) { return 1.0; },
                     // The red bottle keeps its liquid.

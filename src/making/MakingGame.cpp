@@ -18,11 +18,17 @@ using tinsel::Vec3;
 using tinsel::wait;
 
 namespace {
-std::string bottle_of(const MakingColour& c) { return std::string(c.name) + "_Bottle"; }
-std::string indicator_of(const MakingColour& c) { return bottle_of(c) + "_Ind"; }
-// The red bottle's indicator has two sparkles, the others three.
-int sparkles_of(const MakingColour& c) { return std::string(c.name) == "Red" ? 2 : 3; }
+// "Red" for "Red_Bottle".
+std::string colour_of(const DraggableRow& bottle) {
+    const std::string& name = bottle.object;
+    return name.substr(0, name.rfind("_Bottle"));
+}
 }  // namespace
+
+MakingGame::MakingGame(const MakingKit& kit) : kit_(kit) {
+    for (const DraggableRow& row : kit.drag.rows)
+        if (row.shape == IndicatorShape::ColourBottle && row.slides_bar) colours_.push_back(&row);
+}
 
 // ---- small steps ---------------------------------------------------------------------------
 
@@ -166,33 +172,34 @@ void MakingGame::choose_colour(int colour) {
 }
 
 StepScript MakingGame::color_wait(int chosen, int choice) {
-    const auto& colours = kit_.colours;
+    const auto& colours = colours_;
     // A later tap, or a bottle dropped meanwhile, ends this choice: nothing more may come in.
     auto superseded = [this, choice] { return colour_poured_ || choice != choice_; };
     for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
         if (c == chosen) continue;
-        slide(find(bottle_of(colours[c])), {-6.16, -1.23}, Ease::Linear);
-        SceneObject& ind = find(indicator_of(colours[c]));
-        show_with_children(ind, sparkles_of(colours[c]), false);
-        if (tweens().is_tweening(colours[c].tween_id)) tweens().kill(colours[c].tween_id);
+        const DraggableRow& other = *colours[c];
+        slide(find(other.object), {-6.16, -1.23}, Ease::Linear);
+        SceneObject& ind = find(other.indicator);
+        show_with_children(ind, other.indicator_children, false);
+        if (tweens().is_tweening(other.tween_id)) tweens().kill(other.tween_id);
         ind.set_local_position({0, 0, 0});
     }
     co_await wait(0.3);
     if (superseded()) co_return;
-    const MakingColour& mine = colours[chosen];
-    slide(find(bottle_of(mine)), {-3.31, -1.23}, Ease::Linear);
+    const DraggableRow& mine = *colours[chosen];
+    slide(find(mine.object), {-3.31, -1.23}, Ease::Linear);
     play_entry();
     co_await wait(0.3);
     if (superseded()) co_return;
-    SceneObject& ind = find(indicator_of(mine));
-    show_with_children(ind, sparkles_of(mine), true);
+    SceneObject& ind = find(mine.indicator);
+    show_with_children(ind, mine.indicator_children, true);
     // Tapped again: restart the bounce rather than stack a second one on it.
     tweens().kill(mine.tween_id);
     ind.set_local_position({0, 0, 0});
     bounce_y(ind, 0.47, mine.tween_id);
-    SceneObject& bottle = find(bottle_of(mine));
+    SceneObject& bottle = find(mine.object);
     if (!IngredientDrag::on(bottle)) attach(bottle);
-    color_name = mine.name;
+    color_name = colour_of(mine);
 }
 
 // ---- colour pour ---------------------------------------------------------------------------
@@ -205,8 +212,8 @@ void MakingGame::red_bottle_drag(std::string bottle) {
     SceneObject& b = find(bottle);
     colour_poured_ = true;
     // The colour poured is the bottle's own, even if another tap was still on its way in.
-    for (const MakingColour& c : kit_.colours)
-        if (bottle == bottle_of(c)) color_name = c.name;
+    for (const DraggableRow* c : colours_)
+        if (bottle == c->object) color_name = colour_of(*c);
     tinsel::set_sprite_asset(find(kit_.colour_pour.layer), kit_.colour_pour.layer_sprite(color_name));
     pour_pose(b, {-1.55, 0.81}, -110);
     start_script(color_pour(b.handle()));

@@ -46,12 +46,6 @@ struct MakingPour {
     bool first_wait = true;              ///< 0.1 s before the squeeze
 };
 
-/// The colour bar: one button per colour; the chosen bottle comes in, the others go off.
-struct MakingColour {
-    const char* name;     ///< "Red" ...; its bottle is name + "_Bottle"
-    const char* tween_id; ///< its indicator's bounce
-};
-
 /// How a colour bottle pours.
 struct MakingColourPour {
     const char* layer = "Color_in_Bowl";
@@ -169,7 +163,6 @@ struct MakingCap {
 struct MakingKit {
     const IngredientDragTable& drag;
     MakingIntro intro;
-    std::vector<MakingColour> colours;
     MakingColourPour colour_pour;
     std::optional<MakingCap> cap;  ///< none: the bowl is offered as soon as the jar is in
     MakingBowlOffer bowl;
@@ -178,7 +171,7 @@ struct MakingKit {
 
 class MakingGame : public tinsel::Behaviour {
 public:
-    explicit MakingGame(const MakingKit& kit) : kit_(kit) {}
+    explicit MakingGame(const MakingKit& kit);
     // A game's stirrings hold references to its own fields.
     MakingGame(const MakingGame&) = delete;
     MakingGame& operator=(const MakingGame&) = delete;
@@ -258,6 +251,9 @@ private:
     tinsel::StepScript cap_opening();
 
     const MakingKit& kit_;
+    /// The colour bar's bottles, in button order: the drag table's bottles whose drop sends the
+    /// bar away. The chosen one comes in; the others go off.
+    std::vector<const DraggableRow*> colours_;
     bool leaving_ = false;
     // The cap button is only disabled 0.2 s after the tap; a quick second tap must not re-run it.
     bool cap_opened_ = false;

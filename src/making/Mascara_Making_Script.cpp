@@ -21,7 +21,6 @@ const MakingKit mascara_kit{
               .bowl_ease = Ease::OutBack,
               .first = {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48},
                         false, "co_ind"}},
-    .colours = {},
     .colour_pour = {},
     .cap = std::nullopt,
     .bowl = {{0, 0.618}, "b3_ind"},

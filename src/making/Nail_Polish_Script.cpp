@@ -20,8 +20,6 @@ const MakingKit nail_kit{
               .bowl_ease = Ease::OutBack,
               .first = {"Bar", {4.24, -0.61}, Ease::OutBack},
               .first_offered = false},
-    .colours = {{"Red", "red_ind4"}, {"Purple", "purple_ind4"}, {"Blue", "blue_ind4"},
-                {"Green", "green_ind4"}, {"Pink", "pink_ind4"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "NailPolish/" + c; },
                     // The red puddle is drawn full size; the others grow half as much again.
                     [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
