@@ -1,11 +1,9 @@
 #include "making/Blushon_Making.h"
 
-#include "making/IngredientDrag.h"
 #include "making/making_ops.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
 #include "shell/BlinkAnimation.h"
 
 using tinsel::Ease;

@@ -1,16 +1,6 @@
 #include "making/EyeShade_Making.h"
 
-#include "making/IngredientDrag.h"
-#include "making/making_ops.h"
-#include "platform/game/game.h"
-#include "platform/scene/playback.h"
-#include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
-
 using tinsel::Ease;
-using tinsel::SceneObject;
-using tinsel::StepScript;
-using tinsel::wait;
 
 namespace {
 

@@ -14,6 +14,9 @@
 // jar or case, and the two ways out. Each game script derives from MakingGame and keeps only
 // its own steps.
 
+/// A sprite for the colour chosen (a mixture's frame, the jar's filling).
+using MakingFrame = std::function<std::string(const std::string& colour)>;
+
 /// An object slid in after a step, and what then points at it. No indicator: the game's
 /// `arrived` hook takes over (the spoon, the colour bar).
 struct MakingNext {
@@ -69,7 +72,7 @@ struct MakingJarFill {
     tinsel::Vec2 jar_to;
     /// The filling's sprite for the colour chosen, the bowl's particles then taking its
     /// material; none: both as laid out.
-    std::function<std::string(const std::string& colour)> filling_sprite{};
+    MakingFrame filling_sprite{};
 };
 
 /// One way out ("next" or "home").
@@ -87,13 +90,10 @@ struct MakingIntro {
     tinsel::Vec2 bowl_to;
     tinsel::Ease bowl_ease = tinsel::default_ease;
     bool bowl_squeezes = true;
-    double settle = 0.3;       ///< after the squeeze
+    double settle = 0.3;  ///< after the squeeze
     MakingNext first;
-    bool first_offered = true; ///< false: it only slides in (the colour bar, whose buttons take over)
+    bool first_offered = true;  ///< false: it only slides in (the colour bar, whose buttons take over)
 };
-
-/// A mixture sprite for the colour chosen.
-using MakingFrame = std::function<std::string(const std::string& colour)>;
 
 /// One stirring. When the spoon arrives the mixture takes its first frames and the spoon's
 /// hint may show. At 20, 40 and `clear_at` strokes the poured layers fade out as the mixture

@@ -1,11 +1,8 @@
 #include "making/Mascara_Making_Script.h"
 
-#include "making/IngredientDrag.h"
 #include "making/making_ops.h"
 #include "platform/game/game.h"
-#include "platform/scene/playback.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
 
 using tinsel::Ease;
 using tinsel::SceneObject;
