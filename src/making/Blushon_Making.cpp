@@ -1,11 +1,9 @@
 #include "making/Blushon_Making.h"
 
-#include "making/IngredientDrag.h"
 #include "making/making_ops.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
 #include "shell/BlinkAnimation.h"
 
 using tinsel::Ease;
@@ -17,11 +15,26 @@ using tinsel::wait;
 namespace {
 
 const MakingKit blushon_kit{
-    blushon_drag_table(),
-    {{"Red", "red_ind1"}, {"Purple", "purple_ind1"}, {"Blue", "blue_ind1"}, {"Green", "green_ind1"}, {"Pink", "pink_ind"}},
-    {"Color_in_Bowl", [](const std::string& c) { return "Blushon/" + c; }},
-    {true, true, "eyelash1", "eyeshade", nullptr, 11},
-    {false, false, "eyelash1", nullptr, nullptr, 7},
+    .drag = blushon_drag_table(),
+    .intro = {.bowl_to = {0, -1.23},
+              .first = {"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}},
+    .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "Blushon/" + c; }},
+    .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
+    .bowl = {{0, 0.69}, "bowl_ind"},
+    .next = {true, true, "eyelash1", "eyeshade", nullptr, 11},
+    .home = {false, false, "eyelash1", nullptr, nullptr, 7},
+};
+
+// The melted wax blends into the second mixture with the first.
+const MakingStir blushon_stir{
+    .first_frame = [](const std::string& c) { return "Blushon/" + c + "/" + c + "1"; },
+    .second_frame = [](const std::string& c) { return "Blushon/" + c + "_Mixture"; },
+    .arrival_hint = "spoon_id",
+    .layers = {"C_Oil_Bowl", "Oil_in_Bowl", "Color_in_Bowl"},
+    .mirrored = {"Mixture", "Mixture2"},
+    .blended = {"Mixture", "Melt_Wax"},
+    .done_at = 150,
+    .end_hint = "spoon_id",
 };
 
 MakingPour leaving_low(MakingPour p, tinsel::Vec2 out) {
@@ -41,14 +54,17 @@ const MakingPour oil_pour = leaving_low(
 
 // The blush fills the jar to half its size.
 const MakingJarFill jar_fill_table{{1, 0.27}, -50, true, "Mixture2", "Jar_Mixture", 0.5, 0.5,
-                                   nullptr, {}, "Blushon_Jar", {0, -1.61}};
+                                   nullptr, {}, "Blushon_Jar", {0, -1.61},
+                                   [](const std::string& c) { return "Blushon/" + c + "_Mixture"; }};
 
 const tinsel::Vec3 hand_pointing{-40, 0, 78.233};
 const tinsel::Vec3 hand_resting{0, 0, 78.233};
 
 }  // namespace
 
-Blushon_Making::Blushon_Making() : MakingGame(blushon_kit) {}
+Blushon_Making::Blushon_Making()
+    : MakingGame(blushon_kit),
+      stirring_{blushon_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(Blushon_Making, t) {
     using S = Blushon_Making;
@@ -89,20 +105,7 @@ void Blushon_Making::start() {
         bowl_box_ = *box;
         has_bowl_box_ = true;
     }
-    start_script(intro());
-}
-
-StepScript Blushon_Making::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.23});
-    play_entry();
-    co_await wait(0.3);
-    tweens().scale(find("Bowl"), 1.2, 0.1);
-    co_await wait(0.2);
-    tweens().scale(find("Bowl"), 1, 0.2);
-    co_await wait(0.3);
-    start_script(bring_in({"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}));
+    MakingGame::start();
 }
 
 // ---- wax and oven --------------------------------------------------------------------------
@@ -181,9 +184,7 @@ void Blushon_Making::oven_door_btn1() {
 StepScript Blushon_Making::door_opened() {
     if (auto* s = find("Oven_Door").sprite()) s->order = 20;
     co_await wait(0.5);
-    show_with_children(find("Bowl_Ind"), 1, true);
-    bounce(find("Bowl_Ind"), {0, 0.69}, "bowl_ind");
-    attach(find("Bowl"));
+    offer_bowl();
 }
 
 void Blushon_Making::bowl_drag() {
@@ -261,84 +262,28 @@ void Blushon_Making::pink_btn() { choose_colour(4); }
 void Blushon_Making::colour_poured() { start_script(bring_in({"Spoon", {0.35, -0.71}, Ease::OutBounce})); }
 
 void Blushon_Making::arrived(const std::string& object) {
-    if (object != "Spoon") return;  // the colour bar: its buttons take over
-    attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), "Blushon/" + color_name + "/" + color_name + "1");
-    tinsel::set_sprite_asset(find("Mixture2"), "Blushon/" + color_name + "_Mixture");
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id");
-    spoon_helper = true;
+    if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
 }
 
 void Blushon_Making::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
-}
-
-void Blushon_Making::count_stroke_milestone() {
-    switch (a) {
-        case 20:
-            fade_all({"C_Oil_Bowl", "Oil_in_Bowl", "Color_in_Bowl"}, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture", "Mixture2"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all({"C_Oil_Bowl", "Color_in_Bowl", "Oil_in_Bowl"}, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 60:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl", "C_Oil_Bowl"}, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 110: fade_all({"Mixture", "Mixture2", "Melt_Wax"}, 0.5); break;
-        case 130:
-            fade_all({"Melt_Wax", "Mixture"}, 0);
-            fade_all({"Mixture2"}, 1);
-            break;
-        case 150:
-            spoon_helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            tinsel::play_particles(find("Complete_Particle"));
-            win_sound_play();
-            show_sprite(find("Spoon_Ind"), false);
-            tweens().pause("spoon_id");
-            tinsel::stop_sound(find("Spoon_Sound"));
-            start_script(clear_for_jar("Blushon_Jar", {3.06, -1.44}));
-            break;
-        default: break;
-    }
+    if (stir(stirring_)) start_script(clear_for_jar({"Blushon_Jar", {3.06, -1.44}}));
 }
 
 // ---- jar -----------------------------------------------------------------------------------
 
-void Blushon_Making::jar_cap_btn() {
-    if (cap_opened_) return;
-    cap_opened_ = true;
-    start_script(jar_cap_wait());
-}
+void Blushon_Making::jar_cap_btn() { open_cap(); }
 
-StepScript Blushon_Making::jar_cap_wait() {
-    co_await wait(0.2);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = false;
-    SceneObject& ind = find("Bowl_Ind");
-    ind.set_local_position({0, 0, ind.local_position().z});
-    co_await wait(0.2);
-    tweens().rotate(find("Jar_Cap"), {200, 0, 0}, 0.3);
-    co_await wait(0.3);
+void Blushon_Making::cap_opened() {
     // The oven drop took the bowl's hit box; it needs one again to be picked up.
     SceneObject& bowl = find("Bowl");
     if (has_bowl_box_ && !bowl.hitbox()) bowl.add_hitbox() = bowl_box_;
     attach(bowl);
-    show_with_children(ind, 1, true);
+    show_with_children(find("Bowl_Ind"), 1, true);
     tweens().play("bowl_ind");
     bowl_helper = true;
 }
 
-void Blushon_Making::bowl_drag2() {
-    tinsel::set_sprite_asset(find("Jar_Mixture"), "Blushon/" + color_name + "_Mixture");
-    set_bowl_material();
-    fill_jar(jar_fill_table);
-}
+void Blushon_Making::bowl_drag2() { fill_jar(jar_fill_table); }
 
 void Blushon_Making::next_btn() { leave(blushon_kit.next); }
 void Blushon_Making::home_btn() { leave(blushon_kit.home); }

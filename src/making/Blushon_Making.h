@@ -42,17 +42,15 @@ public:
     void bowl_drag2();
 
 private:
-    tinsel::StepScript intro();
     tinsel::StepScript wax_pour();
     tinsel::StepScript door_opened();
     tinsel::StepScript bowl_in_oven();
     tinsel::StepScript bake();
     tinsel::StepScript take_out();
-    tinsel::StepScript jar_cap_wait();
 
     void colour_poured() override;
     void arrived(const std::string& object) override;
-    void count_stroke_milestone();
+    void cap_opened() override;
     /// The door button calls the handler of `step` (1 open, 2 close and bake, 3 open and
     /// take out) from now on, and is lit again.
     void door_calls(int step);
@@ -63,6 +61,5 @@ private:
     tinsel::HitBox bowl_box_;  ///< the bowl's hit box as laid out; the oven drop takes it away
     bool has_bowl_box_ = false;
     int door_step_ = 0;  ///< the door press expected now; 0 while none is
-    bool cap_opened_ = false;
-    bool wobbling_ = false;
+    MakingStirring stirring_;
 };

@@ -1,26 +1,31 @@
 #include "making/EyeShade_Making.h"
 
-#include "making/IngredientDrag.h"
-#include "making/making_ops.h"
-#include "platform/game/game.h"
-#include "platform/scene/playback.h"
-#include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
-
 using tinsel::Ease;
-using tinsel::SceneObject;
-using tinsel::StepScript;
-using tinsel::wait;
 
 namespace {
 
 const MakingKit eyeshade_kit{
-    eyeshade_drag_table(),
-    {{"Red", "red_ind2"}, {"Pink", "pink_ind1"}, {"Blue", "blue_ind2"}, {"Green", "green_ind2"}, {"Yellow", "yellow_ind"}},
-    {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
+    .drag = eyeshade_drag_table(),
+    .intro = {.bowl_to = {0, -1.09},
+              .bowl_ease = Ease::OutBack,
+              .bowl_squeezes = false,
+              .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false,
+                        "powder_ind"}},
+    .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
+    .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
+    .bowl = {{0, 0.6}, "bowl_ind1"},
     // Back through the makeover loading screen, which routes these keys.
-    {false, false, nullptr, nullptr, "selection", 2},
-    {false, false, nullptr, nullptr, "home", 2},
+    .next = {false, false, nullptr, nullptr, "selection", 2},
+    .home = {false, false, nullptr, nullptr, "home", 2},
+};
+
+// Clear at 80, done at 100, no blend; the spoon's hint is left as it is at the end.
+const MakingStir eyeshade_stir{
+    .first_frame = [](const std::string& c) { return "EyeShade/" + c + "_Jar"; },
+    .arrival_hint = "spoon_id1",
+    .layers = {"Powder_in_Bowl", "Glitter_in_Bowl"},
+    .clear_at = 80,
+    .done_at = 100,
 };
 
 MakingPour powder_pour() {
@@ -33,11 +38,14 @@ MakingPour powder_pour() {
 const MakingPour powder = powder_pour();
 
 const MakingJarFill case_fill{{1, 0.27}, -50, true, "Mixture", "Jar_Mixture", 1, 0.5,
-                              nullptr, {}, "EyeShade_Jar", {0, -1.61}};
+                              nullptr, {}, "EyeShade_Jar", {0, -1.61},
+                              [](const std::string& c) { return "EyeShade/" + c + "_Jar"; }};
 
 }  // namespace
 
-EyeShade_Making::EyeShade_Making() : MakingGame(eyeshade_kit) {}
+EyeShade_Making::EyeShade_Making()
+    : MakingGame(eyeshade_kit),
+      stirring_{eyeshade_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(EyeShade_Making, t) {
     using S = EyeShade_Making;
@@ -64,17 +72,6 @@ TINSEL_BEHAVIOUR(EyeShade_Making, t) {
              "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-void EyeShade_Making::start() { start_script(intro()); }
-
-StepScript EyeShade_Making::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.09}, Ease::OutBack);
-    play_entry();
-    co_await wait(0.3);
-    start_script(bring_in({"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false, "powder_ind"}));
-}
-
 void EyeShade_Making::powder_drag() { pour(powder); }
 
 void EyeShade_Making::red_btn() { choose_colour(0); }
@@ -86,70 +83,16 @@ void EyeShade_Making::yellow_btn() { choose_colour(4); }
 void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.81}, Ease::OutBounce})); }
 
 void EyeShade_Making::arrived(const std::string& object) {
-    if (object != "Spoon") return;  // the colour bar: its buttons take over
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id1");
-    attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), "EyeShade/" + color_name + "_Jar");
-    spoon_helper = true;
+    if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
 }
 
 void EyeShade_Making::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
+    if (stir(stirring_)) start_script(clear_for_jar({"EyeShade_Jar", {3.06, -1.44}}));
 }
 
-void EyeShade_Making::count_stroke_milestone() {
-    switch (a) {
-        case 20:
-            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 80:
-            fade_all({"Powder_in_Bowl", "Glitter_in_Bowl"}, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 100:
-            spoon_helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            win_sound_play();
-            tinsel::stop_sound(find("Spoon_Sound"));
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(clear_for_jar("EyeShade_Jar", {3.06, -1.44}));
-            break;
-        default: break;
-    }
-}
+void EyeShade_Making::jar_cap_btn() { open_cap(); }
 
-void EyeShade_Making::jar_cap_btn() {
-    if (cap_opened_) return;
-    cap_opened_ = true;
-    start_script(jar_cap_wait());
-}
-
-StepScript EyeShade_Making::jar_cap_wait() {
-    co_await wait(0.2);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = false;
-    SceneObject& ind = find("Bowl_Ind");
-    ind.set_local_position({0, 0, ind.local_position().z});
-    co_await wait(0.2);
-    tweens().rotate(find("Jar_Cap"), {200, 0, 0}, 0.3);
-    co_await wait(0.3);
-    attach(find("Bowl"));
-    show_with_children(ind, 1, true);
-    bounce(ind, {0, 0.6}, "bowl_ind1");
-}
-
-void EyeShade_Making::bowl_drag() {
-    tinsel::set_sprite_asset(find("Jar_Mixture"), "EyeShade/" + color_name + "_Jar");
-    set_bowl_material();
-    fill_jar(case_fill);
-}
+void EyeShade_Making::bowl_drag() { fill_jar(case_fill); }
 
 void EyeShade_Making::next_btn() { leave(eyeshade_kit.next); }
 void EyeShade_Making::home_btn() { leave(eyeshade_kit.home); }

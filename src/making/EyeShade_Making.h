@@ -16,7 +16,6 @@ public:
     double threshold = 0.4;
     int a = 0;
 
-    void start() override;
     void update() override;
 
     void red_btn();
@@ -32,13 +31,8 @@ public:
     void bowl_drag();
 
 private:
-    tinsel::StepScript intro();
-    tinsel::StepScript jar_cap_wait();
-
     void colour_poured() override;
     void arrived(const std::string& object) override;
-    void count_stroke_milestone();
 
-    bool cap_opened_ = false;
-    bool wobbling_ = false;
+    MakingStirring stirring_;
 };

@@ -33,7 +33,7 @@ struct DraggableRow {
     std::string tween_id;        ///< the indicator's looping tween
     std::string handler;         ///< game-script handler of a counted drop ("" for spoons)
     bool passes_object = false;  ///< the handler takes the dropped object's name
-    bool slides_bar = false;     ///< a counted drop sends "Bar" off screen first
+    bool slides_bar = false;     ///< a counted drop sends "Bar" off screen first (the bar's bottles)
     bool is_bowl = false;        ///< tested against the bowl box instead of the ingredient box
     std::string second_handler;  ///< bowl whose second drop (game flag set) calls this instead
     std::string spoon_sound;     ///< spoons only

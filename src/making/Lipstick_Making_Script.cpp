@@ -1,28 +1,42 @@
 #include "making/Lipstick_Making_Script.h"
 
-#include "making/IngredientDrag.h"
-#include "making/making_ops.h"
-#include "platform/game/game.h"
-#include "platform/scene/playback.h"
-#include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
-
 using tinsel::Ease;
-using tinsel::SceneObject;
-using tinsel::StepScript;
-using tinsel::wait;
 
 namespace {
 
 const MakingKit lipstick_kit{
-    lipstick_drag_table(),
-    {{"Red", "red_ind"}, {"Purple", "purple_ind"}, {"Blue", "blue_ind"}, {"Green", "green_ind"}, {"Orange", "orange_ind"}},
-    {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
-     [](const std::string&) { return 1.0; },
-     // The red bottle keeps its liquid.
-     [](const std::string& c) { return c != "Red"; }},
-    {true, false, "mascara1", "mascara", nullptr, 11},
-    {true, false, "mascara1", nullptr, nullptr, 7},
+    .drag = lipstick_drag_table(),
+    .intro = {.bowl_to = {0, -1.23},
+              .bowl_ease = Ease::Linear,
+              .settle = 0.2,
+              .first = {"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true,
+                        "gl_ind"}},
+    .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return c + "_Color"; },
+                    [](const std::string&) { return 1.0; },
+                    // The red bottle keeps its liquid.
+                    [](const std::string& c) { return c != "Red"; }},
+    // The lipstick cap flips open slower, and shines until it is pressed.
+    .cap = MakingCap{
+        .cap = "Cap", .shines = true, .angle = {186, 0, 0}, .open_time = 0.5, .ease = Ease::Linear},
+    .bowl = {{0, 0.5}, "bw_ind"},
+    .next = {true, false, "mascara1", "mascara", nullptr, 11},
+    .home = {true, false, "mascara1", nullptr, nullptr, 7},
+};
+
+MakingFrame frame(const char* suffix) {
+    return [suffix](const std::string& c) { return "Mixture_" + c + "/" + c + suffix; };
+}
+
+// The glycerine is not faded; the mixture changes frame at 80 and 100, then blends. The
+// spoon's hint is left as it is at the end.
+const MakingStir lipstick_stir{
+    .first_frame = frame("_Mix1"),
+    .second_frame = frame("_Bowl"),
+    .arrival_hint = "spoon_id1",
+    .layers = {"Oil_in_Bowl", "Color_in_Bowl"},
+    .frames = {{80, frame("_Mix2")}, {100, frame("_Mix3")}},
+    .blended = {"Mixture"},
+    .done_at = 150,
 };
 
 // Both bottles leave up and to the right, bouncing upright first.
@@ -44,12 +58,23 @@ const MakingPour glycerine_pour = lipstick_pour(
 const MakingPour oil_pour = lipstick_pour("Oil_Bottle", {1.85, 1.31}, "Oil_Particle", "Oil_Sound", "Oil_in_Bowl",
                                           {"Bar", {4.24, -0.61}, Ease::OutBack});
 
+// The spoon leaves slower, higher and bouncing.
+const MakingClear lipstick_clear{.jar = "Lipstick_Jar",
+                                 .jar_to = {2.94, -1.61},
+                                 .wait = 0.5,
+                                 .spoon_to = {0.33, 5.08},
+                                 .spoon_time = 0.5,
+                                 .spoon_ease = Ease::InOutBack,
+                                 .bowl_to = {-3.07, -1.23}};
+
 const MakingJarFill case_fill{{1.11, 0.55}, -50, true, "Mixture2", "Lipstick_Mixture", 1, 0.5,
-                              nullptr, {}, "Lipstick_Jar", {0, -1.61}};
+                              nullptr, {}, "Lipstick_Jar", {0, -1.61},
+                              [](const std::string& c) { return c + "_Jar"; }};
 
 }  // namespace
 
-Lipstick_Making_Script::Lipstick_Making_Script() : MakingGame(lipstick_kit) {}
+Lipstick_Making_Script::Lipstick_Making_Script()
+    : MakingGame(lipstick_kit), stirring_{lipstick_stir, obj, lastPos, threshold, a, helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
     using S = Lipstick_Making_Script;
@@ -78,21 +103,6 @@ TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
              "Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-void Lipstick_Making_Script::start() { start_script(intro()); }
-
-StepScript Lipstick_Making_Script::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.23}, Ease::Linear);
-    play_entry();
-    co_await wait(0.3);
-    tweens().scale(find("Bowl"), 1.2, 0.1);
-    co_await wait(0.2);
-    tweens().scale(find("Bowl"), 1, 0.2);
-    co_await wait(0.2);
-    start_script(bring_in({"Glycerine", {3.59, -0.74}, Ease::OutBounce, "Glycerine_Ind", {0, 0.83}, true, "gl_ind"}));
-}
-
 void Lipstick_Making_Script::glycerine_drag() { pour(glycerine_pour); }
 void Lipstick_Making_Script::oil_bottle_drag() { pour(oil_pour); }
 
@@ -104,98 +114,17 @@ void Lipstick_Making_Script::orange_btn() { choose_colour(4); }
 
 void Lipstick_Making_Script::colour_poured() { start_script(bring_in({"Spoon", {0.09, -0.88}, Ease::OutBounce})); }
 
-std::string Lipstick_Making_Script::mixture(const char* frame) const {
-    return "Mixture_" + color_name + "/" + color_name + frame;
-}
-
 void Lipstick_Making_Script::arrived(const std::string& object) {
-    if (object != "Spoon") return;  // the colour bar: its buttons take over
-    attach(find("Spoon"));
-    tinsel::set_sprite_asset(find("Mixture"), mixture("_Mix1"));
-    tinsel::set_sprite_asset(find("Mixture2"), mixture("_Bowl"));
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id1");
-    helper = true;
+    if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
 }
 
 void Lipstick_Making_Script::update() {
-    if (helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
+    if (stir(stirring_)) start_script(clear_for_jar(lipstick_clear));
 }
 
-void Lipstick_Making_Script::count_stroke_milestone() {
-    switch (a) {
-        case 20:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl"}, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl"}, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 60:
-            fade_all({"Oil_in_Bowl", "Color_in_Bowl"}, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 80: tinsel::set_sprite_asset(find("Mixture"), mixture("_Mix2")); break;
-        case 100: tinsel::set_sprite_asset(find("Mixture"), mixture("_Mix3")); break;
-        case 110: fade_all({"Mixture", "Mixture2"}, 0.5); break;
-        case 130:
-            fade_all({"Mixture"}, 0);
-            fade_all({"Mixture2"}, 1);
-            break;
-        case 150:
-            helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            tinsel::stop_sound(find("Spoon_Sound"));
-            win_sound_play();
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_stirring());
-            break;
-        default: break;
-    }
-}
+void Lipstick_Making_Script::cap_btn() { open_cap(); }
 
-StepScript Lipstick_Making_Script::after_stirring() {
-    co_await wait(0.5);
-    SceneObject& spoon = find("Spoon");
-    tweens().move_local(spoon, {0.33, 5.08, spoon.local_position().z}, 0.5).ease(Ease::InOutBack);
-    co_await wait(0.5);
-    SceneObject& bowl = find("Bowl");
-    tweens().move_local(bowl, {-3.07, -1.23, bowl.local_position().z}, 0.3).ease(Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("Lipstick_Jar"), {2.94, -1.61});
-    play_entry();
-    co_await wait(0.3);
-    if (auto* s = find("Cap").sprite()) s->shine = true;
-    if (auto* b = find("Cap").button()) b->enabled = true;
-}
-
-void Lipstick_Making_Script::cap_btn() {
-    if (cap_opened_) return;
-    cap_opened_ = true;
-    start_script(cap_wait());
-}
-
-StepScript Lipstick_Making_Script::cap_wait() {
-    co_await wait(0.2);
-    SceneObject& cap = find("Cap");
-    if (auto* b = cap.button()) b->enabled = false;
-    if (auto* s = cap.sprite()) s->shine = false;
-    co_await wait(0.2);
-    tweens().rotate(find("Cap"), {186, 0, 0}, 0.5).ease(Ease::Linear);
-    co_await wait(0.5);
-    attach(find("Bowl"));
-    show_with_children(find("Bowl_Ind"), 1, true);
-    bounce(find("Bowl_Ind"), {0, 0.5}, "bw_ind");
-}
-
-void Lipstick_Making_Script::bowl_drag() {
-    tinsel::set_sprite_asset(find("Lipstick_Mixture"), color_name + "_Jar");
-    set_bowl_material();
-    fill_jar(case_fill);
-}
+void Lipstick_Making_Script::bowl_drag() { fill_jar(case_fill); }
 
 void Lipstick_Making_Script::next_btn() { leave(lipstick_kit.next); }
 void Lipstick_Making_Script::home_btn() { leave(lipstick_kit.home); }

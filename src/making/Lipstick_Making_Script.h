@@ -15,7 +15,6 @@ public:
     bool helper = false;
     bool mix_helper = false;
 
-    void start() override;
     void update() override;
 
     void red_btn();
@@ -32,15 +31,8 @@ public:
     void bowl_drag();
 
 private:
-    tinsel::StepScript intro();
-    tinsel::StepScript after_stirring();
-    tinsel::StepScript cap_wait();
-
     void colour_poured() override;
     void arrived(const std::string& object) override;
-    void count_stroke_milestone();
-    std::string mixture(const char* frame) const;
 
-    bool cap_opened_ = false;
-    bool wobbling_ = false;
+    MakingStirring stirring_;
 };

@@ -18,11 +18,17 @@ using tinsel::Vec3;
 using tinsel::wait;
 
 namespace {
-std::string bottle_of(const MakingColour& c) { return std::string(c.name) + "_Bottle"; }
-std::string indicator_of(const MakingColour& c) { return bottle_of(c) + "_Ind"; }
-// The red bottle's indicator has two sparkles, the others three.
-int sparkles_of(const MakingColour& c) { return std::string(c.name) == "Red" ? 2 : 3; }
+// "Red" for "Red_Bottle".
+std::string colour_of(const DraggableRow& bottle) {
+    const std::string& name = bottle.object;
+    return name.substr(0, name.rfind("_Bottle"));
+}
 }  // namespace
+
+MakingGame::MakingGame(const MakingKit& kit) : kit_(kit) {
+    for (const DraggableRow& row : kit.drag.rows)
+        if (row.shape == IndicatorShape::ColourBottle && row.slides_bar) colours_.push_back(&row);
+}
 
 // ---- small steps ---------------------------------------------------------------------------
 
@@ -49,7 +55,7 @@ void MakingGame::attach(SceneObject& o) { IngredientDrag::attach(o, kit_.drag); 
 
 void MakingGame::play_entry() { start_script(entry()); }
 
-void MakingGame::fade_all(std::initializer_list<const char*> layers, double alpha) {
+void MakingGame::fade_all(const std::vector<const char*>& layers, double alpha) {
     for (const char* layer : layers) tweens().fade(find(layer), alpha, 0.3);
 }
 
@@ -67,6 +73,25 @@ void MakingGame::set_bowl_material() {
 }
 
 void MakingGame::win_sound_play() { play_sound_variant(*this, "Win_Sound"); }
+
+void MakingGame::start() { start_script(intro()); }
+
+StepScript MakingGame::intro() {
+    const MakingIntro& in = kit_.intro;
+    tinsel::play_sound_if_silent(find("Bg_Sound"));
+    co_await wait(0.5);
+    slide(find("Bowl"), in.bowl_to, in.bowl_ease);
+    play_entry();
+    co_await wait(0.3);
+    if (in.bowl_squeezes) {
+        tweens().scale(find("Bowl"), 1.2, 0.1);
+        co_await wait(0.2);
+        tweens().scale(find("Bowl"), 1, 0.2);
+        co_await wait(in.settle);
+    }
+    if (in.first_offered) start_script(bring_in(in.first));
+    else enter(in.first);
+}
 
 StepScript MakingGame::entry() {
     co_await wait(0.15);
@@ -147,33 +172,34 @@ void MakingGame::choose_colour(int colour) {
 }
 
 StepScript MakingGame::color_wait(int chosen, int choice) {
-    const auto& colours = kit_.colours;
+    const auto& colours = colours_;
     // A later tap, or a bottle dropped meanwhile, ends this choice: nothing more may come in.
     auto superseded = [this, choice] { return colour_poured_ || choice != choice_; };
     for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
         if (c == chosen) continue;
-        slide(find(bottle_of(colours[c])), {-6.16, -1.23}, Ease::Linear);
-        SceneObject& ind = find(indicator_of(colours[c]));
-        show_with_children(ind, sparkles_of(colours[c]), false);
-        if (tweens().is_tweening(colours[c].tween_id)) tweens().kill(colours[c].tween_id);
+        const DraggableRow& other = *colours[c];
+        slide(find(other.object), {-6.16, -1.23}, Ease::Linear);
+        SceneObject& ind = find(other.indicator);
+        show_with_children(ind, other.indicator_children, false);
+        if (tweens().is_tweening(other.tween_id)) tweens().kill(other.tween_id);
         ind.set_local_position({0, 0, 0});
     }
     co_await wait(0.3);
     if (superseded()) co_return;
-    const MakingColour& mine = colours[chosen];
-    slide(find(bottle_of(mine)), {-3.31, -1.23}, Ease::Linear);
+    const DraggableRow& mine = *colours[chosen];
+    slide(find(mine.object), {-3.31, -1.23}, Ease::Linear);
     play_entry();
     co_await wait(0.3);
     if (superseded()) co_return;
-    SceneObject& ind = find(indicator_of(mine));
-    show_with_children(ind, sparkles_of(mine), true);
+    SceneObject& ind = find(mine.indicator);
+    show_with_children(ind, mine.indicator_children, true);
     // Tapped again: restart the bounce rather than stack a second one on it.
     tweens().kill(mine.tween_id);
     ind.set_local_position({0, 0, 0});
     bounce_y(ind, 0.47, mine.tween_id);
-    SceneObject& bottle = find(bottle_of(mine));
+    SceneObject& bottle = find(mine.object);
     if (!IngredientDrag::on(bottle)) attach(bottle);
-    color_name = mine.name;
+    color_name = colour_of(mine);
 }
 
 // ---- colour pour ---------------------------------------------------------------------------
@@ -186,8 +212,8 @@ void MakingGame::red_bottle_drag(std::string bottle) {
     SceneObject& b = find(bottle);
     colour_poured_ = true;
     // The colour poured is the bottle's own, even if another tap was still on its way in.
-    for (const MakingColour& c : kit_.colours)
-        if (bottle == bottle_of(c)) color_name = c.name;
+    for (const DraggableRow* c : colours_)
+        if (bottle == c->object) color_name = colour_of(*c);
     tinsel::set_sprite_asset(find(kit_.colour_pour.layer), kit_.colour_pour.layer_sprite(color_name));
     pour_pose(b, {-1.55, 0.81}, -110);
     start_script(color_pour(b.handle()));
@@ -242,9 +268,87 @@ StepScript MakingGame::wobble(const bool& done, std::vector<std::string> mirrore
     } while (!done);
 }
 
+// ---- stirring ------------------------------------------------------------------------------
+
+void MakingGame::spoon_arrived(MakingStirring& st) {
+    const MakingStir& s = st.stir;
+    attach(find(s.spoon));
+    if (s.first_frame) tinsel::set_sprite_asset(find(s.mixture), s.first_frame(color_name));
+    if (s.second_frame) tinsel::set_sprite_asset(find("Mixture2"), s.second_frame(color_name));
+    if (s.arrival_hint) {
+        show_sprite(find("Spoon_Ind"), true);
+        tweens().play(s.arrival_hint);
+    }
+    st.stirring = true;
+}
+
+bool MakingGame::stir(MakingStirring& st) {
+    const MakingStir& s = st.stir;
+    if (!st.stirring) return false;
+    if (!count_stroke(configured(st.spoon, s.field, s.spoon), st.last, st.threshold, st.count)) return false;
+    const int count = st.count;
+    if (count == 20 || count == 40 || count == s.clear_at) {
+        fade_all(s.layers, count == 20 ? 0.6 : count == 40 ? 0.3 : 0);
+        fade_all({s.mixture}, count == 20 ? 0.3 : count == 40 ? 0.6 : 1);
+        if (count == 20) start_wobble(st.wobbling, st.mixed, s.mirrored, s.unmirrored);
+    }
+    for (const auto& [at, sprite] : s.frames)
+        if (count == at) tinsel::set_sprite_asset(find(s.mixture), sprite(color_name));
+    if (!s.blended.empty() && (count == 110 || count == 130)) {
+        fade_all(s.blended, count == 110 ? 0.5 : 0);
+        fade_all({"Mixture2"}, count == 110 ? 0.5 : 1);
+    }
+    if (count != s.done_at) return false;
+    st.stirring = false;
+    st.mixed = true;
+    IngredientDrag::detach(configured(st.spoon, s.field, s.spoon));
+    win_sound_play();
+    tinsel::stop_sound(find(s.sound));
+    if (s.end_hint) {
+        show_sprite(find("Spoon_Ind"), false);
+        tweens().pause(s.end_hint);
+    }
+    tinsel::play_particles(find("Complete_Particle"));
+    return true;
+}
+
 // ---- the jar or case -----------------------------------------------------------------------
 
+void MakingGame::open_cap() {
+    if (cap_opened_ || !kit_.cap) return;
+    cap_opened_ = true;
+    start_script(cap_opening());
+}
+
+StepScript MakingGame::cap_opening() {
+    const MakingCap& c = *kit_.cap;
+    co_await wait(0.2);
+    SceneObject& cap = find(c.cap);
+    if (auto* b = cap.button()) b->enabled = false;
+    if (auto* s = cap.sprite(); s && c.shines) s->shine = false;
+    if (c.resets_bowl_ind) {
+        SceneObject& ind = find("Bowl_Ind");
+        ind.set_local_position({0, 0, ind.local_position().z});
+    }
+    co_await wait(c.open_wait);
+    if (c.slides) slide(find(c.cap), c.slide_to);
+    else tweens().rotate(find(c.cap), c.angle, c.open_time).ease(c.ease);
+    co_await wait(c.open_time);
+    cap_opened();
+}
+
+void MakingGame::offer_bowl() {
+    SceneObject& bowl = find("Bowl");
+    if (!IngredientDrag::on(bowl)) attach(bowl);
+    show_with_children(find("Bowl_Ind"), 1, true);
+    bounce(find("Bowl_Ind"), kit_.bowl.to, kit_.bowl.id);
+}
+
 void MakingGame::fill_jar(const MakingJarFill& fill) {
+    if (fill.filling_sprite) {
+        tinsel::set_sprite_asset(find(fill.filling), fill.filling_sprite(color_name));
+        set_bowl_material();
+    }
     pour_pose(find("Bowl"), fill.pose, fill.angle);
     start_script(jar_fill(fill));
 }
@@ -286,16 +390,25 @@ StepScript MakingGame::jar_fill(const MakingJarFill& f) {
     }
 }
 
-StepScript MakingGame::clear_for_jar(const char* jar, tinsel::Vec2 jar_to) {
+StepScript MakingGame::clear_for_jar(MakingClear c) {
+    co_await wait(c.wait);
+    SceneObject& spoon = find(c.spoon);
+    tweens()
+        .move_local(spoon, {c.spoon_to.x, c.spoon_to.y, spoon.local_position().z}, c.spoon_time)
+        .ease(c.spoon_ease);
+    co_await wait(c.spoon_time);
+    slide(find("Bowl"), c.bowl_to, Ease::InOutBack);
     co_await wait(0.3);
-    slide(find("Spoon"), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find(jar), jar_to);
+    slide(find(c.jar), c.jar_to);
     play_entry();
     co_await wait(0.3);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = true;
+    if (!kit_.cap) {
+        offer_bowl();
+        co_return;
+    }
+    SceneObject& cap = find(kit_.cap->cap);
+    if (auto* b = cap.button()) b->enabled = true;
+    if (auto* s = cap.sprite(); s && kit_.cap->shines) s->shine = true;
 }
 
 // ---- leaving -------------------------------------------------------------------------------

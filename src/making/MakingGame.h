@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,9 +9,13 @@
 #include "platform/scene/behaviour.h"
 #include "platform/tween/ease.h"
 
-// What the five making games share, as per-game tables beside one mechanism: the colour bar
-// and its bottles, ingredient pours, the stroke counter, the pour into the jar or case, and
-// the two ways out. Each game script derives from MakingGame and keeps only its own steps.
+// What the five making games share, as per-game tables beside one mechanism: the opening, the
+// colour bar and its bottles, ingredient pours, the stirrings, the jar's cap, the pour into the
+// jar or case, and the two ways out. Each game script derives from MakingGame and keeps only
+// its own steps.
+
+/// A sprite for the colour chosen (a mixture's frame, the jar's filling).
+using MakingFrame = std::function<std::string(const std::string& colour)>;
 
 /// An object slid in after a step, and what then points at it. No indicator: the game's
 /// `arrived` hook takes over (the spoon, the colour bar).
@@ -44,12 +49,6 @@ struct MakingPour {
     bool first_wait = true;              ///< 0.1 s before the squeeze
 };
 
-/// The colour bar: one button per colour; the chosen bottle comes in, the others go off.
-struct MakingColour {
-    const char* name;     ///< "Red" ...; its bottle is name + "_Bottle"
-    const char* tween_id; ///< its indicator's bounce
-};
-
 /// How a colour bottle pours.
 struct MakingColourPour {
     const char* layer = "Color_in_Bowl";
@@ -71,6 +70,9 @@ struct MakingJarFill {
     tinsel::Vec2 cap_to{};
     const char* jar;
     tinsel::Vec2 jar_to;
+    /// The filling's sprite for the colour chosen, the bowl's particles then taking its
+    /// material; none: both as laid out.
+    MakingFrame filling_sprite{};
 };
 
 /// One way out ("next" or "home").
@@ -83,16 +85,98 @@ struct MakingWay {
     int scene;
 };
 
+/// The opening: "Bowl" slides in (and squeezes as it lands), then the first object.
+struct MakingIntro {
+    tinsel::Vec2 bowl_to;
+    tinsel::Ease bowl_ease = tinsel::default_ease;
+    bool bowl_squeezes = true;
+    double settle = 0.3;  ///< after the squeeze
+    MakingNext first;
+    bool first_offered = true;  ///< false: it only slides in (the colour bar, whose buttons take over)
+};
+
+/// One stirring. When the spoon arrives the mixture takes its first frames and the spoon's
+/// hint may show. At 20, 40 and `clear_at` strokes the poured layers fade out as the mixture
+/// fades in, and from 20 it wobbles; at given strokes the mixture changes frame; where there
+/// is a blend, it fades into "Mixture2" at 110 and 130; at `done_at` the spoon is let go.
+struct MakingStir {
+    const char* spoon = "Spoon";
+    const char* field = "obj";          ///< the scene-configured field naming the spoon
+    const char* sound = "Spoon_Sound";  ///< its stirring sound, stopped at the end
+    MakingFrame first_frame{};          ///< the mixture's on arrival; none: as laid out
+    MakingFrame second_frame{};         ///< "Mixture2"'s on arrival; none: as laid out
+    const char* arrival_hint = nullptr; ///< "Spoon_Ind" shows and this tween plays on arrival
+    std::vector<const char*> layers;
+    const char* mixture = "Mixture";
+    std::vector<std::string> mirrored{"Mixture"}, unmirrored{"Mixture"};
+    int clear_at = 60;
+    std::vector<std::pair<int, MakingFrame>> frames{};
+    std::vector<const char*> blended{};  ///< fade out as "Mixture2" comes in; empty: no blend
+    int done_at;
+    const char* end_hint = nullptr;  ///< "Spoon_Ind" hides and this tween pauses at the end
+};
+
+/// A stirring as the game script keeps it: its table and the game's own fields it counts
+/// with (named by the game, as the scene and its tests know them).
+struct MakingStirring {
+    const MakingStir& stir;
+    const tinsel::ObjectRef& spoon;  ///< the field `stir.field`
+    tinsel::Vec3& last;
+    const double& threshold;
+    int& count;
+    bool& stirring;  ///< strokes are counted
+    bool& mixed;     ///< done; ends the wobble
+    bool wobbling = false;
+};
+
+/// After the last stirring: the spoon leaves, the bowl steps aside and the jar slides in.
+struct MakingClear {
+    const char* jar;
+    tinsel::Vec2 jar_to;
+    const char* spoon = "Spoon";
+    double wait = 0.3;  ///< before the spoon leaves
+    tinsel::Vec2 spoon_to{0.33, 4.67};
+    double spoon_time = 0.3;
+    tinsel::Ease spoon_ease = tinsel::Ease::Linear;
+    tinsel::Vec2 bowl_to{-2.99, -1.23};
+};
+
+/// "Bowl_Ind" bouncing over the bowl, offered for the pour into the jar.
+struct MakingBowlOffer {
+    tinsel::Vec2 to;
+    const char* id;
+};
+
+/// The jar's cap, a button: it opens, then the bowl is offered.
+struct MakingCap {
+    const char* cap = "Jar_Cap";
+    bool shines = false;           ///< shines from the jar's arrival until it is pressed
+    bool resets_bowl_ind = false;  ///< "Bowl_Ind" back at its origin as it is pressed
+    double open_wait = 0.2;        ///< after it is pressed and disabled
+    bool slides = false;           ///< slid to `slide_to`; otherwise rotated to `angle`
+    tinsel::Vec2 slide_to{};
+    tinsel::Vec3 angle{};
+    double open_time = 0.3;
+    tinsel::Ease ease = tinsel::default_ease;
+};
+
 struct MakingKit {
     const IngredientDragTable& drag;
-    std::vector<MakingColour> colours;
+    MakingIntro intro;
     MakingColourPour colour_pour;
+    std::optional<MakingCap> cap;  ///< none: the bowl is offered as soon as the jar is in
+    MakingBowlOffer bowl;
     MakingWay next, home;
 };
 
 class MakingGame : public tinsel::Behaviour {
 public:
-    explicit MakingGame(const MakingKit& kit) : kit_(kit) {}
+    explicit MakingGame(const MakingKit& kit);
+    // A game's stirrings hold references to its own fields.
+    MakingGame(const MakingGame&) = delete;
+    MakingGame& operator=(const MakingGame&) = delete;
+
+    void start() override;
 
     std::string color_name;
 
@@ -113,7 +197,7 @@ protected:
     void bounce_y(tinsel::SceneObject& indicator, double y, const std::string& id);
     void attach(tinsel::SceneObject& object);
     void play_entry();
-    void fade_all(std::initializer_list<const char*> layers, double alpha);
+    void fade_all(const std::vector<const char*>& layers, double alpha);
     /// The scene-configured object field, or the named object (logged) when it is not set.
     tinsel::SceneObject& configured(const tinsel::ObjectRef& ref, const char* field, const char* name);
     /// The bowl's particle effect takes the colour's material.
@@ -123,9 +207,9 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
-    /// After the last stirring: the spoon leaves, the bowl steps aside, `jar` slides in to
-    /// `jar_to` and its "Jar_Cap" lights.
-    tinsel::StepScript clear_for_jar(const char* jar, tinsel::Vec2 jar_to);
+    /// After the last stirring; then the jar's cap is enabled (and lit, if it shines), or a jar
+    /// without a cap has the bowl offered at once.
+    tinsel::StepScript clear_for_jar(MakingClear clear);
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
     virtual void arrived(const std::string& /*object*/) {}
 
@@ -135,9 +219,18 @@ protected:
     /// The chosen bottle has poured and left; the game's next step.
     virtual void colour_poured() = 0;
 
-    /// The mixture wobble; `started` keeps it to one loop, `done` ends it.
-    void start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
-                      std::vector<std::string> unmirrored);
+    /// The spoon is in: it is the child's, and its strokes count from now on.
+    void spoon_arrived(MakingStirring& s);
+    /// Counts a stroke (each frame) and takes the step it reaches. At the last, `stirring`
+    /// clears, `mixed` is set, the spoon is let go with the win sound and true is returned,
+    /// for the game's next step.
+    bool stir(MakingStirring& s);
+
+    /// The cap button: opens the cap once, then `cap_opened`.
+    void open_cap();
+    virtual void cap_opened() { offer_bowl(); }
+    /// Attaches "Bowl" (unless it has its controller) and bounces "Bowl_Ind" over it.
+    void offer_bowl();
 
     void fill_jar(const MakingJarFill& fill);
     void leave(const MakingWay& way);
@@ -145,14 +238,24 @@ protected:
     bool colour_poured_ = false;
 
 private:
+    /// The mixture wobble; `started` keeps it to one loop, `done` ends it.
+    void start_wobble(bool& started, const bool& done, std::vector<std::string> mirrored,
+                      std::vector<std::string> unmirrored);
     tinsel::StepScript ingredient_pour(const MakingPour& pour);
     tinsel::StepScript color_wait(int chosen, int choice);
     tinsel::StepScript color_pour(tinsel::ObjectHandle bottle);
     tinsel::StepScript wobble(const bool& done, std::vector<std::string> mirrored, std::vector<std::string> unmirrored);
     tinsel::StepScript jar_fill(const MakingJarFill& fill);
     tinsel::StepScript leaving(const MakingWay& way);
+    tinsel::StepScript intro();
+    tinsel::StepScript cap_opening();
 
     const MakingKit& kit_;
+    /// The colour bar's bottles, in button order: the drag table's bottles whose drop sends the
+    /// bar away. The chosen one comes in; the others go off.
+    std::vector<const DraggableRow*> colours_;
     bool leaving_ = false;
+    // The cap button is only disabled 0.2 s after the tap; a quick second tap must not re-run it.
+    bool cap_opened_ = false;
     int choice_ = 0;  ///< the latest colour tap; an earlier one still sliding in gives way
 };

@@ -1,11 +1,8 @@
 #include "making/Mascara_Making_Script.h"
 
-#include "making/IngredientDrag.h"
 #include "making/making_ops.h"
 #include "platform/game/game.h"
-#include "platform/scene/playback.h"
 #include "platform/scene/scene_object.h"
-#include "platform/scene/sprite_assets.h"
 
 using tinsel::Ease;
 using tinsel::SceneObject;
@@ -14,12 +11,45 @@ using tinsel::wait;
 
 namespace {
 
+// No colour choice, and a jar without a cap.
 const MakingKit mascara_kit{
-    mascara_drag_table(),
-    {},
-    {},
-    {true, false, "nailpaint1", "nails", nullptr, 11},
-    {false, false, "nailpaint1", nullptr, nullptr, 7},
+    .drag = mascara_drag_table(),
+    .intro = {.bowl_to = {0, -1.46},
+              .bowl_ease = Ease::OutBack,
+              .first = {"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48},
+                        false, "co_ind"}},
+    .colour_pour = {},
+    .cap = std::nullopt,
+    .bowl = {{0, 0.618}, "b3_ind"},
+    .next = {true, false, "nailpaint1", "nails", nullptr, 11},
+    .home = {false, false, "nailpaint1", nullptr, nullptr, 7},
+};
+
+// A mixture frame that is the same whatever the colour.
+MakingFrame frame(const char* sprite) {
+    return [sprite](const std::string&) { return std::string(sprite); };
+}
+
+// Both spoons share one stir hint, shown from each spoon's arrival.
+const MakingStir first_stir{
+    .arrival_hint = "spoon_id2",
+    .layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2",
+               "Wax_in_Bowl3", "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
+    .frames = {{80, frame("Mascara1")}, {100, frame("Mascara2")}, {110, frame("Mascara3")}},
+    .done_at = 130,
+    .end_hint = "spoon_id2",
+};
+const MakingStir second_stir{
+    .spoon = "Spoon2",
+    .field = "obj2",
+    .sound = "Spoon_Sound2",
+    .arrival_hint = "spoon_id2",
+    .layers = {"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"},
+    .mixture = "Mixture2",
+    .mirrored = {"Mixture2"},
+    .unmirrored = {"Mixture2"},
+    .done_at = 110,
+    .end_hint = "spoon_id2",
 };
 
 MakingPour pulsed(MakingPour p, double pulse, double settle) {
@@ -55,7 +85,11 @@ const MakingJarFill jar_fill_table{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mi
 
 }  // namespace
 
-Mascara_Making_Script::Mascara_Making_Script() : MakingGame(mascara_kit) {}
+// The two stirrings share `lastPos`.
+Mascara_Making_Script::Mascara_Making_Script()
+    : MakingGame(mascara_kit),
+      first_{first_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper},
+      second_{second_stir, obj2, lastPos, threshold, b, spoon_helper2, mix_helper2} {}
 
 TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
     using S = Mascara_Making_Script;
@@ -85,21 +119,6 @@ TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
              "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-void Mascara_Making_Script::start() { start_script(intro()); }
-
-StepScript Mascara_Making_Script::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.46}, Ease::OutBack);
-    play_entry();
-    co_await wait(0.3);
-    tweens().scale(find("Bowl"), 1.2, 0.1);
-    co_await wait(0.2);
-    tweens().scale(find("Bowl"), 1, 0.2);
-    co_await wait(0.3);
-    start_script(bring_in({"Coconut_Oil", {3.41, -1.16}, tinsel::default_ease, "Coconut_Oil_Ind", {0, 0.48}, false, "co_ind"}));
-}
-
 void Mascara_Making_Script::coconut_oil_drag() { pour(coconut_pour); }
 void Mascara_Making_Script::butter_drag() { pour(butter_pour); }
 void Mascara_Making_Script::wax_drag() { pour(wax_pour); }
@@ -109,85 +128,16 @@ void Mascara_Making_Script::charcoal_drag() { pour(charcoal_pour); }
 void Mascara_Making_Script::water_jug_drag2() { pour(water2_pour); }
 
 void Mascara_Making_Script::arrived(const std::string& spoon) {
-    attach(find(spoon));
-    // Both spoons share one stir hint; it shows from the spoon's arrival.
-    show_sprite(find("Spoon_Ind"), true);
-    tweens().play("spoon_id2");
-    if (spoon == "Spoon2") spoon_helper2 = true;
-    else spoon_helper = true;
+    spoon_arrived(spoon == "Spoon2" ? second_ : first_);
 }
 
 void Mascara_Making_Script::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) first_milestone();
-    if (spoon_helper2 && count_stroke(configured(obj2, "obj2", "Spoon2"), lastPos, threshold, b)) second_milestone();
-}
-
-void Mascara_Making_Script::first_milestone() {
-    auto layers = {"Water_in_Bowl", "C_Oil_Bowl", "Butter_in_Bowl", "Wax_in_Bowl1", "Wax_in_Bowl2", "Wax_in_Bowl3",
-                   "Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"};
-    switch (a) {
-        case 20:
-            fade_all(layers, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all(layers, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 60:
-            fade_all(layers, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 80: tinsel::set_sprite_asset(find("Mixture"), "Mascara1"); break;
-        case 100: tinsel::set_sprite_asset(find("Mixture"), "Mascara2"); break;
-        case 110: tinsel::set_sprite_asset(find("Mixture"), "Mascara3"); break;
-        case 130: {
-            spoon_helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            win_sound_play();
-            SceneObject& ind = find("Spoon_Ind");
-            show_sprite(ind, false);
-            tweens().pause("spoon_id2");
-            tinsel::stop_sound(find("Spoon_Sound"));
-            ind.set_local_position({1.04, -0.82, ind.local_position().z});
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_first_stirring());
-            break;
-        }
-        default: break;
+    if (stir(first_)) {
+        SceneObject& ind = find("Spoon_Ind");
+        ind.set_local_position({1.04, -0.82, ind.local_position().z});
+        start_script(after_first_stirring());
     }
-}
-
-void Mascara_Making_Script::second_milestone() {
-    switch (b) {
-        case 20:
-            fade_all({"W_in_Bowl", "Mixture", "Charcoal_in_Bowl"}, 0.6);
-            fade_all({"Mixture2"}, 0.3);
-            start_wobble(wobbling2_, mix_helper2, {"Mixture2"}, {"Mixture2"});
-            break;
-        case 40:
-            fade_all({"W_in_Bowl", "Charcoal_in_Bowl", "Mixture"}, 0.3);
-            fade_all({"Mixture2"}, 0.6);
-            break;
-        case 60:
-            fade_all({"W_in_Bowl", "Charcoal_in_Bowl", "Mixture"}, 0);
-            fade_all({"Mixture2"}, 1);
-            break;
-        case 110:
-            spoon_helper2 = false;
-            mix_helper2 = true;
-            IngredientDrag::detach(configured(obj2, "obj2", "Spoon2"));
-            tinsel::stop_sound(find("Spoon_Sound2"));
-            win_sound_play();
-            show_sprite(find("Spoon_Ind"), false);
-            tweens().pause("spoon_id2");
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(after_second_stirring());
-            break;
-        default: break;
-    }
+    if (stir(second_)) start_script(clear_for_jar({"Jar", {2.97, -1.47}, "Spoon2"}));
 }
 
 StepScript Mascara_Making_Script::after_first_stirring() {
@@ -201,20 +151,6 @@ StepScript Mascara_Making_Script::after_first_stirring() {
     show_with_children(ind, 3, true);
     bounce_y(ind, 0.47, "chl_ind");
     attach(find("Charcoal_Bottle"));
-}
-
-StepScript Mascara_Making_Script::after_second_stirring() {
-    co_await wait(0.3);
-    slide(find("Spoon2"), {0.33, 4.67}, Ease::Linear);
-    co_await wait(0.3);
-    slide(find("Bowl"), {-2.99, -1.23}, Ease::InOutBack);
-    co_await wait(0.3);
-    slide(find("Jar"), {2.97, -1.47});
-    play_entry();
-    co_await wait(0.3);
-    attach(find("Bowl"));
-    show_with_children(find("Bowl_Ind"), 1, true);
-    bounce(find("Bowl_Ind"), {0, 0.618}, "b3_ind");
 }
 
 void Mascara_Making_Script::bowl_drag_work() { fill_jar(jar_fill_table); }

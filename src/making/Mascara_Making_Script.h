@@ -20,7 +20,6 @@ public:
     int b = 0;
     tinsel::ObjectRef obj2;
 
-    void start() override;
     void update() override;
 
     void next_btn();
@@ -36,15 +35,10 @@ public:
     void bowl_drag_work();
 
 private:
-    tinsel::StepScript intro();
     tinsel::StepScript after_first_stirring();
-    tinsel::StepScript after_second_stirring();
 
     void colour_poured() override {}
     void arrived(const std::string& object) override;
-    void first_milestone();
-    void second_milestone();
 
-    bool wobbling_ = false;
-    bool wobbling2_ = false;
+    MakingStirring first_, second_;
 };

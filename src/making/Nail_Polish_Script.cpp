@@ -1,26 +1,34 @@
 #include "making/Nail_Polish_Script.h"
 
-#include "making/IngredientDrag.h"
-#include "making/making_ops.h"
-#include "platform/game/game.h"
-#include "platform/scene/playback.h"
-#include "platform/scene/sprite_assets.h"
-
 using tinsel::Ease;
-using tinsel::SceneObject;
-using tinsel::StepScript;
-using tinsel::wait;
 
 namespace {
 
 const MakingKit nail_kit{
-    nail_polish_drag_table(),
-    {{"Red", "red_ind4"}, {"Purple", "purple_ind4"}, {"Blue", "blue_ind4"}, {"Green", "green_ind4"}, {"Pink", "pink_ind4"}},
-    {"Color_in_Bowl", [](const std::string& c) { return "NailPolish/" + c; },
-     // The red puddle is drawn full size; the others grow half as much again.
-     [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
-    {true, false, "blushon1", "blushon", nullptr, 11},
-    {false, false, "blushon1", nullptr, nullptr, 7},
+    .drag = nail_polish_drag_table(),
+    // The colour comes first: the bar slides in after the bowl.
+    .intro = {.bowl_to = {0, -1.09},
+              .bowl_ease = Ease::OutBack,
+              .first = {"Bar", {4.24, -0.61}, Ease::OutBack},
+              .first_offered = false},
+    .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "NailPolish/" + c; },
+                    // The red puddle is drawn full size; the others grow half as much again.
+                    [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
+    // The cap slides off rather than flipping open.
+    .cap = MakingCap{.open_wait = 0.1, .slides = true, .slide_to = {1.19, -0.206}},
+    .bowl = {{0, 0.618}, "b2_ind"},
+    .next = {true, false, "blushon1", "blushon", nullptr, 11},
+    .home = {false, false, "blushon1", nullptr, nullptr, 7},
+};
+
+// The spoon's hint is not shown on its arrival.
+const MakingStir nail_stir{
+    .first_frame = [](const std::string& c) { return "NailPolish/" + c + "_Color/Mixture1"; },
+    .second_frame = [](const std::string& c) { return "NailPolish/" + c + "_Color/Mixture2"; },
+    .layers = {"Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl", "Steel_in_Bowl", "Color_in_Bowl"},
+    .blended = {"Mixture"},
+    .done_at = 150,
+    .end_hint = "spoon_id3",
 };
 
 const MakingPour water_pour{"Water_Bottle", {1.5, 1.45}, 120, "Water_Particle", "Water_Sound", {"Water_in_Bowl"},
@@ -35,11 +43,15 @@ const MakingPour steel_pour{"Steel_Bottle", {1.41, 0.98}, 120, "Steel_Particle",
                             {"Spoon", {0.43, -0.74}, Ease::OutBack}};
 
 const MakingJarFill nail_jar{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mixture", 1, 0.3,
-                             "Jar_Cap", {0, 0.91}, "Jar", {0, -1.293}};
+                             "Jar_Cap", {0, 0.91}, "Jar", {0, -1.293},
+                             [](const std::string& c) {
+                                 return "NailPolish/" + c + "_Color/" + c + "_Polish";
+                             }};
 
 }  // namespace
 
-Nail_Polish_Script::Nail_Polish_Script() : MakingGame(nail_kit) {}
+Nail_Polish_Script::Nail_Polish_Script()
+    : MakingGame(nail_kit), stirring_{nail_stir, obj, lastPos, threshold, a, spoon_helper, mix_helper} {}
 
 TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
     t.field("color_name", static_cast<std::string Nail_Polish_Script::*>(&Nail_Polish_Script::color_name));
@@ -73,24 +85,6 @@ TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
              "Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
 }
 
-// ---- intro ---------------------------------------------------------------------------------
-
-void Nail_Polish_Script::start() { start_script(intro()); }
-
-StepScript Nail_Polish_Script::intro() {
-    tinsel::play_sound_if_silent(find("Bg_Sound"));
-    co_await wait(0.5);
-    slide(find("Bowl"), {0, -1.09}, Ease::OutBack);
-    play_entry();
-    co_await wait(0.3);
-    tweens().scale(find("Bowl"), 1.2, 0.1);
-    co_await wait(0.2);
-    tweens().scale(find("Bowl"), 1, 0.2);
-    co_await wait(0.3);
-    slide(find("Bar"), {4.24, -0.61}, Ease::OutBack);
-    play_entry();
-}
-
 // ---- colour choice and pours ---------------------------------------------------------------
 
 void Nail_Polish_Script::red_btn() { choose_colour(0); }
@@ -110,82 +104,19 @@ void Nail_Polish_Script::glitter_bottle_drag() { pour(glitter_pour); }
 void Nail_Polish_Script::steel_bottle_drag() { pour(steel_pour); }
 
 // The spoon, after the steel pour.
-void Nail_Polish_Script::arrived(const std::string&) {
-    tinsel::set_sprite_asset(find("Mixture"), "NailPolish/" + color_name + "_Color/Mixture1");
-    tinsel::set_sprite_asset(find("Mixture2"), "NailPolish/" + color_name + "_Color/Mixture2");
-    attach(find("Spoon"));
-    spoon_helper = true;
-}
+void Nail_Polish_Script::arrived(const std::string&) { spoon_arrived(stirring_); }
 
 // ---- stirring ------------------------------------------------------------------------------
 
 void Nail_Polish_Script::update() {
-    if (spoon_helper && count_stroke(configured(obj, "obj", "Spoon"), lastPos, threshold, a)) count_stroke_milestone();
-}
-
-void Nail_Polish_Script::count_stroke_milestone() {
-    switch (a) {
-        case 20:
-            fade_all({"Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl", "Steel_in_Bowl", "Color_in_Bowl"}, 0.6);
-            fade_all({"Mixture"}, 0.3);
-            start_wobble(wobbling_, mix_helper, {"Mixture"}, {"Mixture"});
-            break;
-        case 40:
-            fade_all({"Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl", "Steel_in_Bowl", "Color_in_Bowl"}, 0.3);
-            fade_all({"Mixture"}, 0.6);
-            break;
-        case 60:
-            fade_all({"Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl", "Steel_in_Bowl", "Color_in_Bowl"}, 0);
-            fade_all({"Mixture"}, 1);
-            break;
-        case 110:
-            fade_all({"Mixture", "Mixture2"}, 0.5);
-            break;
-        case 130:
-            fade_all({"Mixture"}, 0);
-            fade_all({"Mixture2"}, 1);
-            break;
-        case 150:
-            spoon_helper = false;
-            mix_helper = true;
-            IngredientDrag::detach(configured(obj, "obj", "Spoon"));
-            win_sound_play();
-            tinsel::stop_sound(find("Spoon_Sound"));
-            show_sprite(find("Spoon_Ind"), false);
-            tweens().pause("spoon_id3");
-            tinsel::play_particles(find("Complete_Particle"));
-            start_script(clear_for_jar("Jar", {3.023, -1.342}));
-            break;
-        default:
-            break;
-    }
+    if (stir(stirring_)) start_script(clear_for_jar({"Jar", {3.023, -1.342}}));
 }
 
 // ---- jar -----------------------------------------------------------------------------------
 
-void Nail_Polish_Script::jar_cap_btn() {
-    if (cap_opened_) return;
-    cap_opened_ = true;
-    start_script(jar_cap_wait());
-}
+void Nail_Polish_Script::jar_cap_btn() { open_cap(); }
 
-StepScript Nail_Polish_Script::jar_cap_wait() {
-    co_await wait(0.2);
-    if (auto* b = find("Jar_Cap").button()) b->enabled = false;
-    co_await wait(0.1);
-    slide(find("Jar_Cap"), {1.19, -0.206});
-    co_await wait(0.3);
-    SceneObject& bowl = find("Bowl");
-    if (!IngredientDrag::on(bowl)) attach(bowl);
-    show_with_children(find("Bowl_Ind"), 1, true);
-    bounce(find("Bowl_Ind"), {0, 0.618}, "b2_ind");
-}
-
-void Nail_Polish_Script::bowl_drag_work() {
-    tinsel::set_sprite_asset(find("Jar_Mixture"), "NailPolish/" + color_name + "_Color/" + color_name + "_Polish");
-    set_bowl_material();
-    fill_jar(nail_jar);
-}
+void Nail_Polish_Script::bowl_drag_work() { fill_jar(nail_jar); }
 
 // ---- leaving -------------------------------------------------------------------------------
 

@@ -16,7 +16,6 @@ public:
     double threshold = 0.4;
     int a = 0;
 
-    void start() override;
     void update() override;
 
     // Buttons.
@@ -38,14 +37,8 @@ public:
     void bowl_drag_work();
 
 private:
-    tinsel::StepScript intro();
-    tinsel::StepScript jar_cap_wait();
-
     void colour_poured() override;
     void arrived(const std::string& object) override;
-    void count_stroke_milestone();
 
-    // The cap button is only disabled 0.2 s after the tap; a quick second tap must not re-run it.
-    bool cap_opened_ = false;
-    bool wobbling_ = false;
+    MakingStirring stirring_;
 };

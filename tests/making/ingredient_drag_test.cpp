@@ -12,6 +12,7 @@
 #include "making/Mascara_Making_Drag.h"
 #include "making/Nail_Polish_Drag.h"
 #include "making_fixture.h"
+#include "pointer_rig.h"
 #include "platform/content/registry.h"
 #include "platform/game/game.h"
 
@@ -20,48 +21,22 @@ using namespace tinsel;
 namespace {
 
 // Drives the drag fixture scene with one game's table, through the normal pointer input.
-class DragRig {
+class DragRig : public PointerRig {
 public:
-    explicit DragRig(const IngredientDragTable& game_table) : table_(game_table) {
+    explicit DragRig(const IngredientDragTable& game_table)
+        : PointerRig("tests/fixtures/making"), table_(game_table) {
         table_.drag_type = "Fixture_Ingredient_Drag";
         table_.script_type = "Making_Fixture_Script";
         Making_Fixture_Script::table() = &table_;
         Making_Fixture_Script::calls().clear();
-        GameConfig c;
-        c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/making";
-        c.fresh = c.quiet = c.strict = true;
-        game_ = std::make_unique<Game>(c);
-        game_->input().set_viewport(1280, 720);
         game_->input().multi_touch = true;
-        game_->scenes().load("Drag_Fixture");
-        tick(2);
+        load("Drag_Fixture", 2);
     }
 
-    Game& game() { return *game_; }
-    SceneObject& o(const std::string& path) {
-        SceneObject* found = game_->scene().find(path);
-        if (!found) throw std::runtime_error("fixture has no " + path);
-        return *found;
-    }
     const std::vector<std::string>& calls() const { return Making_Fixture_Script::calls(); }
 
-    void tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) game_->tick(1.0 / 60);
-    }
-    Vec2 screen(Vec2 world) { return game_->input().world_to_screen(world, game_->scene()); }
-    void press(Vec2 world) {
-        game_->input().push(Input::Kind::Down, screen(world));
-        tick();
-    }
+    using PointerRig::press;
     void press(const std::string& name) { press(o(name).hitbox() ? o(name).hitbox_rect().centre() : o(name).position().xy()); }
-    void move(Vec2 world) {
-        game_->input().push(Input::Kind::Move, screen(world));
-        tick();
-    }
-    void release() {
-        game_->input().push(Input::Kind::Up, game_->input().pointer_screen());
-        tick();
-    }
     // A tap that does not move the object: its resting position is what the drop tests.
     void tap_at(const std::string& name, Vec2 at) {
         o(name).set_position(at);
@@ -74,7 +49,6 @@ public:
 
 private:
     IngredientDragTable table_;
-    std::unique_ptr<Game> game_;
 };
 
 struct Rect2 {

@@ -12,6 +12,7 @@
 #include "making/Lipstick_Making_Script.h"
 #include "making/Mascara_Making_Script.h"
 #include "making/Nail_Polish_Script.h"
+#include "pointer_rig.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tweens.h"
@@ -23,44 +24,15 @@ using namespace tinsel;
 namespace {
 
 // Plays a real making scene (or the bowl fixture) through the normal pointer input.
-class Rig {
+class Rig : public PointerRig {
 public:
-    explicit Rig(const std::string& scene, const char* content = "content") {
-        GameConfig c;
-        c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / content;
-        c.fresh = c.quiet = c.strict = true;
-        game_ = std::make_unique<Game>(c);
-        game_->input().set_viewport(1280, 720);
-        game_->scenes().load(scene);
-        tick(1);
+    explicit Rig(const std::string& scene, const char* content = "content") : PointerRig(content) {
+        load(scene, 1);
     }
 
-    Game& game() { return *game_; }
-    SceneObject& o(const std::string& path) {
-        SceneObject* found = game_->scene().find(path);
-        if (!found) throw std::runtime_error("scene has no " + path);
-        return *found;
-    }
     template <class T>
     T& script(const std::string& name) { return *o(name).get<T>(); }
 
-    void tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) game_->tick(1.0 / 60);
-    }
-    void wait(double seconds) { tick(static_cast<int>(seconds * 60 + 0.5)); }
-    Vec2 screen(Vec2 world) { return game_->input().world_to_screen(world, game_->scene()); }
-    void press(Vec2 world) {
-        game_->input().push(Input::Kind::Down, screen(world));
-        tick();
-    }
-    void move(Vec2 world) {
-        game_->input().push(Input::Kind::Move, screen(world));
-        tick();
-    }
-    void release() {
-        game_->input().push(Input::Kind::Up, game_->input().pointer_screen());
-        tick();
-    }
     void tap(const std::string& name) {
         press(o(name).hitbox_rect().centre());
         release();
@@ -73,10 +45,6 @@ public:
         for (int i = 1; i <= 8; ++i) move(grip + (to - offset - grip) * (i / 8.0));
         release();
     }
-    int errors() { return static_cast<int>(game_->log().error_count()); }
-
-private:
-    std::unique_ptr<Game> game_;
 };
 
 struct FirstIngredient {
