@@ -195,9 +195,21 @@ std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, 
         if (error) *error = "no scene file " + scene_file(name).string();
         return nullptr;
     }
-    auto j = read_json(scene_file(name), error);
-    if (!j) return nullptr;
-    return build_scene(game, *this, *j, name, index, error);
+    const fs::path file = scene_file(name);
+    auto text = read_file(file, 0, false);
+    if (!text) {
+        if (error) *error = "cannot open " + file.string();
+        return nullptr;
+    }
+    // Read straight into objects: no tree of the file is built and freed.
+    JsonDoc doc;
+    try {
+        doc.read(std::move(*text));
+    } catch (const std::exception& e) {
+        if (error) *error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+    return build_scene(game, *this, doc.root(), name, index, error);
 }
 
 }  // namespace tinsel
