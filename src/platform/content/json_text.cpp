@@ -72,10 +72,11 @@ private:
     }
     bool at(char c) const { return p_ != end_ && *p_ == c; }
     // Node references do not last: the table grows as it is read.
-    JsonNode& node(std::uint32_t i) { return d_.nodes_[i]; }
+    JsonNode& node(std::uint32_t i) { return d_.node(i); }
     std::uint32_t make(Kind kind) {
-        d_.nodes_.emplace_back().kind = kind;
-        return static_cast<std::uint32_t>(d_.nodes_.size() - 1);
+        const std::uint32_t i = d_.add_node();
+        node(i).kind = kind;
+        return i;
     }
 
     bool value(std::uint32_t& out, int depth) {
@@ -110,7 +111,7 @@ private:
         std::size_t n = open_.size() - from;
         if (members)
             n = sort_members(open_.data() + from, open_.data() + open_.size(),
-                             [&](std::uint32_t i) { return d_.nodes_[i].key; });
+                             [&](std::uint32_t i) { return d_.node(i).key; });
         JsonNode& c = node(container);
         c.first = static_cast<std::uint32_t>(d_.kids_.size());
         c.count = static_cast<std::uint32_t>(n);
@@ -322,22 +323,29 @@ json JsonNode::to_json() const {
     return nullptr;
 }
 
+std::uint32_t JsonDoc::add_node() {
+    if (nodes_ == blocks_.size() * block) blocks_.push_back(std::make_unique<JsonNode[]>(block));
+    node(nodes_) = JsonNode{};
+    return static_cast<std::uint32_t>(nodes_++);
+}
+
+void JsonDoc::clear() {
+    nodes_ = 0;
+    kids_.clear();
+    strings_.clear();
+}
+
 void JsonDoc::link() {
     links_.resize(kids_.size());
-    for (std::size_t i = 0; i < kids_.size(); ++i) links_[i] = &nodes_[kids_[i]];
-    for (JsonNode& n : nodes_)
-        if (n.is_structured()) n.items = links_.data() + n.first;
+    for (std::size_t i = 0; i < kids_.size(); ++i) links_[i] = &node(kids_[i]);
+    for (std::size_t i = 0; i < nodes_; ++i)
+        if (JsonNode& n = node(i); n.is_structured()) n.items = links_.data() + n.first;
 }
 
 void JsonDoc::read(std::string text) {
     text_ = std::move(text);
-    nodes_.clear();
-    kids_.clear();
-    strings_.clear();
+    clear();
     whole_.reset();
-    // About one value in every 8 bytes of the files the game ships.
-    nodes_.reserve(text_.size() / 8 + 1);
-    kids_.reserve(text_.size() / 8 + 1);
     if (DocReader(*this, text_).document()) {
         link();
         return;
@@ -347,15 +355,14 @@ void JsonDoc::read(std::string text) {
 }
 
 void JsonDoc::view(const json& j) {
-    nodes_.clear();
-    kids_.clear();
+    clear();
     // Breadth first, without recursion: each value's members or items are made together.
     std::vector<const json*> of;
-    nodes_.emplace_back();
+    add_node();
     of.push_back(&j);
     for (std::size_t i = 0; i < of.size(); ++i) {
         const json& v = *of[i];
-        JsonNode& n = nodes_[i];
+        JsonNode& n = node(i);
         if (v.is_null()) n.kind = Kind::null;
         else if (v.is_boolean()) {
             n.kind = Kind::boolean;
@@ -369,9 +376,9 @@ void JsonDoc::view(const json& j) {
             n.first = static_cast<std::uint32_t>(kids_.size());
             n.count = static_cast<std::uint32_t>(v.size());
             for (auto it = v.cbegin(); it != v.cend(); ++it) {
-                kids_.push_back(static_cast<std::uint32_t>(nodes_.size()));
-                JsonNode& kid = nodes_.emplace_back();  // `n` may have moved: not used below
-                if (v.is_object()) kid.key = it.key();
+                const std::uint32_t kid = add_node();
+                kids_.push_back(kid);
+                if (v.is_object()) node(kid).key = it.key();
                 of.push_back(&*it);
             }
         }

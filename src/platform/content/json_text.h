@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,15 +69,22 @@ public:
     void read(std::string text);
     /// Views nlohmann's tree `j`, which must outlive the document (any depth).
     void view(const nlohmann::json& j);
-    const JsonNode& root() const { return nodes_.front(); }
+    const JsonNode& root() const { return blocks_.front()[0]; }
 
 private:
     friend class DocReader;
     friend nlohmann::json parse_json(std::string_view text);
+    // Nodes live in blocks that never move, each smaller than what malloc maps afresh from the
+    // system, so a load reuses heap pages instead of faulting in new ones.
+    static constexpr std::size_t block = 1024;
+    JsonNode& node(std::size_t i) { return blocks_[i / block][i % block]; }
+    std::uint32_t add_node();
+    void clear();
     void link();
 
     std::string text_;
-    std::vector<JsonNode> nodes_;
+    std::vector<std::unique_ptr<JsonNode[]>> blocks_;
+    std::size_t nodes_ = 0;
     std::vector<std::uint32_t> kids_;
     std::vector<const JsonNode*> links_;
     std::deque<std::string> strings_;    // strings nlohmann decoded (escapes, non-ASCII)

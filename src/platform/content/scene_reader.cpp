@@ -678,8 +678,8 @@ struct Reader {
     void index(SceneObject& o) { first_.try_emplace(o.name(), o.handle()); }
     SceneObject* lookup(const std::string& at) {
         if (at.find('/') != std::string::npos) return scene.find(at);
-        auto it = first_.find(at);
-        return it == first_.end() ? nullptr : it->second.get();
+        const ObjectHandle* h = first_.find(at);
+        return h ? h->get() : nullptr;
     }
 
     void resolve() {
