@@ -110,7 +110,10 @@ std::vector<std::string> Content::scene_names() const {
 fs::path Content::asset_file(const std::string& path) const { return root_ / "art" / (path + ".svg"); }
 
 bool Content::has_asset(const std::string& path) const {
-    return safe_relative(path) && fs::is_regular_file(asset_file(path));
+    // Asked again at every load (behaviour fields, particles): the folder is looked at once.
+    auto it = assets_.find(path);
+    if (it == assets_.end()) it = assets_.emplace(path, safe_relative(path) && fs::is_regular_file(asset_file(path))).first;
+    return it->second;
 }
 
 std::optional<Vec2> Content::asset_pixels(const std::string& path) const {

@@ -324,7 +324,7 @@ json JsonNode::to_json() const {
 }
 
 std::uint32_t JsonDoc::add_node() {
-    if (nodes_ == blocks_.size() * block) blocks_.push_back(std::make_unique<JsonNode[]>(block));
+    if (nodes_ == blocks_.size() * block) blocks_.push_back(std::make_unique_for_overwrite<JsonNode[]>(block));
     node(nodes_) = JsonNode{};
     return static_cast<std::uint32_t>(nodes_++);
 }

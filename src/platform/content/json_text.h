@@ -14,20 +14,21 @@ namespace tinsel {
 /// One value of a JsonDoc, as nlohmann's tree would hold it: the same kinds (a whole number
 /// is unsigned unless negative), an object's members sorted by key with a repeated key
 /// keeping its last value.
+/// Plain data: `JsonNode{}` is a null.
 struct JsonNode {
     enum class Kind : std::uint8_t { null, boolean, integer, unsigned_, floating, string, array, object };
-    Kind kind = Kind::null;
-    bool boolean = false;
-    std::uint32_t count = 0;                  ///< items or members
-    std::uint32_t first = 0;                  ///< where they start in the document's list
-    const JsonNode* const* items = nullptr;   ///< items, or members in key order
-    std::string_view key;                     ///< the member name it sits under in an object
-    std::string_view text;                    ///< a string's value
+    Kind kind;
+    bool boolean;
+    std::uint32_t count;              ///< items or members
+    std::uint32_t first;              ///< where they start in the document's list
+    const JsonNode* const* items;     ///< items, or members in key order
+    std::string_view key;             ///< the member name it sits under in an object
+    std::string_view text;            ///< a string's value
     union {
         std::int64_t integer;
         std::uint64_t unsigned_;
         double floating;
-    } number{};
+    } number;
 
     bool is_null() const { return kind == Kind::null; }
     bool is_boolean() const { return kind == Kind::boolean; }

@@ -99,7 +99,7 @@ struct Name {
 };
 
 Node empty_node(Node::Kind kind) {
-    Node n;
+    Node n{};
     n.kind = kind;
     return n;
 }
@@ -384,7 +384,7 @@ struct Reader {
     }
 
     static std::string expand(std::string pattern, int i) {
-        auto put = [&](const std::string& key, int value) {
+        auto put = [&](std::string_view key, int value) {
             for (auto p = pattern.find(key); p != std::string::npos; p = pattern.find(key))
                 pattern.replace(p, key.size(), std::to_string(value));
         };
