@@ -208,7 +208,7 @@ private:
         ++p_;
         json v = json::parse(open, p_, nullptr, false);
         if (!v.is_string()) return false;
-        out = d_.strings_.emplace_back(std::move(v.get_ref<std::string&>()));
+        out = d_.strings_.emplace_front(std::move(v.get_ref<std::string&>()));
         return true;
     }
 

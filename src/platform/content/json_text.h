@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <deque>
+#include <forward_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,7 +77,7 @@ private:
     friend nlohmann::json parse_json(std::string_view text);
     // Nodes live in blocks that never move, each smaller than what malloc maps afresh from the
     // system, so a load reuses heap pages instead of faulting in new ones.
-    static constexpr std::size_t block = 1024;
+    static constexpr std::size_t block = 256;
     JsonNode& node(std::size_t i) { return blocks_[i / block][i % block]; }
     std::uint32_t add_node();
     void clear();
@@ -88,7 +88,7 @@ private:
     std::size_t nodes_ = 0;
     std::vector<std::uint32_t> kids_;
     std::vector<const JsonNode*> links_;
-    std::deque<std::string> strings_;    // strings nlohmann decoded (escapes, non-ASCII)
+    std::forward_list<std::string> strings_;  // strings nlohmann decoded (escapes, non-ASCII)
     std::optional<nlohmann::json> whole_;  // nlohmann's tree, when it read the text
 };
 
