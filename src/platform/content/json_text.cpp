@@ -29,6 +29,7 @@ void set_number(JsonNode& n, const json& v) {
 // last stays, as nlohmann's own parser keeps it. Members are few: insertion sort (stable).
 template <class Key>
 std::size_t sort_members(std::uint32_t* first, std::uint32_t* last, Key key) {
+    if (first == last) return 0;  // no members (and maybe no list yet)
     for (auto* i = first + 1; i < last; ++i)
         for (auto* j = i; j > first && key(*j) < key(*(j - 1)); --j) std::swap(*j, *(j - 1));
     auto* out = first;
