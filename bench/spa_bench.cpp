@@ -140,15 +140,22 @@ void BM_SpaFirstLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaFirstLoad)->Unit(benchmark::kMillisecond);
 
-// Spa.json from memory into a tree and freed: nlohmann's parser (0) and the game's (1).
+// Spa.json from memory into a tree and freed: nlohmann's parser (0) and the game's (1); and
+// into the flat document a scene load reads (2), which builds no tree.
 void BM_SpaParse(benchmark::State& state) {
     std::ifstream in(std::filesystem::path(TINSEL_SOURCE_DIR) / "content/scenes/Spa.json", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (auto _ : state) {
+        if (state.range(0) == 2) {
+            JsonDoc doc;
+            doc.read(text);
+            benchmark::DoNotOptimize(doc.root().count);
+            continue;
+        }
         auto j = state.range(0) ? parse_json(text) : nlohmann::json::parse(text);
         benchmark::DoNotOptimize(j);
     }
 }
-BENCHMARK(BM_SpaParse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpaParse)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -23,8 +23,8 @@ namespace {
 // Up to `most` bytes of a file (0: all of it) with one open and one read, the way the content
 // folder is read on every load; nullopt when it cannot be opened or, with `regular`, is not a
 // regular file. A directory opened as a file reads as empty, as a stream would read it.
-std::optional<std::string> read_file(const fs::path& file, std::size_t most, bool regular) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> read_file(const char* file, std::size_t most, bool regular) {
+    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     const bool stated = ::fstat(fd, &st) == 0;
@@ -53,18 +53,27 @@ std::optional<std::string> read_file(const fs::path& file, std::size_t most, boo
     return text;
 }
 
-std::optional<nlohmann::json> read_json(const fs::path& file, std::string* error) {
-    auto text = read_file(file, 0, false);
+std::optional<nlohmann::json> read_json(const std::string& file, std::string* error) {
+    auto text = read_file(file.c_str(), 0, false);
     if (!text) {
-        if (error) *error = "cannot open " + file.string();
+        if (error) *error = "cannot open " + file;
         return std::nullopt;
     }
     try {
         return parse_json(*text);
     } catch (const std::exception& e) {
-        if (error) *error = file.string() + ": " + e.what();
+        if (error) *error = file + ": " + e.what();
         return std::nullopt;
     }
+}
+
+// `root / folder / (name + ext)` as a plain string: a filesystem::path splits itself into
+// parts, which costs more than the open for the dozens of files a first load reads.
+std::string under(const fs::path& root, std::string_view folder, const std::string& name, std::string_view ext) {
+    std::string out = root.native();
+    if (!out.empty() && out.back() != '/') out += '/';
+    out.append(folder).append("/").append(name).append(ext);
+    return out;
 }
 
 // Asset and sound names come from scene files; keep them inside the content folder.
@@ -81,7 +90,7 @@ bool safe_relative(const std::string& p) {
 
 std::vector<std::string> Content::read_scene_table(Log& log) const {
     std::string error;
-    auto j = read_json(root_ / "scenes" / "table.json", &error);
+    auto j = read_json((root_ / "scenes" / "table.json").string(), &error);
     std::vector<std::string> out;
     if (!j || !j->contains("indices") || !(*j)["indices"].is_array()) {
         log.error("scene table: " + (error.empty() ? std::string("no \"indices\" list") : error));
@@ -110,7 +119,14 @@ std::vector<std::string> Content::scene_names() const {
 fs::path Content::asset_file(const std::string& path) const { return root_ / "art" / (path + ".svg"); }
 
 bool Content::has_asset(const std::string& path) const {
-    return safe_relative(path) && fs::is_regular_file(asset_file(path));
+    // Asked again at every load (behaviour fields, particles): the folder is looked at once.
+    auto it = assets_.find(path);
+    if (it == assets_.end()) {
+        struct stat st {};
+        const bool regular = safe_relative(path) && ::stat(under(root_, "art", path, ".svg").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        it = assets_.emplace(path, regular).first;
+    }
+    return it->second;
 }
 
 std::optional<Vec2> Content::asset_pixels(const std::string& path) const {
@@ -119,8 +135,8 @@ std::optional<Vec2> Content::asset_pixels(const std::string& path) const {
     std::optional<Vec2> size;
     // Most art states its size plainly in the root tag; only the rest needs librsvg.
     if (safe_relative(path)) {
-        const fs::path file = asset_file(path);
-        if (auto head = read_file(file, 2048, true)) {
+        const std::string file = under(root_, "art", path, ".svg");
+        if (auto head = read_file(file.c_str(), 2048, true)) {
             auto s = svg_size_from_root_tag(*head);
             if (!s) s = svg_size(file);
             if (s) size = Vec2{s->width, s->height};
@@ -136,7 +152,7 @@ const nlohmann::json* Content::sound(const std::string& name) const {
     auto it = sounds_.find(name);
     if (it == sounds_.end()) {
         std::optional<nlohmann::json> j;
-        if (safe_relative(name)) j = read_json(root_ / "audio" / (name + ".json"), nullptr);
+        if (safe_relative(name)) j = read_json(under(root_, "audio", name, ".json"), nullptr);
         it = sounds_.emplace(name, std::move(j)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -176,7 +192,7 @@ std::optional<Color> Content::material_color(const std::string& name) const {
     auto it = materials_.find(name);
     if (it != materials_.end()) return it->second;
     std::optional<Color> colour;
-    auto j = safe_relative(name) ? read_json(root_ / "materials" / (name + ".json"), nullptr) : std::nullopt;
+    auto j = safe_relative(name) ? read_json(under(root_, "materials", name, ".json"), nullptr) : std::nullopt;
     if (j && j->contains("color") && (*j)["color"].is_array() && (*j)["color"].size() >= 3) {
         auto& c = (*j)["color"];
         try {
@@ -195,9 +211,21 @@ std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, 
         if (error) *error = "no scene file " + scene_file(name).string();
         return nullptr;
     }
-    auto j = read_json(scene_file(name), error);
-    if (!j) return nullptr;
-    return build_scene(game, *this, *j, name, index, error);
+    const fs::path file = scene_file(name);
+    auto text = read_file(file.c_str(), 0, false);
+    if (!text) {
+        if (error) *error = "cannot open " + file.string();
+        return nullptr;
+    }
+    // Read straight into objects: no tree of the file is built and freed.
+    JsonDoc doc;
+    try {
+        doc.read(std::move(*text));
+    } catch (const std::exception& e) {
+        if (error) *error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+    return build_scene(game, *this, doc.root(), name, index, error);
 }
 
 }  // namespace tinsel

@@ -32,7 +32,7 @@ public:
     /// Every scene file name (without .json), sorted.
     std::vector<std::string> scene_names() const;
 
-    /// Art asset: path exists? size in world units (100 SVG px = 1 unit), or overlay units (px).
+    /// Art asset: path exists? (The folder is asked once per path per run.)
     bool has_asset(const std::string& path) const;
     std::filesystem::path asset_file(const std::string& path) const;
     /// Intrinsic size in SVG pixels; nullopt when missing or unreadable. Cached.
@@ -64,6 +64,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    mutable std::map<std::string, bool, std::less<>> assets_;
     mutable std::map<std::string, std::optional<Vec2>> sizes_;
     mutable std::map<std::string, std::optional<nlohmann::json>> sounds_;
     mutable std::map<std::string, double> durations_;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/content/content.h"
+#include "platform/content/json_text.h"
 #include "platform/content/registry.h"
 #include "platform/present/particles.h"
 #include "platform/game/game.h"
@@ -18,6 +19,7 @@
 namespace tinsel {
 
 using nlohmann::json;
+using Node = JsonNode;
 
 namespace {
 
@@ -67,9 +69,9 @@ std::string join_path(const std::vector<std::string>& names) {
 }
 
 // A value as the file has it, short enough for a log line (JSON would print NaN as null).
-std::string shown(const json& v) {
-    if (v.is_number_float() && !std::isfinite(v.get<double>())) return shown(v.get<double>());
-    return clipped(v.dump(-1, ' ', false, json::error_handler_t::replace));
+std::string shown(const Node& v) {
+    if (v.is_number_float() && !std::isfinite(v.as_double())) return shown(v.as_double());
+    return clipped(v.to_json().dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 // A key as messages name it ("sprite.tint[2]"), put together only when a message is written,
@@ -96,7 +98,13 @@ struct Name {
     }
 };
 
-[[noreturn]] void fail(const Name& key, const json& value, const std::string& why) {
+Node empty_node(Node::Kind kind) {
+    Node n{};
+    n.kind = kind;
+    return n;
+}
+
+[[noreturn]] void fail(const Name& key, const Node& value, const std::string& why) {
     throw std::runtime_error(key.str() + ": " + shown(value) + " " + why);
 }
 
@@ -104,21 +112,21 @@ struct Name {
     throw std::runtime_error(key + ": " + std::to_string(value) + " is over the limit of " + std::to_string(limit));
 }
 
-double number(const json& v, const Name& key, Range r) {
+double number(const Node& v, const Name& key, Range r) {
     if (!v.is_number()) fail(key, v, "is not a number");
-    const double x = v.get<double>();
+    const double x = v.as_double();
     if (!(x >= r.lo && x <= r.hi)) fail(key, v, "is outside " + shown(r.lo) + ".." + shown(r.hi));
     return x;
 }
 
-int whole(const json& v, const Name& key, Range r) {
+int whole(const Node& v, const Name& key, Range r) {
     const double x = number(v, key, r);
     if (x != std::floor(x)) fail(key, v, "is not a whole number");
     return static_cast<int>(x);
 }
 
 // [x, y], or one number for both.
-Vec2 vec2(const json& v, const Name& key, Range r) {
+Vec2 vec2(const Node& v, const Name& key, Range r) {
     if (v.is_number()) {
         double x = number(v, key, r);
         return {x, x};
@@ -128,7 +136,7 @@ Vec2 vec2(const json& v, const Name& key, Range r) {
 }
 
 // [x, y] (z from `fallback`), [x, y, z], or one number for all three.
-Vec3 vec3(const json& v, const Name& key, Range r, Vec3 fallback) {
+Vec3 vec3(const Node& v, const Name& key, Range r, Vec3 fallback) {
     if (v.is_number()) {
         double x = number(v, key, r);
         return {x, x, x};
@@ -137,7 +145,7 @@ Vec3 vec3(const json& v, const Name& key, Range r, Vec3 fallback) {
     return {number(v[0], key[0], r), number(v[1], key[1], r), v.size() > 2 ? number(v[2], key[2], r) : fallback.z};
 }
 
-Color colour(const json& v, const Name& key) {
+Color colour(const Node& v, const Name& key) {
     if (!v.is_array() || v.size() < 3 || v.size() > 4) fail(key, v, "is not [r, g, b] or [r, g, b, a]");
     Color c{number(v[0], key[0], colour_range), number(v[1], key[1], colour_range),
             number(v[2], key[2], colour_range), v.size() > 3 ? number(v[3], key[3], colour_range) : 1.0};
@@ -198,49 +206,49 @@ std::optional<K> key_of(std::string_view k) {
 // The members are walked once, each into the slot of its key; other members are ignored.
 // `prefix` names it in messages ("sprite.") and outlives the entry.
 struct Entry {
-    const json& j;
+    const Node& j;
     std::string_view prefix;
-    std::array<const json*, key_count> slots{};
+    std::array<const Node*, key_count> slots{};
 
-    Entry(const json& j, std::string_view prefix) : j(j), prefix(prefix) {
+    Entry(const Node& j, std::string_view prefix) : j(j), prefix(prefix) {
         if (!j.is_object()) fail(prefix.empty() ? "entry" : std::string(prefix.substr(0, prefix.size() - 1)), j, "is not a JSON object");
-        for (auto it = j.cbegin(); it != j.cend(); ++it)
-            if (auto k = key_of(it.key())) slots[*k] = &*it;
+        for (const Node* m : j)
+            if (auto k = key_of(m->key)) slots[*k] = m;
     }
-    const json* find(K k) const { return slots[k]; }
+    const Node* find(K k) const { return slots[k]; }
     Name key(K k) const { return {prefix, key_names[k]}; }
 
     double number(K k, Range r, double fallback) const {
-        const json* v = find(k);
+        const Node* v = find(k);
         return v ? tinsel::number(*v, key(k), r) : fallback;
     }
     int whole(K k, Range r, int fallback) const {
-        const json* v = find(k);
+        const Node* v = find(k);
         return v ? tinsel::whole(*v, key(k), r) : fallback;
     }
     bool flag(K k, bool fallback) const {
-        const json* v = find(k);
+        const Node* v = find(k);
         if (!v) return fallback;
         if (!v->is_boolean()) fail(key(k), *v, "is not true or false");
-        return v->get<bool>();
+        return v->boolean;
     }
     std::string text(K k, const std::string& fallback) const {
-        const json* v = find(k);
+        const Node* v = find(k);
         if (!v) return fallback;
         if (!v->is_string()) fail(key(k), *v, "is not a text");
-        return v->get<std::string>();
+        return std::string(v->text);
     }
     Vec2 vec2(K k, Range r, Vec2 fallback) const {
-        const json* v = find(k);
+        const Node* v = find(k);
         return v ? tinsel::vec2(*v, key(k), r) : fallback;
     }
     Color colour(K k, Color fallback) const {
-        const json* v = find(k);
+        const Node* v = find(k);
         return v ? tinsel::colour(*v, key(k)) : fallback;
     }
-    const json& list(K k) const {
-        const json* v = find(k);
-        static const json empty = json::array();
+    const Node& list(K k) const {
+        const Node* v = find(k);
+        static const Node empty = empty_node(Node::Kind::array);
         if (!v) return empty;
         if (!v->is_array()) fail(key(k), *v, "is not a list");
         return *v;
@@ -254,16 +262,16 @@ struct Entry {
 // values (behaviour fields, handler arguments) again with `bounded`. The message names the
 // objects around the fault and the keys inside the innermost one; keys are spelled out only
 // for a message.
-void check_tree(const json& root, const std::string& root_key, bool bounded) {
+void check_tree(const Node& root, const std::string& root_key, bool bounded) {
     // How a node was reached: the member name, else the index in its array (the root: root_key).
     struct Step {
-        const std::string* member = nullptr;
+        const std::string_view* member = nullptr;
         std::size_t index = 0;
         bool root = false;
     };
     struct Frame {
-        const json* node;
-        json::const_iterator next;
+        const Node* node;
+        const Node* const* next;
         Step step;
         std::size_t index = 0;
         bool object_entry = false;
@@ -271,7 +279,7 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
     std::vector<Frame> stack;
     auto spelled = [&](const Step& s) {
         if (s.root) return root_key;
-        return s.member ? *s.member : "[" + std::to_string(s.index) + "]";
+        return s.member ? std::string(*s.member) : "[" + std::to_string(s.index) + "]";
     };
     auto is = [&](const Step& s, std::string_view key) { return s.root ? root_key == key : s.member && *s.member == key; };
     auto where = [&](const Step& leaf) {
@@ -281,9 +289,9 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
         for (std::size_t i = root_key.empty() ? 1 : 0; i < stack.size(); ++i) {
             const Frame& f = stack[i];
             if (f.object_entry) {
-                const json* n = f.node;
-                auto name = n->find("name");
-                objects.push_back(name != n->end() && name->is_string() ? name->get<std::string>() : "Object");
+                const Node* n = f.node;
+                const Node* name = n->find("name");
+                objects.push_back(name && name->is_string() ? std::string(name->text) : "Object");
                 keys.clear();
             } else {
                 const std::string key = spelled(f.step);
@@ -297,9 +305,9 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
         }
         return (objects.empty() ? "" : "object \"" + join_path(objects) + "\": ") + keys;
     };
-    auto enter = [&](const json& n, const Step& step) {
+    auto enter = [&](const Node& n, const Step& step) {
         if (n.is_number()) {
-            const double x = n.get<double>();
+            const double x = n.as_double();
             if (!std::isfinite(x)) fail(where(step), n, "is not a finite number");
             if (bounded && std::abs(x) > lim::any_number) fail(where(step), n, "is outside -" + shown(lim::any_number) + ".." + shown(lim::any_number));
             return;
@@ -314,17 +322,17 @@ void check_tree(const json& root, const std::string& root_key, bool bounded) {
             entry = (is(step, "template") || (element && (is(parent.step, "objects") || is(parent.step, "children")))) &&
                     !n.contains("repeat");
         }
-        stack.push_back({&n, n.cbegin(), step, 0, entry});
+        stack.push_back({&n, n.begin(), step, 0, entry});
     };
     enter(root, Step{nullptr, 0, true});
     while (!stack.empty()) {
         Frame& f = stack.back();
-        if (f.next == f.node->cend()) {
+        if (f.next == f.node->end()) {
             stack.pop_back();
             continue;
         }
-        const json& child = *f.next;
-        const Step step{f.node->is_object() ? &f.next.key() : nullptr, f.index, false};
+        const Node& child = **f.next;
+        const Step step{f.node->is_object() ? &child.key : nullptr, f.index, false};
         ++f.next;
         ++f.index;
         enter(child, step);  // may grow the stack: `f` is not used after this
@@ -353,30 +361,30 @@ struct Reader {
         objects += n;
     }
 
-    void read_list(const json& list, SceneObject* parent) {
-        for (const json& item : list) {
-            const Entry entry(item, "");
+    void read_list(const Node& list, SceneObject* parent) {
+        for (const Node* item : list) {
+            const Entry entry(*item, "");
             if (entry.find(K::repeat)) read_repeat(entry, parent);
             else read_object(entry, parent, nullptr, nullptr);
         }
     }
 
     // Whether any object below `j` has behaviours, a button or a repeat (one walk for all three).
-    static bool has_live_parts(const json& j) {
+    static bool has_live_parts(const Node& j) {
         if (j.is_object()) {
-            for (auto it = j.cbegin(); it != j.cend(); ++it) {
-                const std::string& k = it.key();
-                if (k == "behaviours" || k == "button" || k == "repeat" || has_live_parts(*it)) return true;
+            for (const Node* m : j) {
+                const std::string_view k = m->key;
+                if (k == "behaviours" || k == "button" || k == "repeat" || has_live_parts(*m)) return true;
             }
         } else if (j.is_array()) {
-            for (auto& v : j)
-                if (has_live_parts(v)) return true;
+            for (const Node* v : j)
+                if (has_live_parts(*v)) return true;
         }
         return false;
     }
 
     static std::string expand(std::string pattern, int i) {
-        auto put = [&](const std::string& key, int value) {
+        auto put = [&](std::string_view key, int value) {
             for (auto p = pattern.find(key); p != std::string::npos; p = pattern.find(key))
                 pattern.replace(p, key.size(), std::to_string(value));
         };
@@ -388,18 +396,18 @@ struct Reader {
     // {"repeat": {"count", "columns", "origin", "step", "name", "points"}, "template": {...}}
     void read_repeat(const Entry& entry, SceneObject* parent) {
         const Entry r(*entry.find(K::repeat), "repeat.");
-        const json* tmpl = entry.find(K::template_);
+        const Node* tmpl = entry.find(K::template_);
         if (!tmpl) throw std::runtime_error("a repeat entry needs a \"template\" object");
         const Entry t(*tmpl, "template.");
         std::vector<Vec2> points;
         if (r.find(K::points)) {
-            const json& list = r.list(K::points);
+            const Node& list = r.list(K::points);
             if (list.size() > lim::repeat_count) over("repeat.points", list.size(), lim::repeat_count);
             points.reserve(list.size());
             const Name each = r.key(K::points);
             for (std::size_t i = 0; i < list.size(); ++i) points.push_back(vec2(list[i], each[i], coordinate_range));
         } else {
-            const json* c = r.find(K::count);
+            const Node* c = r.find(K::count);
             if (!c) throw std::runtime_error("a repeat entry needs \"count\" or \"points\"");
             const int count = whole(*c, r.key(K::count), count_range);
             const int columns = r.whole(K::columns, columns_range, std::max(1, count));
@@ -444,21 +452,21 @@ struct Reader {
         o.set_active(e.flag(K::active, true));
         o.set_survives(e.flag(K::survive, false));
         if (at) o.set_local_position(Vec3{at->x, at->y, 0});
-        else if (const json* p = e.find(K::position)) o.set_local_position(vec3(*p, "position", coordinate_range, {}));
-        if (const json* r = e.find(K::rotation))
+        else if (const Node* p = e.find(K::position)) o.set_local_position(vec3(*p, "position", coordinate_range, {}));
+        if (const Node* r = e.find(K::rotation))
             o.set_local_rotation(r->is_number() ? Vec3{0, 0, number(*r, "rotation", rotation_range)}
                                                 : vec3(*r, "rotation", rotation_range, {}));
-        if (const json* s = e.find(K::scale)) o.set_local_scale(vec3(*s, "scale", scale_range, {1, 1, 1}));
-        if (const json* v = e.find(K::sprite)) read_sprite(o, *v);
-        if (const json* v = e.find(K::hitbox)) read_hitbox(o, *v);
-        if (const json* v = e.find(K::sound)) read_sound(o, *v);
-        if (const json* v = e.find(K::particles)) read_particles(o, *v);
-        if (const json* v = e.find(K::camera)) o.add_camera().zoom = Entry(*v, "camera.").number(K::zoom, zoom_range, 1.0);
+        if (const Node* s = e.find(K::scale)) o.set_local_scale(vec3(*s, "scale", scale_range, {1, 1, 1}));
+        if (const Node* v = e.find(K::sprite)) read_sprite(o, *v);
+        if (const Node* v = e.find(K::hitbox)) read_hitbox(o, *v);
+        if (const Node* v = e.find(K::sound)) read_sound(o, *v);
+        if (const Node* v = e.find(K::particles)) read_particles(o, *v);
+        if (const Node* v = e.find(K::camera)) o.add_camera().zoom = Entry(*v, "camera.").number(K::zoom, zoom_range, 1.0);
         if (e.find(K::canvas)) o.add_canvas();
-        if (const json* v = e.find(K::image)) read_image(o, *v);
-        if (const json* v = e.find(K::label)) read_label(o, *v);
-        if (const json* v = e.find(K::button)) read_button(o, *v);
-        if (const json* v = e.find(K::scroll)) {
+        if (const Node* v = e.find(K::image)) read_image(o, *v);
+        if (const Node* v = e.find(K::label)) read_label(o, *v);
+        if (const Node* v = e.find(K::button)) read_button(o, *v);
+        if (const Node* v = e.find(K::scroll)) {
             auto& s = o.add_scroll_view();
             const Entry sj(*v, "scroll.");
             s.size = sj.vec2(K::size, overlay_size_range, {400, 400});
@@ -471,10 +479,10 @@ struct Reader {
         return o;
     }
 
-    void read_sprite(SceneObject& o, const json& j) {
+    void read_sprite(SceneObject& o, const Node& j) {
         Sprite& s = o.add_sprite();
         std::optional<Entry> e;
-        if (j.is_string()) s.asset = j.get<std::string>();
+        if (j.is_string()) s.asset = std::string(j.text);
         else {
             e.emplace(j, "sprite.");
             s.asset = e->text(K::asset, "");
@@ -497,7 +505,7 @@ struct Reader {
             problem(o.name(), "material \"" + s.material + "\" does not exist");
     }
 
-    void read_hitbox(SceneObject& o, const json& j) {
+    void read_hitbox(SceneObject& o, const Node& j) {
         HitBox& h = o.add_hitbox();
         if (o.sprite()) h.size = o.sprite()->size;
         const Entry e(j, "hitbox.");
@@ -506,11 +514,11 @@ struct Reader {
         h.enabled = e.flag(K::enabled, true);
     }
 
-    void read_sound(SceneObject& o, const json& j) {
+    void read_sound(SceneObject& o, const Node& j) {
         Sound& s = o.add_sound();
         bool play = false;
         std::optional<Entry> e;
-        if (j.is_string()) s.clip = j.get<std::string>();
+        if (j.is_string()) s.clip = std::string(j.text);
         else {
             e.emplace(j, "sound.");
             s.clip = e->text(K::clip, o.name());
@@ -523,19 +531,21 @@ struct Reader {
         // A tune is music (the music switch); anything else is an effect, unless the scene says.
         const json* description = content.sound(s.clip);
         s.music = description && description->contains("tune");
-        if (e && e->find(K::music)) s.music = e->find(K::music)->get<bool>();
+        // Not true or false: nlohmann's type error, as the file's tree gives it.
+        if (e && e->find(K::music)) s.music = e->find(K::music)->to_json().get<bool>();
         if (play) s.play();
     }
 
-    void read_particles(SceneObject& o, const json& j) {
+    void read_particles(SceneObject& o, const Node& j) {
         const Entry e(j, "particles.");
         ParticleEffect& p = o.add_particles();
-        if (const json* emitter = e.find(K::emitter)) {
+        if (const Node* emitter = e.find(K::emitter)) {
             std::string why;
             check_tree(*emitter, "particles.emitter", true);
-            if (!EmitterDesc::from_json(*emitter, &why)) fail("particles.emitter", *emitter, why);
+            json desc = emitter->to_json();
+            if (!EmitterDesc::from_json(desc, &why)) fail("particles.emitter", *emitter, why);
             Entry(*emitter, "particles.emitter.").whole(K::order, order_range, 0);
-            p.emitter = *emitter;
+            p.emitter = std::move(desc);
         }
         p.material = e.text(K::material, "");
         if (!p.material.empty() && !content.has_material(p.material))
@@ -546,10 +556,10 @@ struct Reader {
         if (e.flag(K::play, false)) p.play();
     }
 
-    void read_image(SceneObject& o, const json& j) {
+    void read_image(SceneObject& o, const Node& j) {
         Image& im = o.add_image();
         std::optional<Entry> e;
-        if (j.is_string()) im.asset = j.get<std::string>();
+        if (j.is_string()) im.asset = std::string(j.text);
         else {
             e.emplace(j, "image.");
             im.asset = e->text(K::asset, "");
@@ -565,7 +575,7 @@ struct Reader {
         if (e) im.size = e->vec2(K::size, overlay_size_range, im.size);
     }
 
-    void read_label(SceneObject& o, const json& j) {
+    void read_label(SceneObject& o, const Node& j) {
         Label& l = o.add_label();
         const Entry e(j, "label.");
         l.text = e.text(K::text, "");
@@ -576,41 +586,42 @@ struct Reader {
         else l.size = {std::max(60.0, l.font_size * 0.6 * static_cast<double>(l.text.size())), l.font_size * 1.4};
     }
 
-    void read_button(SceneObject& o, const json& j) {
+    void read_button(SceneObject& o, const Node& j) {
         Button& b = o.add_button();
         const Entry e(j, "button.");
         b.enabled = e.flag(K::enabled, true);
         b.once = e.flag(K::once, false);
         b.locked = e.flag(K::locked, false);
         b.size = e.vec2(K::size, overlay_size_range, b.size);
-        const json* list = e.find(K::onClick);
+        const Node* list = e.find(K::onClick);
         if (!list) return;
-        auto add = [&](const json& bind) {
+        auto add = [&](const Node& bind) {
             if (!bind.is_array() || bind.size() < 2 || !bind[0].is_string() || !bind[1].is_string())
                 fail("button.onClick", bind, "is not [\"Object\", \"handler\", args...]");
             HandlerBinding hb;
-            hb.target_path = bind[0].get<std::string>();
-            hb.handler = bind[1].get<std::string>();
+            hb.target_path = std::string(bind[0].text);
+            hb.handler = std::string(bind[1].text);
             for (std::size_t i = 2; i < bind.size(); ++i) {
                 check_tree(bind[i], "button.onClick[" + std::to_string(i) + "]", true);
-                hb.args.push_back(bind[i]);
+                hb.args.push_back(bind[i].to_json());
             }
             b.on_click.push_back(std::move(hb));
         };
         if (list->is_array() && !list->empty() && (*list)[0].is_string()) add(*list);
         else if (!list->is_array()) fail("button.onClick", *list, "is not a binding or a list of bindings");
         else if (list->size() > lim::list_entries) over("button.onClick", list->size(), lim::list_entries);
-        else for (auto& bind : *list) add(bind);
+        else for (const Node* bind : *list) add(*bind);
         for (auto& hb : b.on_click) bindings.emplace_back(&hb, o.name());
     }
 
-    void read_behaviours(SceneObject& o, const json& list) {
+    void read_behaviours(SceneObject& o, const Node& list) {
         if (list.size() > lim::list_entries) over("behaviours", list.size(), lim::list_entries);
-        for (const json& entry : list) {
+        for (const Node* item : list) {
+            const Node& entry = *item;
             if (!entry.is_string() && !entry.is_object()) fail("behaviours", entry, "is not a type name or {\"type\", ...}");
             std::optional<Entry> e;
             if (entry.is_object()) e.emplace(entry, "behaviours.");
-            std::string type = e ? e->text(K::type, "") : entry.get<std::string>();
+            std::string type = e ? e->text(K::type, "") : std::string(entry.text);
             const BehaviourType* t = Registry::instance().find(type);
             if (!t) {
                 problem(o.name(), "unknown behaviour \"" + type + "\"");
@@ -622,16 +633,19 @@ struct Reader {
                 e->prefix = prefix;
                 b->set_enabled(e->flag(K::enabled, true));
                 FieldContext ctx{&scene, &problems, &refs, o.name()};
-                static const json no_fields = json::object();
-                const json* fields = e->find(K::fields);
+                static const Node no_fields = empty_node(Node::Kind::object);
+                const Node* fields = e->find(K::fields);
                 if (fields && !fields->is_object()) fail(type + ".fields", *fields, "is not a JSON object");
-                for (auto& [field, value] : (fields ? *fields : no_fields).items()) {
+                for (const Node* member : fields ? *fields : no_fields) {
+                    const std::string field(member->key);
+                    const Node& checked = *member;
                     auto f = t->fields.find(field);
                     if (f == t->fields.end()) {
                         problem(o.name(), type + " has no field \"" + field + "\"");
                         continue;
                     }
-                    check_tree(value, type + ".fields." + field, true);
+                    check_tree(checked, type + ".fields." + field, true);
+                    const json value = checked.to_json();
                     try {
                         f->second.assign(*b, value, ctx);
                     } catch (const std::exception& e) {
@@ -664,8 +678,8 @@ struct Reader {
     void index(SceneObject& o) { first_.try_emplace(o.name(), o.handle()); }
     SceneObject* lookup(const std::string& at) {
         if (at.find('/') != std::string::npos) return scene.find(at);
-        auto it = first_.find(at);
-        return it == first_.end() ? nullptr : it->second.get();
+        const ObjectHandle* h = first_.find(at);
+        return h ? h->get() : nullptr;
     }
 
     void resolve() {
@@ -698,7 +712,7 @@ struct Reader {
 
 }  // namespace
 
-std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const json& file,
+std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const Node& file,
                                    const std::string& name, int index, std::string* error,
                                    std::vector<std::string>* problems) {
     auto scene = std::make_unique<Scene>(game, name, index);
@@ -723,6 +737,14 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const jso
     if (!problems)
         for (auto& p : local) game.log().error(p);
     return scene;
+}
+
+std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const json& file,
+                                   const std::string& name, int index, std::string* error,
+                                   std::vector<std::string>* problems) {
+    JsonDoc doc;
+    doc.view(file);
+    return build_scene(game, content, doc.root(), name, index, error, problems);
 }
 
 }  // namespace tinsel

@@ -51,7 +51,7 @@ void Scene::adopt_survivor(std::unique_ptr<SceneObject> object) {
         NameIndex first;
         auto take = [&](SceneObject& x) { first.try_emplace(x.name(), x.handle()); };
         visit(o, take);
-        for (auto& [name, handle] : first) names_.insert_or_assign(name, handle);
+        first.for_each([&](std::string_view name, ObjectHandle handle) { names_.insert_or_assign(name, handle); });
         names_version_ = structure_version_;
     }
 }
@@ -103,8 +103,8 @@ SceneObject* Scene::find_named(std::string_view name) const {
         for_each([&](SceneObject& o) { names_.try_emplace(o.name(), o.handle()); });
         names_version_ = structure_version_;
     }
-    auto it = names_.find(name);
-    return it == names_.end() ? nullptr : it->second.get();
+    const ObjectHandle* h = names_.find(name);
+    return h ? h->get() : nullptr;
 }
 
 SceneObject* Scene::find(std::string_view path) const {
@@ -113,20 +113,26 @@ SceneObject* Scene::find(std::string_view path) const {
     // The first element is found anywhere; later elements are children, by name or "#N".
     std::string_view first = path.substr(0, slash);
     std::string_view rest = path.substr(slash + 1);
-    std::vector<SceneObject*> candidates;
-    for_each([&](SceneObject& o) {
-        if (o.name() == first) candidates.push_back(&o);
-    });
-    for (SceneObject* c : candidates) {
-        SceneObject* cur = c;
+    auto follow = [&](SceneObject* cur) {
         std::string_view r = rest;
         while (cur && !r.empty()) {
             auto s = r.find('/');
             cur = step(*cur, r.substr(0, s));
             r = s == std::string_view::npos ? std::string_view{} : r.substr(s + 1);
         }
-        if (cur) return cur;
-    }
+        return cur;
+    };
+    // The first object of that name (from the index) is the first candidate: most paths end
+    // there, and the tree is walked only when they do not.
+    SceneObject* head = find_named(first);
+    if (!head) return nullptr;
+    if (SceneObject* found = follow(head)) return found;
+    std::vector<SceneObject*> candidates;
+    for_each([&](SceneObject& o) {
+        if (&o != head && o.name() == first) candidates.push_back(&o);
+    });
+    for (SceneObject* c : candidates)
+        if (SceneObject* found = follow(c)) return found;
     return nullptr;
 }
 

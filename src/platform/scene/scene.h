@@ -10,6 +10,7 @@
 
 #include "platform/input/overlaps.h"
 #include "platform/scene/behaviour.h"
+#include "platform/scene/name_index.h"
 #include "platform/scene/scene_object.h"
 #include "platform/tween/tweens.h"
 
@@ -93,7 +94,7 @@ public:
     /// True once after any object was destroyed (its boxes need sweeping).
     bool take_destroyed() { return std::exchange(destroyed_since_, false); }
     /// The first object of each name in file order, keyed by a view of its name.
-    using NameIndex = std::unordered_map<std::string_view, ObjectHandle>;
+    using NameIndex = tinsel::NameIndex;
     /// Takes that index for the tree as it stands now (the scene reader builds one as it goes),
     /// so the first lookups by name need not build it again.
     void adopt_name_index(NameIndex index) {

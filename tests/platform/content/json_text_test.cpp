@@ -35,6 +35,11 @@ namespace {
     if (!theirs_error.empty()) return ::testing::AssertionSuccess();
     if (auto d = tinsel::testing::json_difference(theirs, ours); !d.empty())
         return ::testing::AssertionFailure() << d << " on " << text.substr(0, 200);
+    // The document viewing nlohmann's tree (`tinsel check`'s way in) holds the same values.
+    tinsel::JsonDoc viewed;
+    viewed.view(theirs);
+    if (auto d = tinsel::testing::json_difference(theirs, viewed.root().to_json()); !d.empty())
+        return ::testing::AssertionFailure() << "viewed: " << d << " on " << text.substr(0, 200);
     return ::testing::AssertionSuccess();
 }
 
@@ -80,6 +85,23 @@ TEST(JsonText, NumbersStringsAndOddFilesComeOutAsNlohmannReadsThem) {
     EXPECT_TRUE(agree(std::string("[1, \0]", 6)));
     EXPECT_TRUE(agree(std::string(300, '[') + std::string(300, ']')));
     EXPECT_TRUE(agree(std::string(300, '[') + std::string(299, ']')));
+}
+
+// Members are found by key in nlohmann's order; a repeated key keeps its last value.
+TEST(JsonText, DocumentMembersAreSortedAndFoundByKey) {
+    tinsel::JsonDoc doc;
+    doc.read(R"({"b": 1, "a": [true, null], "b": "last", "c": {}, "": -2})");
+    const tinsel::JsonNode& root = doc.root();
+    ASSERT_EQ(root.size(), 4u);
+    std::string keys;
+    for (const tinsel::JsonNode* m : root) keys += "<" + std::string(m->key) + ">";
+    EXPECT_EQ(keys, "<><a><b><c>");
+    ASSERT_NE(root.find("b"), nullptr);
+    EXPECT_EQ(root.find("b")->text, "last");
+    EXPECT_EQ(root.find("")->as_double(), -2);
+    EXPECT_EQ(root.find("a")->size(), 2u);
+    EXPECT_EQ(root.find("d"), nullptr);
+    EXPECT_EQ(root.find("a")->find("x"), nullptr);  // not an object
 }
 
 // Broken copies of a real scene file: each byte flip, cut or insertion gets the same answer.
