@@ -10,6 +10,7 @@ namespace tinsel::lanes {
 
 using Lanes = double __attribute__((vector_size(16)));
 using Mask = std::int64_t __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(8)));
 constexpr std::size_t width = 2;
 
 inline Lanes load(const double* p) {
@@ -21,6 +22,16 @@ inline void store(double* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 inline Lanes splat(double x) { return Lanes{} + x; }
 /// `yes` where the mask is set, else `no`; one test per mask (GCC makes scalar code of a mask
 /// made of several tests).
+/// A mask GCC cannot see through: it makes scalar code of `&` between tests it can see.
+inline Mask opaque(Mask m) {
+#if defined(__x86_64__) && defined(__SSE2__)
+    asm("" : "+x"(m));
+#endif
+    return m;
+}
+/// Rounded toward zero, so floor(x) for 0 <= x < 2^31 (one instruction each way on SSE2);
+/// other lanes come back meaningless.
+inline Lanes trunc_small(Lanes x) { return __builtin_convertvector(__builtin_convertvector(x, Ints), Lanes); }
 inline Lanes pick(Mask m, Lanes yes, Lanes no) { return (Lanes)((Mask)no ^ (((Mask)yes ^ (Mask)no) & m)); }
 
 }  // namespace tinsel::lanes

@@ -34,7 +34,7 @@ double Tweens::common_end(int loops, double duration) {
 template <class F>
 void Tweens::for_each_column(F&& f) {
     f(elapsed_); f(duration_); f(delay_); f(end_); f(loops_); f(cycle_); f(ease_); f(flags_);
-    f(targets_); f(extras_);
+    f(targets_); f(extras_); f(resolved_);
 }
 
 void Tweens::clear() {
@@ -62,6 +62,7 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     t.to = to;
     targets_.push_back(t);
     extras_.emplace_back();
+    resolved_.push_back(resolve(t));
     return TweenBuilder(*this, targets_.size() - 1);
 }
 
@@ -124,19 +125,30 @@ std::size_t Tweens::size() const {
 }
 
 namespace {
-double sprite_alpha(SceneObject& o) {
-    if (o.sprite()) return o.sprite()->tint.a;
-    if (o.image()) return o.image()->tint.a;
-    if (o.label()) return o.label()->color.a;
-    return 1;
-}
-void set_sprite_alpha(SceneObject& o, double a) {
-    if (o.sprite()) o.sprite()->tint.a = a;
-    else if (o.image()) o.image()->tint.a = a;
-    else if (o.label()) o.label()->color.a = a;
+/// The field a scalar tween writes, or null when the object has nothing for it.
+double* scalar_field(SceneObject& o, TweenProperty p) {
+    switch (p) {
+        case TweenProperty::Alpha:  // sprite, else overlay image, else label
+            if (o.sprite()) return &o.sprite()->tint.a;
+            if (o.image()) return &o.image()->tint.a;
+            if (o.label()) return &o.label()->color.a;
+            return nullptr;
+        case TweenProperty::Fill:
+            if (o.image()) return &o.image()->fill;
+            if (o.sprite()) return &o.sprite()->fill;
+            return nullptr;
+        case TweenProperty::Zoom: return o.camera() ? &o.camera()->zoom : nullptr;
+        default: return nullptr;
+    }
 }
 Vec3 lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
 }  // namespace
+
+Tweens::Resolved Tweens::resolve(const TweenTarget& t) {
+    SceneObject* o = t.target.get();
+    if (!o || o->destroyed()) return {};
+    return {o, scalar_field(*o, t.property)};
+}
 
 void Tweens::begin(TweenTarget& t, SceneObject& o) {
     switch (t.property) {
@@ -149,9 +161,11 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
         case TweenProperty::LocalRotation: t.from = o.local_rotation(); break;
         case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
             t.from = o.local_scale(); break;
-        case TweenProperty::Alpha: t.from = {sprite_alpha(o), 0, 0}; break;
-        case TweenProperty::Fill: t.from = {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 1, 0, 0}; break;
-        case TweenProperty::Zoom: t.from = {o.camera() ? o.camera()->zoom : 1, 0, 0}; break;
+        case TweenProperty::Alpha: case TweenProperty::Fill: case TweenProperty::Zoom: {
+            const double* f = scalar_field(o, t.property);
+            t.from = {f ? *f : 1, 0, 0};
+            break;
+        }
     }
     // Single-axis tweens keep the other axes as they are at the start.
     if (t.property == TweenProperty::PositionX || t.property == TweenProperty::LocalPositionX || t.property == TweenProperty::ScaleX)
@@ -178,9 +192,9 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
         case TweenProperty::LocalRotation: o.set_local_rotation(v); break;
         case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
             o.set_local_scale(v); break;
-        case TweenProperty::Alpha: set_sprite_alpha(o, s); break;
-        case TweenProperty::Fill: if (o.image()) o.image()->fill = s; else if (o.sprite()) o.sprite()->fill = s; break;
-        case TweenProperty::Zoom: if (o.camera()) o.camera()->zoom = s; break;
+        case TweenProperty::Alpha: case TweenProperty::Fill: case TweenProperty::Zoom:
+            if (double* f = scalar_field(o, t.property)) *f = s;
+            break;
     }
 }
 
@@ -221,19 +235,17 @@ using namespace lanes;
 /// the cycle is a NaN and the tween takes time_step at its turn.
 [[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
                                               const double* end, double dt, double* progress, double* cycle) {
-    const Lanes zero{}, one = splat(1), tiny = splat(1e-9), two52 = splat(4503599627370496.0);
+    const Lanes zero{}, one = splat(1), tiny = splat(1e-9);
     const Lanes now = load(elapsed) + dt;
     const Lanes wait = load(delay);
     const Lanes cycles = (now - wait) / load(duration);
     const Lanes c = cycles + tiny;
-    // floor(c) for 0 <= c < 2^31: adding 2^52 rounds to the nearest whole number.
-    Lanes k = (c + two52) - two52;
-    k = pick(k > c, k - one, k);
+    const Lanes k = trunc_small(c);  // floor(c) wherever the common case holds
     Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
     p = pick(p < zero, zero, p);
     p = pick(one < p, one, p);
     // end_ also rules out no duration and a cycle past int's range.
-    const Mask common = (c >= zero) & (c < load(end)) & (now + tiny >= wait);
+    const Mask common = opaque(c >= zero) & opaque(c < load(end)) & opaque(now + tiny >= wait);
     // Outside the common case all bits set: a NaN, which fails the `>= 0` test at its turn.
     store(cycle, (Lanes)((Mask)k | ~common));
     store(progress, p);  // eased regardless, unused outside the common case
@@ -288,6 +300,10 @@ void Tweens::update(double dt) {
     // Every clock first and then every ease, a run of tweens with the same ease in one loop:
     // neither reads an object, so they are worked out ahead of the pass that writes.
     step_and_ease(dt);
+    if (ObjectHandle::changes() != resolved_at_) {
+        for (std::size_t i = 0; i < targets_.size(); ++i) resolved_[i] = resolve(targets_[i]);
+        resolved_at_ = ObjectHandle::changes();
+    }
     // In index order, as one tween at a time would go. Completion actions may start new tweens
     // (they begin next frame) or pause, play and kill others: after the first has run, the rest
     // are worked out afresh at their turn.
@@ -296,8 +312,11 @@ void Tweens::update(double dt) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t flags = flags_[i];
         if (flags & (Dead | Paused)) continue;
-        SceneObject* o = targets_[i].target.get();
-        if (!o || o->destroyed()) {  // target gone: end quietly
+        // A completion action may have changed objects: then look the target up afresh.
+        const bool found = ObjectHandle::changes() == resolved_at_;
+        const Resolved r = found ? resolved_[i] : resolve(targets_[i]);
+        SceneObject* o = r.object;
+        if (!o) {  // target gone: end quietly
             flags_[i] |= Dead;
             any_dead_ = true;
             continue;
@@ -308,7 +327,10 @@ void Tweens::update(double dt) {
             const int cycle = static_cast<int>(k);
             cycle_[i] = cycle;
             const double eased = eased_[i];
-            apply(targets_[i], i, *o, (flags & Yoyo) && (cycle % 2 == 1) ? 1 - eased : eased);
+            const double e = (flags & Yoyo) && (cycle % 2 == 1) ? 1 - eased : eased;
+            const TweenTarget& t = targets_[i];
+            if (r.field) *r.field = t.from.x + (t.to.x - t.from.x) * e;
+            else apply(t, i, *o, e);
             continue;
         }
         Timing s = time_step(i, dt);

@@ -106,6 +106,14 @@ private:
     void begin(TweenTarget& t, SceneObject& o);
     void apply(const TweenTarget& t, std::size_t i, SceneObject& o, double eased);
 
+    /// A tween's target and, for a scalar with something to write, the field it writes;
+    /// both null when the target is gone.
+    struct Resolved {
+        SceneObject* object = nullptr;
+        double* field = nullptr;
+    };
+    static Resolved resolve(const TweenTarget& t);
+
     /// Where one tween's clock stands after this frame's step, before it is kept.
     struct Timing {
         double elapsed = 0;
@@ -137,6 +145,10 @@ private:
     std::vector<std::uint8_t> flags_;
     std::vector<TweenTarget> targets_;
     std::vector<TweenExtra> extras_;
+    // Each target as found when ObjectHandle::changes() stood at resolved_at_: true while it
+    // still does, so the write pass need not look the target up through its handle.
+    std::vector<Resolved> resolved_;
+    std::uint64_t resolved_at_ = 0;
     // This frame's, by index: the eased progress, and the cycle when the common case holds
     // (past its delay, not finishing) or a NaN for the full step at its turn.
     std::vector<double> eased_;
