@@ -33,8 +33,8 @@ double Tweens::common_end(int loops, double duration) {
 
 template <class F>
 void Tweens::for_each_column(F&& f) {
-    f(elapsed_); f(duration_); f(delay_); f(end_); f(loops_); f(cycle_); f(ease_); f(flags_);
-    f(targets_); f(extras_); f(resolved_);
+    f(elapsed_); f(duration_); f(delay_); f(end_); f(loops_); f(ease_); f(flags_);
+    f(targets_); f(extras_); f(resolved_); f(ends_);
 }
 
 void Tweens::clear() {
@@ -45,6 +45,7 @@ void Tweens::reserve(std::size_t n) {
     for_each_column([n](auto& v) { v.reserve(n); });
     eased_.reserve(n);
     step_cycle_.reserve(n);
+    next_elapsed_.reserve(n);
 }
 
 TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double duration) {
@@ -53,7 +54,6 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     delay_.push_back(0);
     end_.push_back(common_end(1, duration_.back()));
     loops_.push_back(1);
-    cycle_.push_back(0);
     ease_.push_back(default_ease);
     flags_.push_back(0);
     TweenTarget t;
@@ -63,6 +63,7 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     targets_.push_back(t);
     extras_.emplace_back();
     resolved_.push_back(resolve(t));
+    ends_.emplace_back();
     return TweenBuilder(*this, targets_.size() - 1);
 }
 
@@ -150,7 +151,8 @@ Tweens::Resolved Tweens::resolve(const TweenTarget& t) {
     return {o, scalar_field(*o, t.property)};
 }
 
-void Tweens::begin(TweenTarget& t, SceneObject& o) {
+void Tweens::begin(std::size_t i, SceneObject& o) {
+    TweenTarget& t = targets_[i];
     switch (t.property) {
         case TweenProperty::Position: case TweenProperty::PositionX: case TweenProperty::PositionY:
             t.from = o.position(); break;
@@ -172,6 +174,7 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
         t.to = {t.to.x, t.from.y, t.from.z};
     if (t.property == TweenProperty::PositionY || t.property == TweenProperty::LocalPositionY || t.property == TweenProperty::ScaleY)
         t.to = {t.from.x, t.to.x, t.from.z};
+    ends_[i] = {t.from.x, t.to.x};
 }
 
 [[gnu::always_inline]] inline void Tweens::apply(const TweenTarget& t, std::size_t i, SceneObject& o, double e) {
@@ -201,7 +204,6 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
 Tweens::Timing Tweens::time_step(std::size_t i, double dt) const {
     Timing s;
     s.elapsed = elapsed_[i] + dt;
-    s.cycle = cycle_[i];
     if (s.elapsed + 1e-9 < delay_[i]) {
         s.waiting = true;
         return s;
@@ -234,7 +236,8 @@ using namespace lanes;
 /// clocks: the same operations in the same order, so the same bits. Where it does not hold,
 /// the cycle is a NaN and the tween takes time_step at its turn.
 [[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
-                                              const double* end, double dt, double* progress, double* cycle) {
+                                              const double* end, double dt, double* progress, double* cycle,
+                                              double* next) {
     const Lanes zero{}, one = splat(1), tiny = splat(1e-9);
     const Lanes now = load(elapsed) + dt;
     const Lanes wait = load(delay);
@@ -249,19 +252,20 @@ using namespace lanes;
     // Outside the common case all bits set: a NaN, which fails the `>= 0` test at its turn.
     store(cycle, (Lanes)((Mask)k | ~common));
     store(progress, p);  // eased regardless, unused outside the common case
+    store(next, now);
 }
 
 }  // namespace
 
 void Tweens::step_clocks(std::size_t from, std::size_t to, double dt) {
     const double *elapsed = elapsed_.data(), *duration = duration_.data(), *delay = delay_.data(), *end = end_.data();
-    double *progress = eased_.data(), *cycle = step_cycle_.data();
+    double *progress = eased_.data(), *cycle = step_cycle_.data(), *next = next_elapsed_.data();
     std::size_t i = from;
     for (; i + width <= to; i += width)
-        step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i);
+        step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i, next + i);
     if (i == to) return;
     // The last few through the same lanes, the spare ones filled with a harmless clock.
-    double e[width] = {}, d[width], w[width] = {}, n[width], p[width], c[width];
+    double e[width] = {}, d[width], w[width] = {}, n[width], p[width], c[width], x[width];
     std::fill(d, d + width, 1.0);
     std::fill(n, n + width, 1.0);
     for (std::size_t j = 0; i + j < to; ++j) {
@@ -270,10 +274,11 @@ void Tweens::step_clocks(std::size_t from, std::size_t to, double dt) {
         w[j] = delay[i + j];
         n[j] = end[i + j];
     }
-    step_lanes(e, d, w, n, dt, p, c);
+    step_lanes(e, d, w, n, dt, p, c, x);
     for (std::size_t j = 0; i + j < to; ++j) {
         progress[i + j] = p[j];
         cycle[i + j] = c[j];
+        next[i + j] = x[j];
     }
 }
 
@@ -281,6 +286,7 @@ void Tweens::step_and_ease(double dt) {
     const std::size_t count = ease_.size();
     eased_.resize(count);
     step_cycle_.resize(count);
+    next_elapsed_.resize(count);
     // A block of clocks, then its runs of tweens with one ease, each run in one loop: the
     // block's progress is eased while it is still in the cache.
     constexpr std::size_t block = 256;
@@ -311,7 +317,10 @@ void Tweens::update(double dt) {
     bool ahead = true;
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t flags = flags_[i];
-        if (flags & (Dead | Paused)) continue;
+        if (flags & (Dead | Paused)) {
+            next_elapsed_[i] = elapsed_[i];  // held
+            continue;
+        }
         // A completion action may have changed objects: then look the target up afresh.
         const bool found = ObjectHandle::changes() == resolved_at_;
         const Resolved r = found ? resolved_[i] : resolve(targets_[i]);
@@ -322,26 +331,21 @@ void Tweens::update(double dt) {
             continue;
         }
         const double k = step_cycle_[i];
-        if (ahead && k >= 0 && (flags & Started)) {
-            elapsed_[i] += dt;
-            const int cycle = static_cast<int>(k);
-            cycle_[i] = cycle;
+        if (ahead && k >= 0 && (flags & Started)) {  // next_elapsed_ is right already
             const double eased = eased_[i];
-            const double e = (flags & Yoyo) && (cycle % 2 == 1) ? 1 - eased : eased;
-            const TweenTarget& t = targets_[i];
-            if (r.field) *r.field = t.from.x + (t.to.x - t.from.x) * e;
-            else apply(t, i, *o, e);
+            const double e = (flags & Yoyo) && (static_cast<int>(k) % 2 == 1) ? 1 - eased : eased;
+            if (r.field) *r.field = ends_[i].from + (ends_[i].to - ends_[i].from) * e;
+            else apply(targets_[i], i, *o, e);
             continue;
         }
         Timing s = time_step(i, dt);
         const double eased = apply_ease(ease_[i], s.progress);
-        elapsed_[i] = s.elapsed;
+        next_elapsed_[i] = s.elapsed;
         if (s.waiting) continue;
         if (!(flags & Started)) {
-            begin(targets_[i], *o);
+            begin(i, *o);
             flags_[i] |= Started;
         }
-        cycle_[i] = s.cycle;
         bool backwards = (flags & Yoyo) && (s.cycle % 2 == 1);
         apply(targets_[i], i, *o, backwards ? 1 - eased : eased);
         if (s.finished) {
@@ -356,6 +360,9 @@ void Tweens::update(double dt) {
             }
         }
     }
+    // Tweens started during the pass have not been stepped.
+    next_elapsed_.insert(next_elapsed_.end(), elapsed_.begin() + static_cast<std::ptrdiff_t>(count), elapsed_.end());
+    elapsed_.swap(next_elapsed_);
     if (!any_dead_) return;
     any_dead_ = false;
     // Every array loses the same entries, so they stay index for index.
