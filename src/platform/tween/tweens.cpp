@@ -302,6 +302,26 @@ void Tweens::step_and_ease(double dt) {
     }
 }
 
+// The common step (running, past its delay, not finishing, its target as found): its clock
+// is in step_cycle_, eased_ and next_elapsed_ already.
+[[gnu::always_inline]] inline void Tweens::write_common(std::size_t i, Resolved r) {
+    double e = eased_[i];
+    if ((flags_[i] & Yoyo) && static_cast<int>(step_cycle_[i]) % 2 == 1) e = 1 - e;
+    if (r.field) *r.field = ends_[i].from + (ends_[i].to - ends_[i].from) * e;
+    else apply(targets_[i], i, *r.object, e);
+}
+
+std::size_t Tweens::write_run(std::size_t i, std::size_t count) {
+    for (; i < count; ++i) {
+        const Resolved r = resolved_[i];
+        if ((flags_[i] & (Dead | Paused | Started)) != Started || !(step_cycle_[i] >= 0) || !r.object ||
+            ObjectHandle::changes() != resolved_at_)
+            return i;
+        write_common(i, r);
+    }
+    return count;
+}
+
 void Tweens::update(double dt) {
     // Every clock first and then every ease, a run of tweens with the same ease in one loop:
     // neither reads an object, so they are worked out ahead of the pass that writes.
@@ -316,6 +336,7 @@ void Tweens::update(double dt) {
     const std::size_t count = eased_.size();
     bool ahead = true;
     for (std::size_t i = 0; i < count; ++i) {
+        if (ahead && (i = write_run(i, count)) == count) break;
         const std::uint8_t flags = flags_[i];
         if (flags & (Dead | Paused)) {
             next_elapsed_[i] = elapsed_[i];  // held
@@ -330,12 +351,8 @@ void Tweens::update(double dt) {
             any_dead_ = true;
             continue;
         }
-        const double k = step_cycle_[i];
-        if (ahead && k >= 0 && (flags & Started)) {  // next_elapsed_ is right already
-            const double eased = eased_[i];
-            const double e = (flags & Yoyo) && (static_cast<int>(k) % 2 == 1) ? 1 - eased : eased;
-            if (r.field) *r.field = ends_[i].from + (ends_[i].to - ends_[i].from) * e;
-            else apply(targets_[i], i, *o, e);
+        if (ahead && step_cycle_[i] >= 0 && (flags & Started)) {
+            write_common(i, r);
             continue;
         }
         Timing s = time_step(i, dt);

@@ -113,6 +113,9 @@ private:
         double* field = nullptr;
     };
     static Resolved resolve(const TweenTarget& t);
+    void write_common(std::size_t i, Resolved r);
+    /// write_common from tween i on while it holds; returns the first tween it does not.
+    std::size_t write_run(std::size_t i, std::size_t count);
 
     /// Where one tween's clock stands after this frame's step, before it is kept.
     struct Timing {
