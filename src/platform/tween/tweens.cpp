@@ -243,12 +243,12 @@ using namespace lanes;
     const Lanes wait = load(delay);
     const Lanes cycles = (now - wait) / load(duration);
     const Lanes c = cycles + tiny;
-    const Lanes k = trunc_small(c);  // floor(c) wherever the common case holds
+    // end_ also rules out no duration and a cycle past int's range.
+    const Mask common = opaque(c >= zero) & opaque(c < load(end)) & opaque(now + tiny >= wait);
+    const Lanes k = trunc_small(pick(common, c, zero));  // floor(c) where the common case holds
     Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
     p = pick(p < zero, zero, p);
     p = pick(one < p, one, p);
-    // end_ also rules out no duration and a cycle past int's range.
-    const Mask common = opaque(c >= zero) & opaque(c < load(end)) & opaque(now + tiny >= wait);
     // Outside the common case all bits set: a NaN, which fails the `>= 0` test at its turn.
     store(cycle, (Lanes)((Mask)k | ~common));
     store(progress, p);  // eased regardless, unused outside the common case
