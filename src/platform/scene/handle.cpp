@@ -40,6 +40,7 @@ void ObjectHandle::release(ObjectHandle handle) {
     if (slot.generation != handle.generation_) return;
     slot.object = nullptr;
     ++slot.generation;
+    note_change();
     free_slots().push_back(handle.index_);
 }
 

@@ -13,6 +13,7 @@ struct Slot {
 // The registry's table as the inline lookup sees it, kept by acquire (the table owns it).
 inline constinit const Slot* slots = nullptr;
 inline constinit std::uint32_t slot_count = 0;
+inline constinit std::uint64_t changes = 0;
 }  // namespace handle_detail
 
 /// A reference to a scene object that knows when the object is gone: a slot index with a
@@ -33,6 +34,11 @@ public:
     /// Registry of live objects, process-wide (the game is single-threaded).
     static ObjectHandle acquire(SceneObject* object);
     static void release(ObjectHandle handle);
+    /// Counts every handle's death and every sprite, image, label or camera gained or lost:
+    /// an object or component found through a handle stays the one it would find while this
+    /// holds still.
+    static std::uint64_t changes() { return handle_detail::changes; }
+    static void note_change() { ++handle_detail::changes; }
 
 private:
     std::uint32_t index_ = 0;       // 0 is never used, so a default handle is dead

@@ -165,7 +165,14 @@ Vec3 SceneObject::world_scale() const {
     return s;
 }
 
-Sprite& SceneObject::add_sprite() { if (!sprite_) sprite_ = std::make_unique<Sprite>(); return *sprite_; }
+// Gaining or losing a sprite, image, label or camera changes what a tween on the object writes.
+Sprite& SceneObject::add_sprite() {
+    if (!sprite_) {
+        sprite_ = std::make_unique<Sprite>();
+        ObjectHandle::note_change();
+    }
+    return *sprite_;
+}
 HitBox& SceneObject::add_hitbox() {
     if (!hitbox_) hitbox_ = std::make_unique<HitBox>();
     mark_moved();
@@ -182,6 +189,7 @@ ParticleEffect& SceneObject::add_particles() { if (!particles_) particles_ = std
 Camera& SceneObject::add_camera() {
     if (!camera_) {
         camera_ = std::make_unique<Camera>();
+        ObjectHandle::note_change();
         if (scene_) scene_->note_structure();  // may be the scene's camera now
     }
     return *camera_;
@@ -194,15 +202,30 @@ Canvas& SceneObject::add_canvas() {
     }
     return *canvas_;
 }
-Image& SceneObject::add_image() { if (!image_) image_ = std::make_unique<Image>(); return *image_; }
-Label& SceneObject::add_label() { if (!label_) label_ = std::make_unique<Label>(); return *label_; }
+Image& SceneObject::add_image() {
+    if (!image_) {
+        image_ = std::make_unique<Image>();
+        ObjectHandle::note_change();
+    }
+    return *image_;
+}
+Label& SceneObject::add_label() {
+    if (!label_) {
+        label_ = std::make_unique<Label>();
+        ObjectHandle::note_change();
+    }
+    return *label_;
+}
 Button& SceneObject::add_button() { if (!button_) button_ = std::make_unique<Button>(); return *button_; }
 ScrollView& SceneObject::add_scroll_view() { if (!scroll_) scroll_ = std::make_unique<ScrollView>(); return *scroll_; }
 void SceneObject::remove_hitbox() {
     hitbox_.reset();
     mark_moved();
 }
-void SceneObject::remove_sprite() { sprite_.reset(); }
+void SceneObject::remove_sprite() {
+    if (sprite_) ObjectHandle::note_change();
+    sprite_.reset();
+}
 void SceneObject::remove_button() { button_.reset(); }
 
 Rect SceneObject::sprite_bounds() const {

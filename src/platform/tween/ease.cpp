@@ -108,16 +108,19 @@ inline bool all(lanes::Mask m) { return (m[0] & m[1]) != 0; }
 inline lanes::Lanes cos_0_pi(lanes::Lanes x) {
     using lanes::pick;
     const lanes::Mask low = x <= pi / 4, high = x > 3 * pi / 4;
+    const lanes::Mask middle = ~(low | high);
     lanes::Lanes hi, lo;
+    if (all(middle)) {
+        reduce(x, 1, hi, lo);
+        return -sin_kernel(hi, lo);
+    }
     // Both ends take cos_kernel: of x itself, or (negated) of x - pi.
     reduce(x, 2, hi, lo);
     const lanes::Lanes c = cos_kernel(pick(low, x, hi), pick(low, lanes::Lanes{}, lo));
     const lanes::Lanes ends = pick(low, c, -c);
-    const lanes::Mask middle = ~(low | high);
     if (none(middle)) return ends;
     reduce(x, 1, hi, lo);
-    const lanes::Lanes s = -sin_kernel(hi, lo);
-    return all(middle) ? s : pick(middle, s, ends);
+    return pick(middle, -sin_kernel(hi, lo), ends);
 }
 
 inline lanes::Lanes sin_0_pio2(lanes::Lanes x) {

@@ -33,8 +33,8 @@ double Tweens::common_end(int loops, double duration) {
 
 template <class F>
 void Tweens::for_each_column(F&& f) {
-    f(elapsed_); f(duration_); f(delay_); f(end_); f(loops_); f(cycle_); f(ease_); f(flags_);
-    f(targets_); f(extras_);
+    f(elapsed_); f(duration_); f(delay_); f(end_); f(loops_); f(ease_); f(flags_);
+    f(targets_); f(extras_); f(resolved_); f(ends_);
 }
 
 void Tweens::clear() {
@@ -45,6 +45,7 @@ void Tweens::reserve(std::size_t n) {
     for_each_column([n](auto& v) { v.reserve(n); });
     eased_.reserve(n);
     step_cycle_.reserve(n);
+    next_elapsed_.reserve(n);
 }
 
 TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double duration) {
@@ -53,7 +54,6 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     delay_.push_back(0);
     end_.push_back(common_end(1, duration_.back()));
     loops_.push_back(1);
-    cycle_.push_back(0);
     ease_.push_back(default_ease);
     flags_.push_back(0);
     TweenTarget t;
@@ -62,6 +62,8 @@ TweenBuilder Tweens::add(SceneObject& o, TweenProperty p, Vec3 to, double durati
     t.to = to;
     targets_.push_back(t);
     extras_.emplace_back();
+    resolved_.push_back(resolve(t));
+    ends_.emplace_back();
     return TweenBuilder(*this, targets_.size() - 1);
 }
 
@@ -124,21 +126,33 @@ std::size_t Tweens::size() const {
 }
 
 namespace {
-double sprite_alpha(SceneObject& o) {
-    if (o.sprite()) return o.sprite()->tint.a;
-    if (o.image()) return o.image()->tint.a;
-    if (o.label()) return o.label()->color.a;
-    return 1;
-}
-void set_sprite_alpha(SceneObject& o, double a) {
-    if (o.sprite()) o.sprite()->tint.a = a;
-    else if (o.image()) o.image()->tint.a = a;
-    else if (o.label()) o.label()->color.a = a;
+/// The field a scalar tween writes, or null when the object has nothing for it.
+double* scalar_field(SceneObject& o, TweenProperty p) {
+    switch (p) {
+        case TweenProperty::Alpha:  // sprite, else overlay image, else label
+            if (o.sprite()) return &o.sprite()->tint.a;
+            if (o.image()) return &o.image()->tint.a;
+            if (o.label()) return &o.label()->color.a;
+            return nullptr;
+        case TweenProperty::Fill:
+            if (o.image()) return &o.image()->fill;
+            if (o.sprite()) return &o.sprite()->fill;
+            return nullptr;
+        case TweenProperty::Zoom: return o.camera() ? &o.camera()->zoom : nullptr;
+        default: return nullptr;
+    }
 }
 Vec3 lerp(Vec3 a, Vec3 b, double t) { return a + (b - a) * t; }
 }  // namespace
 
-void Tweens::begin(TweenTarget& t, SceneObject& o) {
+Tweens::Resolved Tweens::resolve(const TweenTarget& t) {
+    SceneObject* o = t.target.get();
+    if (!o || o->destroyed()) return {};
+    return {o, scalar_field(*o, t.property)};
+}
+
+void Tweens::begin(std::size_t i, SceneObject& o) {
+    TweenTarget& t = targets_[i];
     switch (t.property) {
         case TweenProperty::Position: case TweenProperty::PositionX: case TweenProperty::PositionY:
             t.from = o.position(); break;
@@ -149,15 +163,18 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
         case TweenProperty::LocalRotation: t.from = o.local_rotation(); break;
         case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
             t.from = o.local_scale(); break;
-        case TweenProperty::Alpha: t.from = {sprite_alpha(o), 0, 0}; break;
-        case TweenProperty::Fill: t.from = {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 1, 0, 0}; break;
-        case TweenProperty::Zoom: t.from = {o.camera() ? o.camera()->zoom : 1, 0, 0}; break;
+        case TweenProperty::Alpha: case TweenProperty::Fill: case TweenProperty::Zoom: {
+            const double* f = scalar_field(o, t.property);
+            t.from = {f ? *f : 1, 0, 0};
+            break;
+        }
     }
     // Single-axis tweens keep the other axes as they are at the start.
     if (t.property == TweenProperty::PositionX || t.property == TweenProperty::LocalPositionX || t.property == TweenProperty::ScaleX)
         t.to = {t.to.x, t.from.y, t.from.z};
     if (t.property == TweenProperty::PositionY || t.property == TweenProperty::LocalPositionY || t.property == TweenProperty::ScaleY)
         t.to = {t.from.x, t.to.x, t.from.z};
+    ends_[i] = {t.from.x, t.to.x};
 }
 
 [[gnu::always_inline]] inline void Tweens::apply(const TweenTarget& t, std::size_t i, SceneObject& o, double e) {
@@ -178,16 +195,15 @@ void Tweens::begin(TweenTarget& t, SceneObject& o) {
         case TweenProperty::LocalRotation: o.set_local_rotation(v); break;
         case TweenProperty::Scale: case TweenProperty::ScaleX: case TweenProperty::ScaleY:
             o.set_local_scale(v); break;
-        case TweenProperty::Alpha: set_sprite_alpha(o, s); break;
-        case TweenProperty::Fill: if (o.image()) o.image()->fill = s; else if (o.sprite()) o.sprite()->fill = s; break;
-        case TweenProperty::Zoom: if (o.camera()) o.camera()->zoom = s; break;
+        case TweenProperty::Alpha: case TweenProperty::Fill: case TweenProperty::Zoom:
+            if (double* f = scalar_field(o, t.property)) *f = s;
+            break;
     }
 }
 
 Tweens::Timing Tweens::time_step(std::size_t i, double dt) const {
     Timing s;
     s.elapsed = elapsed_[i] + dt;
-    s.cycle = cycle_[i];
     if (s.elapsed + 1e-9 < delay_[i]) {
         s.waiting = true;
         return s;
@@ -220,36 +236,36 @@ using namespace lanes;
 /// clocks: the same operations in the same order, so the same bits. Where it does not hold,
 /// the cycle is a NaN and the tween takes time_step at its turn.
 [[gnu::always_inline]] inline void step_lanes(const double* elapsed, const double* duration, const double* delay,
-                                              const double* end, double dt, double* progress, double* cycle) {
-    const Lanes zero{}, one = splat(1), tiny = splat(1e-9), two52 = splat(4503599627370496.0);
+                                              const double* end, double dt, double* progress, double* cycle,
+                                              double* next) {
+    const Lanes zero{}, one = splat(1), tiny = splat(1e-9);
     const Lanes now = load(elapsed) + dt;
     const Lanes wait = load(delay);
     const Lanes cycles = (now - wait) / load(duration);
     const Lanes c = cycles + tiny;
-    // floor(c) for 0 <= c < 2^31: adding 2^52 rounds to the nearest whole number.
-    Lanes k = (c + two52) - two52;
-    k = pick(k > c, k - one, k);
+    // end_ also rules out no duration and a cycle past int's range.
+    const Mask common = opaque(c >= zero) & opaque(c < load(end)) & opaque(now + tiny >= wait);
+    const Lanes k = trunc_small(pick(common, c, zero));  // floor(c) where the common case holds
     Lanes p = cycles - k;  // clamped to [0, 1] as std::clamp does
     p = pick(p < zero, zero, p);
     p = pick(one < p, one, p);
-    // end_ also rules out no duration and a cycle past int's range.
-    const Mask common = (c >= zero) & (c < load(end)) & (now + tiny >= wait);
     // Outside the common case all bits set: a NaN, which fails the `>= 0` test at its turn.
     store(cycle, (Lanes)((Mask)k | ~common));
     store(progress, p);  // eased regardless, unused outside the common case
+    store(next, now);
 }
 
 }  // namespace
 
 void Tweens::step_clocks(std::size_t from, std::size_t to, double dt) {
     const double *elapsed = elapsed_.data(), *duration = duration_.data(), *delay = delay_.data(), *end = end_.data();
-    double *progress = eased_.data(), *cycle = step_cycle_.data();
+    double *progress = eased_.data(), *cycle = step_cycle_.data(), *next = next_elapsed_.data();
     std::size_t i = from;
     for (; i + width <= to; i += width)
-        step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i);
+        step_lanes(elapsed + i, duration + i, delay + i, end + i, dt, progress + i, cycle + i, next + i);
     if (i == to) return;
     // The last few through the same lanes, the spare ones filled with a harmless clock.
-    double e[width] = {}, d[width], w[width] = {}, n[width], p[width], c[width];
+    double e[width] = {}, d[width], w[width] = {}, n[width], p[width], c[width], x[width];
     std::fill(d, d + width, 1.0);
     std::fill(n, n + width, 1.0);
     for (std::size_t j = 0; i + j < to; ++j) {
@@ -258,10 +274,11 @@ void Tweens::step_clocks(std::size_t from, std::size_t to, double dt) {
         w[j] = delay[i + j];
         n[j] = end[i + j];
     }
-    step_lanes(e, d, w, n, dt, p, c);
+    step_lanes(e, d, w, n, dt, p, c, x);
     for (std::size_t j = 0; i + j < to; ++j) {
         progress[i + j] = p[j];
         cycle[i + j] = c[j];
+        next[i + j] = x[j];
     }
 }
 
@@ -269,6 +286,7 @@ void Tweens::step_and_ease(double dt) {
     const std::size_t count = ease_.size();
     eased_.resize(count);
     step_cycle_.resize(count);
+    next_elapsed_.resize(count);
     // A block of clocks, then its runs of tweens with one ease, each run in one loop: the
     // block's progress is eased while it is still in the cache.
     constexpr std::size_t block = 256;
@@ -284,42 +302,67 @@ void Tweens::step_and_ease(double dt) {
     }
 }
 
+// The common step (running, past its delay, not finishing, its target as found): its clock
+// is in step_cycle_, eased_ and next_elapsed_ already.
+[[gnu::always_inline]] inline void Tweens::write_common(std::size_t i, Resolved r) {
+    double e = eased_[i];
+    if ((flags_[i] & Yoyo) && static_cast<int>(step_cycle_[i]) % 2 == 1) e = 1 - e;
+    if (r.field) *r.field = ends_[i].from + (ends_[i].to - ends_[i].from) * e;
+    else apply(targets_[i], i, *r.object, e);
+}
+
+std::size_t Tweens::write_run(std::size_t i, std::size_t count) {
+    for (; i < count; ++i) {
+        const Resolved r = resolved_[i];
+        if ((flags_[i] & (Dead | Paused | Started)) != Started || !(step_cycle_[i] >= 0) || !r.object ||
+            ObjectHandle::changes() != resolved_at_)
+            return i;
+        write_common(i, r);
+    }
+    return count;
+}
+
 void Tweens::update(double dt) {
     // Every clock first and then every ease, a run of tweens with the same ease in one loop:
     // neither reads an object, so they are worked out ahead of the pass that writes.
     step_and_ease(dt);
+    if (ObjectHandle::changes() != resolved_at_) {
+        for (std::size_t i = 0; i < targets_.size(); ++i) resolved_[i] = resolve(targets_[i]);
+        resolved_at_ = ObjectHandle::changes();
+    }
     // In index order, as one tween at a time would go. Completion actions may start new tweens
     // (they begin next frame) or pause, play and kill others: after the first has run, the rest
     // are worked out afresh at their turn.
     const std::size_t count = eased_.size();
     bool ahead = true;
     for (std::size_t i = 0; i < count; ++i) {
+        if (ahead && (i = write_run(i, count)) == count) break;
         const std::uint8_t flags = flags_[i];
-        if (flags & (Dead | Paused)) continue;
-        SceneObject* o = targets_[i].target.get();
-        if (!o || o->destroyed()) {  // target gone: end quietly
+        if (flags & (Dead | Paused)) {
+            next_elapsed_[i] = elapsed_[i];  // held
+            continue;
+        }
+        // A completion action may have changed objects: then look the target up afresh.
+        const bool found = ObjectHandle::changes() == resolved_at_;
+        const Resolved r = found ? resolved_[i] : resolve(targets_[i]);
+        SceneObject* o = r.object;
+        if (!o) {  // target gone: end quietly
             flags_[i] |= Dead;
             any_dead_ = true;
             continue;
         }
-        const double k = step_cycle_[i];
-        if (ahead && k >= 0 && (flags & Started)) {
-            elapsed_[i] += dt;
-            const int cycle = static_cast<int>(k);
-            cycle_[i] = cycle;
-            const double eased = eased_[i];
-            apply(targets_[i], i, *o, (flags & Yoyo) && (cycle % 2 == 1) ? 1 - eased : eased);
+        if (ahead && step_cycle_[i] >= 0 && (flags & Started)) {
+            write_common(i, r);
             continue;
         }
         Timing s = time_step(i, dt);
         const double eased = apply_ease(ease_[i], s.progress);
-        elapsed_[i] = s.elapsed;
+        next_elapsed_[i] = s.elapsed;
         if (s.waiting) continue;
         if (!(flags & Started)) {
-            begin(targets_[i], *o);
+            begin(i, *o);
             flags_[i] |= Started;
         }
-        cycle_[i] = s.cycle;
         bool backwards = (flags & Yoyo) && (s.cycle % 2 == 1);
         apply(targets_[i], i, *o, backwards ? 1 - eased : eased);
         if (s.finished) {
@@ -334,6 +377,9 @@ void Tweens::update(double dt) {
             }
         }
     }
+    // Tweens started during the pass have not been stepped.
+    next_elapsed_.insert(next_elapsed_.end(), elapsed_.begin() + static_cast<std::ptrdiff_t>(count), elapsed_.end());
+    elapsed_.swap(next_elapsed_);
     if (!any_dead_) return;
     any_dead_ = false;
     // Every array loses the same entries, so they stay index for index.

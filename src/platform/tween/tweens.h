@@ -103,8 +103,19 @@ public:
 private:
     friend class TweenBuilder;
     TweenBuilder add(SceneObject& o, TweenProperty p, Vec3 to, double duration);
-    void begin(TweenTarget& t, SceneObject& o);
+    void begin(std::size_t i, SceneObject& o);
     void apply(const TweenTarget& t, std::size_t i, SceneObject& o, double eased);
+
+    /// A tween's target and, for a scalar with something to write, the field it writes;
+    /// both null when the target is gone.
+    struct Resolved {
+        SceneObject* object = nullptr;
+        double* field = nullptr;
+    };
+    static Resolved resolve(const TweenTarget& t);
+    void write_common(std::size_t i, Resolved r);
+    /// write_common from tween i on while it holds; returns the first tween it does not.
+    std::size_t write_run(std::size_t i, std::size_t count);
 
     /// Where one tween's clock stands after this frame's step, before it is kept.
     struct Timing {
@@ -132,15 +143,26 @@ private:
     /// Cycles in all, capped at int's range; endless: the cap; no duration: -infinity.
     static double common_end(int loops, double duration);
     std::vector<int> loops_;         // cycles in all; -1 = endless
-    std::vector<int> cycle_;
     std::vector<Ease> ease_;
     std::vector<std::uint8_t> flags_;
     std::vector<TweenTarget> targets_;
     std::vector<TweenExtra> extras_;
-    // This frame's, by index: the eased progress, and the cycle when the common case holds
-    // (past its delay, not finishing) or a NaN for the full step at its turn.
+    /// A scalar tween's from.x and to.x, set when it starts, beside the fields the write pass reads.
+    struct Ends {
+        double from = 0, to = 0;
+    };
+    std::vector<Ends> ends_;
+    // Each target as found when ObjectHandle::changes() stood at resolved_at_: true while it
+    // still does, so the write pass need not look the target up through its handle.
+    std::vector<Resolved> resolved_;
+    std::uint64_t resolved_at_ = 0;
+    // This frame's, by index: the eased progress, the cycle when the common case holds (past
+    // its delay, not finishing) or a NaN for the full step at its turn, and elapsed_ after the
+    // step (the write pass puts it right where the common step does not hold, then it is
+    // swapped in).
     std::vector<double> eased_;
     std::vector<double> step_cycle_;
+    std::vector<double> next_elapsed_;
     bool any_dead_ = false;
 };
 

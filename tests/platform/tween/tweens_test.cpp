@@ -194,3 +194,60 @@ TEST_F(TweenTest, ZeroDurationTweenSnapsInTheNextFrame) {
     EXPECT_EQ(obj_->local_position(), (Vec3{3, 4, 0}));
     EXPECT_EQ(done, 1);
 }
+
+// A scalar tween writes whatever its object has for that value at the time: a sprite, image,
+// label or camera gained or lost mid-tween moves the writes with it.
+TEST_F(TweenTest, AScalarTweenFollowsTheComponentsItsObjectHasNow) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject&)> before, change;
+        std::function<TweenBuilder(Tweens&, SceneObject&)> start;
+        std::function<double(SceneObject&)> read;
+        double at_half;  // linear from 1: after the change, half way through
+    };
+    const Case cases[] = {
+        {"sprite removed: the image's alpha", [](SceneObject& o) { o.add_sprite(); o.add_image(); },
+         [](SceneObject& o) { o.remove_sprite(); }, [](Tweens& t, SceneObject& o) { return t.fade(o, 0, 1); },
+         [](SceneObject& o) { return o.image()->tint.a; }, 0.5},
+        {"image added over a label: the image's alpha", [](SceneObject& o) { o.add_label(); },
+         [](SceneObject& o) { o.add_image(); }, [](Tweens& t, SceneObject& o) { return t.fade(o, 0, 1); },
+         [](SceneObject& o) { return o.image()->tint.a; }, 0.5},
+        {"image added over a sprite: the image's fill", [](SceneObject& o) { o.add_sprite(); },
+         [](SceneObject& o) { o.add_image(); }, [](Tweens& t, SceneObject& o) { return t.fill(o, 0, 1); },
+         [](SceneObject& o) { return o.image()->fill; }, 0.5},
+        {"camera added: its zoom", [](SceneObject&) {}, [](SceneObject& o) { o.add_camera(); },
+         [](Tweens& t, SceneObject& o) { return t.zoom(o, 3, 1); }, [](SceneObject& o) { return o.camera()->zoom; }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& o = scene_->create(c.what);
+        c.before(o);
+        c.start(tweens(), o).ease(Ease::Linear);
+        seconds(0.25);
+        c.change(o);
+        seconds(0.25);
+        EXPECT_NEAR(c.read(o), c.at_half, 1e-6);
+        if (o.label()) {
+            EXPECT_NEAR(o.label()->color.a, 0.75, 1e-6) << "the label no longer fades";
+        }
+        tweens().kill(o);
+    }
+}
+
+// The same when an earlier tween's completion makes the change in the frame's own pass.
+TEST_F(TweenTest, ACompletionThatChangesALaterTweensObjectTakesEffectAtOnce) {
+    SceneObject& other = scene_->create("Other");
+    obj_->add_sprite();
+    obj_->add_image();
+    tweens().move_x(other, 1, 0.5).on_complete([this] { obj_->remove_sprite(); });
+    tweens().fade(*obj_, 0, 1).ease(Ease::Linear);
+    seconds(0.5);
+    EXPECT_EQ(obj_->sprite(), nullptr);
+    EXPECT_NEAR(obj_->image()->tint.a, 0.5, 1e-6) << "written to the image the frame the sprite went";
+
+    tweens().move_x(other, 2, 0.5).on_complete([this] { scene_->destroy(*obj_); });
+    tweens().fade(*obj_, 1, 1).id("on destroyed");
+    seconds(0.5);
+    EXPECT_FALSE(tweens().is_tweening("on destroyed")) << "ended the frame its target went";
+    EXPECT_EQ(tweens().size(), 0u);
+}
