@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/scene/behaviour.h"
@@ -12,7 +14,45 @@ namespace tinsel {
 
 namespace {
 std::int64_t cell_key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr Rect nowhere{{nan, nan}, {nan, nan}};
+// Two lanes, as the compiler's vector extension (SSE2 on x86-64, SIMD or scalar elsewhere).
+using Duo = double __attribute__((vector_size(16)));
+using Lanes = std::int64_t __attribute__((vector_size(16)));  // a comparison's lanes: 0 or -1
+Duo load(const double* lanes) {
+    Duo d;
+    std::memcpy(&d, lanes, sizeof d);
+    return d;
+}
 }  // namespace
+
+void Overlaps::set_rect(Ref ref, const Rect& r) {
+    Block& b = ref.cell->blocks[ref.slot / 4];
+    const std::uint32_t l = ref.slot % 4;
+    b.min_x[l] = r.min.x, b.max_x[l] = r.max.x, b.min_y[l] = r.min.y, b.max_y[l] = r.max.y;
+}
+
+// Order within a cell does not matter: the hits are sorted.
+void Overlaps::remove_entry(Cell& c, std::uint32_t slot) {
+    const std::uint32_t last = c.count - 1;
+    Block& lb = c.blocks[last / 4];
+    const std::uint32_t ll = last % 4;
+    if (slot != last) {
+        const Entry moved = lb.tag[ll];
+        Block& b = c.blocks[slot / 4];
+        const std::uint32_t l = slot % 4;
+        b.tag[l] = moved;
+        b.min_x[l] = lb.min_x[ll], b.max_x[l] = lb.max_x[ll], b.min_y[l] = lb.min_y[ll], b.max_y[l] = lb.max_y[ll];
+        const Box& m = boxes_[moved.id];
+        for (Ref* r = refs_.data() + m.refs;; ++r)
+            if (r->cell == &c) {
+                r->slot = slot;
+                break;
+            }
+    }
+    lb.min_x[ll] = lb.max_x[ll] = lb.min_y[ll] = lb.max_y[ll] = nan;
+    if (--c.count % 4 == 0) c.blocks.pop_back();
+}
 
 bool Overlaps::cell_range(const Rect& r, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
                           std::int32_t& y1) const {
@@ -41,7 +81,7 @@ void Overlaps::make_refs(Box& b, std::uint32_t count) {
     // Boxes that grew leave their old runs behind; once those are most of the pool, it is
     // packed again.
     if (refs_abandoned_ > 4096 && 2 * refs_abandoned_ > refs_.size()) {
-        std::vector<Cell*> kept;
+        std::vector<Ref> kept;
         kept.reserve(refs_.size() - refs_abandoned_ + count);
         for (auto id : tracked_) {
             Box& o = boxes_[id];
@@ -67,13 +107,18 @@ void Overlaps::insert_cells(std::uint32_t id) {
     }
     b.gridded = true;
     make_refs(b, static_cast<std::uint32_t>((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1)));
-    Cell** ref = refs_.data() + b.refs;
+    Ref* ref = refs_.data() + b.refs;
     for (std::int32_t x = b.x0; x <= b.x1; ++x)
         for (std::int32_t y = b.y0; y <= b.y1; ++y) {
             Cell& c = grid_[cell_key(x, y)];
-            if (c.capacity() == 0) c.reserve(16);  // a cell of small spots, without regrowing
-            c.push_back({id, b.x0, b.y0});
-            *ref++ = &c;
+            if (c.count % 4 == 0) {
+                if (c.blocks.capacity() == 0) c.blocks.reserve(4);  // a cell of small spots, without regrowing
+                Block& fresh = c.blocks.emplace_back();
+                for (int l = 0; l < 4; ++l) fresh.min_x[l] = fresh.max_x[l] = fresh.min_y[l] = fresh.max_y[l] = nan;
+            }
+            *ref = {&c, c.count++};
+            c.blocks[ref->slot / 4].tag[ref->slot % 4] = {id, b.x0, b.y0};
+            set_rect(*ref++, shapes_[id].rect);
         }
 }
 
@@ -85,8 +130,7 @@ void Overlaps::remove_cells(std::uint32_t id) {
     }
     if (b.gridded) {
         const auto count = static_cast<std::size_t>((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1));
-        for (std::size_t k = 0; k < count; ++k)
-            std::erase_if(*refs_[b.refs + k], [id](const Entry& e) { return e.id == id; });
+        for (std::size_t k = 0; k < count; ++k) remove_entry(*refs_[b.refs + k].cell, refs_[b.refs + k].slot);
         b.gridded = false;
     }
 }
@@ -218,6 +262,12 @@ void Overlaps::file_subtree(SceneObject& top) {
         if (fresh || live != shape.live || !(r == shape.rect)) {
             shape.live = live;
             shape.rect = r;
+            // Its entries stay in the cells they are in until the pass re-files it, with the
+            // rectangle it has now, as the boxes tested before it in the pass see it.
+            if (b.gridded) {
+                const auto count = static_cast<std::size_t>((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1));
+                for (std::size_t k = 0; k < count; ++k) set_rect(refs_[b.refs + k], live ? r : nowhere);
+            }
             if (!b.queued) {
                 b.queued = true;
                 dirty_.push_back(id);
@@ -325,21 +375,31 @@ void Overlaps::update(Scene& scene) {
         if (b.wide) {
             for (auto other : tracked_) meet(other);
         } else {
-            // Most entries are near misses: no branch per entry.
-            Cell* const* cell = refs_.data() + b.refs;
+            // Most entries are near misses: the rectangles are tested a block at a time with no
+            // branch, and only the entries that overlap are looked at one by one.
+            const Duo x0s = {rect.min.x, rect.min.x}, x1s = {rect.max.x, rect.max.x};
+            const Duo y0s = {rect.min.y, rect.min.y}, y1s = {rect.max.y, rect.max.y};
+            const Ref* ref = refs_.data() + b.refs;
             for (std::int32_t x = b.x0; x <= b.x1; ++x)
                 for (std::int32_t y = b.y0; y <= b.y1; ++y) {
-                    const Cell& c = **cell++;
-                    room(c.size());
-                    std::uint32_t* out = scratch_.data();
-                    for (const Entry& e : c) {
-                        const Shape& o = shapes_[e.id];
-                        const bool first = (x == b.x0 || x == e.x0) & (y == b.y0 || y == e.y0);
-                        const bool hit = first & (e.id != id) & (rect.min.x < o.rect.max.x) &
-                                         (o.rect.min.x < rect.max.x) & (rect.min.y < o.rect.max.y) &
-                                         (o.rect.min.y < rect.max.y) & o.live & (o.mark != stamp);
-                        out[hits] = e.id;
-                        hits += hit;
+                    const Cell& c = *(ref++)->cell;
+                    if (near_.size() < 4 * c.blocks.size()) near_.resize(4 * c.blocks.size());
+                    std::uint32_t* out = near_.data();
+                    std::uint32_t n = 0, slot = 0;
+                    for (const Block& bl : c.blocks)
+                        for (int h = 0; h < 4; h += 2) {
+                            const Lanes hit = (x0s < load(bl.max_x + h)) & (load(bl.min_x + h) < x1s) &
+                                              (y0s < load(bl.max_y + h)) & (load(bl.min_y + h) < y1s);
+                            out[n] = slot++;
+                            n += static_cast<std::uint32_t>(hit[0] & 1);
+                            out[n] = slot++;
+                            n += static_cast<std::uint32_t>(hit[1] & 1);
+                        }
+                    room(n);
+                    for (std::uint32_t k = 0; k < n; ++k) {
+                        const Entry& e = c.blocks[out[k] / 4].tag[out[k] % 4];
+                        const bool first = (x == b.x0 || x == e.x0) && (y == b.y0 || y == e.y0);
+                        if (first && e.id != id && shapes_[e.id].mark != stamp) scratch_[hits++] = e.id;
                     }
                 }
             for (auto other : wide_) meet(other);

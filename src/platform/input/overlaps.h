@@ -38,7 +38,23 @@ private:
         std::uint32_t id;
         std::int32_t x0, y0;
     };
-    using Cell = std::vector<Entry>;
+    /// Four entries with their rectangles side by side, so one test covers a block. Lanes past
+    /// the cell's count hold NaN, which overlaps nothing.
+    struct alignas(32) Block {
+        double min_x[4], max_x[4], min_y[4], max_y[4];
+        Entry tag[4];
+    };
+    /// The boxes in one grid cell, each with a copy of its current rectangle (NaN while it is
+    /// not live), kept up to date as boxes are filed.
+    struct Cell {
+        std::vector<Block> blocks;
+        std::uint32_t count = 0;
+    };
+    /// A box's place in one of its cells.
+    struct Ref {
+        Cell* cell;
+        std::uint32_t slot;
+    };
     /// What the neighbour tests read, dense by id apart from the rest of the box.
     struct Shape {
         Rect rect;
@@ -69,6 +85,9 @@ private:
     /// The cell range a rectangle covers; false when it is too big or far out for the grid.
     bool cell_range(const Rect& r, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) const;
     void remove_cells(std::uint32_t id);
+    static void set_rect(Ref ref, const Rect& r);
+    /// Takes the entry at `slot` out of `c`, moving the cell's last entry (and its box's ref) there.
+    void remove_entry(Cell& c, std::uint32_t slot);
     /// Room for `count` cell pointers for a box, moving it to the end of the pool if it needs more.
     void make_refs(Box& b, std::uint32_t count);
     void pair(std::uint32_t a, std::uint32_t b);
@@ -85,7 +104,7 @@ private:
     std::vector<Shape> shapes_;  // the same
     std::vector<std::uint32_t> tracked_;
     std::unordered_map<std::int64_t, Cell> grid_;  // the map's nodes stay put, and cells are never erased
-    std::vector<Cell*> refs_;  // every gridded box's cells, a run each
+    std::vector<Ref> refs_;  // every gridded box's cells, a run each
     std::size_t refs_abandoned_ = 0;  // pool slots no box owns any more
     std::vector<Link> links_;
     std::uint32_t free_links_ = 0;
@@ -95,6 +114,7 @@ private:
     std::vector<std::uint64_t> order_;  // dirty boxes keyed by file order, for sorting
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
     std::vector<std::uint32_t> scratch_;
+    std::vector<std::uint32_t> near_;  // slots of one cell's entries whose rectangles overlap the box tested
     /// A parent's world transform in a subtree walk, shared by its children's frames.
     struct Place {
         Affine matrix;
