@@ -100,11 +100,6 @@ void Overlaps::make_refs(Box& b, std::uint32_t count) {
 
 void Overlaps::insert_cells(std::uint32_t id) {
     Box& b = boxes_[id];
-    if (!cell_range(shapes_[id].rect, b.x0, b.y0, b.x1, b.y1)) {
-        b.wide = true;
-        wide_.push_back(id);
-        return;
-    }
     b.gridded = true;
     make_refs(b, static_cast<std::uint32_t>((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1)));
     Ref* ref = refs_.data() + b.refs;
@@ -242,6 +237,7 @@ void Overlaps::file_subtree(SceneObject& top) {
             const std::size_t n = std::max<std::size_t>(id + 1, handle_detail::slot_count);
             boxes_.resize(n);
             shapes_.resize(n);
+            marks_.resize(n);
         }
         Box& b = boxes_[id];
         Shape& shape = shapes_[id];
@@ -332,14 +328,20 @@ void Overlaps::update(Scene& scene) {
         }
         // A box that stays in the same cells keeps its entries: only the rectangle moved.
         std::int32_t x0, y0, x1, y1;
-        if (!(b.gridded && cell_range(shape.rect, x0, y0, x1, y1) && x0 == b.x0 && y0 == b.y0 &&
-              x1 == b.x1 && y1 == b.y1)) {
+        const bool fits = cell_range(shape.rect, x0, y0, x1, y1);
+        if (!(b.gridded && fits && x0 == b.x0 && y0 == b.y0 && x1 == b.x1 && y1 == b.y1)) {
             remove_cells(id);
-            insert_cells(id);
+            if (fits) {
+                b.x0 = x0, b.y0 = y0, b.x1 = x1, b.y1 = y1;
+                insert_cells(id);
+            } else {
+                b.wide = true;
+                wide_.push_back(id);
+            }
         }
         const Rect rect = shape.rect;
         if (++mark_stamp_ == 0) {  // wrapped: no mark may look current
-            for (Shape& s : shapes_) s.mark = 0;
+            std::fill(marks_.begin(), marks_.end(), 0);
             mark_stamp_ = 1;
         }
         const std::uint32_t stamp = mark_stamp_;
@@ -348,9 +350,9 @@ void Overlaps::update(Scene& scene) {
         for (std::uint32_t* at = &b.partners; *at != 0;) {
             const std::uint32_t k = *at;
             const std::uint32_t other = links_[k].other;
-            Shape& o = shapes_[other];
+            const Shape& o = shapes_[other];
             if (o.live && rect.overlaps(o.rect)) {
-                o.mark = stamp;
+                marks_[other] = stamp;
                 at = &links_[k].next;
             } else {
                 *at = links_[k].next;
@@ -360,14 +362,14 @@ void Overlaps::update(Scene& scene) {
             }
         }
         // The boxes it now overlaps that it did not before, into scratch_[0, hits): it only
-        // grows, so the branch-free loop can write a slot for every entry and keep the hits.
+        // grows, so the branch-free loops can write a slot for every candidate and keep the hits.
         std::size_t hits = 0;
         auto room = [&](std::size_t more) {
             if (scratch_.size() < hits + more) scratch_.resize(std::max(hits + more, 2 * scratch_.size()));
         };
         auto meet = [&](std::uint32_t other) {
             const Shape& o = shapes_[other];
-            if (other != id && o.live && o.mark != stamp && rect.overlaps(o.rect)) {
+            if (other != id && o.live && marks_[other] != stamp && rect.overlaps(o.rect)) {
                 room(1);
                 scratch_[hits++] = other;
             }
@@ -396,10 +398,12 @@ void Overlaps::update(Scene& scene) {
                             n += static_cast<std::uint32_t>(hit[1] & 1);
                         }
                     room(n);
+                    std::uint32_t* found = scratch_.data();
                     for (std::uint32_t k = 0; k < n; ++k) {
                         const Entry& e = c.blocks[out[k] / 4].tag[out[k] % 4];
-                        const bool first = (x == b.x0 || x == e.x0) && (y == b.y0 || y == e.y0);
-                        if (first && e.id != id && shapes_[e.id].mark != stamp) scratch_[hits++] = e.id;
+                        const bool first = (x == b.x0 || x == e.x0) & (y == b.y0 || y == e.y0);
+                        found[hits] = e.id;
+                        hits += first & (e.id != id) & (marks_[e.id] != stamp);
                     }
                 }
             for (auto other : wide_) meet(other);

@@ -58,7 +58,6 @@ private:
     /// What the neighbour tests read, dense by id apart from the rest of the box.
     struct Shape {
         Rect rect;
-        std::uint32_t mark = 0;  ///< `mark_stamp_` while a partner of the box being tested
         bool live = false;
     };
     /// One side of a pair: a node of the owner's partner list, in `links_` (index 0 unused).
@@ -81,6 +80,7 @@ private:
     void unlink(std::uint32_t id);
     void drop(std::uint32_t id);
     void file_subtree(SceneObject& top);
+    /// Files a box in the cells of its range x0..x1, y0..y1.
     void insert_cells(std::uint32_t id);
     /// The cell range a rectangle covers; false when it is too big or far out for the grid.
     bool cell_range(const Rect& r, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1, std::int32_t& y1) const;
@@ -102,6 +102,7 @@ private:
     double per_cell_;
     std::vector<Box> boxes_;  // by handle index (dense, small)
     std::vector<Shape> shapes_;  // the same
+    std::vector<std::uint32_t> marks_;  // the same: `mark_stamp_` while a partner of the box being tested
     std::vector<std::uint32_t> tracked_;
     std::unordered_map<std::int64_t, Cell> grid_;  // the map's nodes stay put, and cells are never erased
     std::vector<Ref> refs_;  // every gridded box's cells, a run each
