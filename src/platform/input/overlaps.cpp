@@ -199,6 +199,7 @@ void Overlaps::file_subtree(SceneObject& top) {
         ws = {ws.x * ls.x, ws.y * ls.y, ws.z * ls.z};
     }
     places_.clear();
+    if (places_.capacity() == 0) places_.reserve(256);  // a scene's parents, at its first filing
     places_.push_back({m, ws, world});
     walk_.clear();
     walk_.push_back({&top, 0});
@@ -244,6 +245,7 @@ void Overlaps::file_subtree(SceneObject& top) {
         bool fresh = !held;
         if (fresh) {
             b.used = true;
+            marks_[id] = 0;
             if (!b.listed) {
                 b.listed = true;
                 tracked_.push_back(id);

@@ -1,5 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -55,10 +58,28 @@ private:
         Cell* cell;
         std::uint32_t slot;
     };
-    /// What the neighbour tests read, dense by id apart from the rest of the box.
+    /// What the neighbour tests read, dense by id apart from the rest of the box; written when
+    /// a box is first filed, so never read before.
     struct Shape {
         Rect rect;
-        bool live = false;
+        bool live;
+    };
+    /// Leaves new elements unwritten, so a table by handle index costs nothing (not even its
+    /// pages) for the objects without a box.
+    template <class T>
+    struct Unfilled : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Unfilled<U>;
+        };
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
     };
     /// One side of a pair: a node of the owner's partner list, in `links_` (index 0 unused).
     struct Link {
@@ -101,8 +122,9 @@ private:
     double cell_;
     double per_cell_;
     std::vector<Box> boxes_;  // by handle index (dense, small)
-    std::vector<Shape> shapes_;  // the same
-    std::vector<std::uint32_t> marks_;  // the same: `mark_stamp_` while a partner of the box being tested
+    std::vector<Shape, Unfilled<Shape>> shapes_;  // the same
+    /// The same: `mark_stamp_` while a partner of the box being tested (0 when first filed).
+    std::vector<std::uint32_t, Unfilled<std::uint32_t>> marks_;
     std::vector<std::uint32_t> tracked_;
     std::unordered_map<std::int64_t, Cell> grid_;  // the map's nodes stay put, and cells are never erased
     std::vector<Ref> refs_;  // every gridded box's cells, a run each
