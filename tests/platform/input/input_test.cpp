@@ -506,6 +506,24 @@ TEST_F(InputTest, HugeFarOrNonFiniteBoxesKeepTheGridBoundedAndOverlapCorrectly) 
     EXPECT_EQ(sorted(take_journal(true)), sorted({"Late.enable", "Late.overlap:Tool", "Tool.overlap:Late"}));
 }
 
+// A destroyed object's handle slot is taken at once by the next object made; its box must be
+// tracked once, or a box tested against every box meets it twice.
+TEST_F(InputTest, ABoxInAReusedHandleSlotIsTrackedOnce) {
+    SceneObject& tool = box("Tool", {0, 0}, {1e4, 1e4});  // too big for the grid
+    SceneObject& old = box("Old", {1, 1}, {1, 1});
+    run_frames(game, 1);
+    take_journal();
+    const std::uint32_t slot = old.handle().index();
+    scene_->destroy(old);
+    SceneObject& fresh = box("New", {2, 2}, {1, 1});
+    ASSERT_EQ(fresh.handle().index(), slot);
+    tool.set_local_position({0.1, 0, 0});  // filed first: it meets every box, the new one included
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(true), (std::vector<std::string>{"Old.disable", "New.enable", "Tool.overlap:New", "New.overlap:Tool"}));
+    EXPECT_EQ(scene_->overlaps().pair_count(), 1u);
+    EXPECT_EQ(scene_->overlaps().tracked_count(), 2u);
+}
+
 TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {
     // 1,500 small spots on a grid; the tool sweeps a zigzag over part of it.
     std::vector<SceneObject*> spots;
