@@ -571,8 +571,8 @@ struct PairRecorder : Behaviour {
 
 // The pass looks only at what was filed as moved; a scan of every box each frame is the
 // reference. Random changes of every kind (parents moved, scaled, switched off, boxes
-// resized, disabled, removed, objects destroyed and new ones reusing their slots) must give
-// exactly the pairs the scan finds beginning.
+// resized, some too wide for the grid, disabled, removed, objects destroyed and new ones
+// reusing their slots) must give exactly the pairs the scan finds beginning.
 TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
     std::mt19937 rng(11);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -617,7 +617,7 @@ TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
             auto all = leaves();
             SceneObject& leaf = *all[pick(all.size())];
             SceneObject& group = *groups[pick(groups.size())];
-            switch (pick(9)) {
+            switch (pick(10)) {
                 case 0: group.set_local_position({uniform(-1, 1), uniform(-1, 1)}); break;
                 case 1: group.set_local_scale({uniform(0.5, 1.5), uniform(0.5, 1.5), 1}); break;
                 case 2: group.set_active(!group.active_self()); break;
@@ -626,6 +626,7 @@ TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
                 case 5: if (leaf.hitbox()) leaf.hitbox()->size = {uniform(0.1, 0.8), uniform(0.1, 0.8)}; break;
                 case 6: if (leaf.hitbox()) leaf.remove_hitbox(); else leaf.add_hitbox().size = {0.5, 0.5}; break;
                 case 7: leaf.set_active(!leaf.active_self()); break;
+                case 8: if (leaf.hitbox()) leaf.hitbox()->size = {uniform(600, 900), uniform(0.1, 0.8)}; break;  // too wide for the grid
                 default:
                     scene_->destroy(leaf);
                     add_leaf(&group);
