@@ -198,80 +198,84 @@ void Overlaps::file_subtree(SceneObject& top) {
         Vec3 ls = p.local_scale();
         ws = {ws.x * ls.x, ws.y * ls.y, ws.z * ls.z};
     }
-    places_.clear();
-    if (places_.capacity() == 0) places_.reserve(256);  // a scene's parents, at its first filing
-    places_.push_back({m, ws, world});
     walk_.clear();
-    walk_.push_back({&top, 0});
+    Place own;
+    if (!file_object(top, {m, ws, world}, own) || std::as_const(top).children().empty()) return;
+    walk_.push_back({&top, 0, own});
     while (!walk_.empty()) {
-        const WalkFrame f = walk_.back();
-        walk_.pop_back();
-        SceneObject& o = *f.object;
-        o.clear_moved();
-        const SceneObject& co = o;  // looking only: mutable access would file it again
-        if (co.destroyed()) continue;
-        const Place& up = places_[f.parent];
-        // The overlay has no world hit boxes, and an inactive subtree holds no live ones: their
-        // boxes end their overlaps now and are filed afresh when they come back.
-        const bool in_world = up.active && !co.canvas() && co.active_self();
-        const Affine om = in_world ? up.matrix * co.local_matrix() : Affine{};
-        const Vec3 ls = co.local_scale();
-        const Vec3 ows{up.scale.x * ls.x, up.scale.y * ls.y, up.scale.z * ls.z};
-        if (!co.children().empty()) {
-            const auto at = static_cast<std::uint32_t>(places_.size());
-            places_.push_back({om, ows, in_world});  // may move `up`: not used below
-            for (auto it = co.children().rbegin(); it != co.children().rend(); ++it) walk_.push_back({it->get(), at});
-        }
-        std::uint32_t id = co.handle().index();
-        bool held = id < boxes_.size() && boxes_[id].used;
-        if (held && boxes_[id].handle != co.handle()) {  // slot reused by a new object
-            drop(id);
-            held = false;
-        }
-        if (!in_world || !co.hitbox()) {
-            if (held) drop(id);
+        WalkFrame& f = walk_.back();
+        const auto& kids = std::as_const(*f.object).children();
+        if (f.next_child == kids.size()) {
+            walk_.pop_back();
             continue;
         }
-        if (id >= boxes_.size()) {
-            // Every live handle is below the registry's slot count: one growth covers the
-            // whole scene's first filing.
-            const std::size_t n = std::max<std::size_t>(id + 1, handle_detail::slot_count);
-            boxes_.resize(n);
-            shapes_.resize(n);
-            marks_.resize(n);
-        }
-        Box& b = boxes_[id];
-        Shape& shape = shapes_[id];
-        bool fresh = !held;
-        if (fresh) {
-            b.used = true;
-            marks_[id] = 0;
-            if (!b.listed) {
-                b.listed = true;
-                tracked_.push_back(id);
-            }
-        }
-        b.handle = co.handle();
-        const HitBox& h = *co.hitbox();
-        Rect r = Rect::from_centre(om.apply(h.centre), {h.size.x * ows.x, h.size.y * ows.y});
-        // A box set to NaN by code overlaps nothing until it is set to a number again.
-        const bool nan = std::isnan(r.min.x) || std::isnan(r.min.y) || std::isnan(r.max.x) || std::isnan(r.max.y);
-        bool live = h.enabled && !nan;
-        if (fresh || live != shape.live || !(r == shape.rect)) {
-            shape.live = live;
-            shape.rect = r;
-            // Its entries stay in the cells they are in until the pass re-files it, with the
-            // rectangle it has now, as the boxes tested before it in the pass see it.
-            if (b.gridded) {
-                const auto count = static_cast<std::size_t>((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1));
-                for (std::size_t k = 0; k < count; ++k) set_rect(refs_[b.refs + k], live ? r : nowhere);
-            }
-            if (!b.queued) {
-                b.queued = true;
-                dirty_.push_back(id);
-            }
+        SceneObject& child = *kids[f.next_child++];
+        const Place up = f.place;  // the push below may move `f`
+        if (file_object(child, up, own) && !std::as_const(child).children().empty()) walk_.push_back({&child, 0, own});
+    }
+}
+
+bool Overlaps::file_object(SceneObject& o, const Place& up, Place& own) {
+    o.clear_moved();
+    const SceneObject& co = o;  // looking only: mutable access would file it again
+    if (co.destroyed()) return false;
+    // The overlay has no world hit boxes, and an inactive subtree holds no live ones: their
+    // boxes end their overlaps now and are filed afresh when they come back.
+    const bool in_world = up.active && !co.canvas() && co.active_self();
+    const Affine om = in_world ? up.matrix * co.local_matrix() : Affine{};
+    const Vec3 ls = co.local_scale();
+    const Vec3 ows{up.scale.x * ls.x, up.scale.y * ls.y, up.scale.z * ls.z};
+    own = {om, ows, in_world};
+    std::uint32_t id = co.handle().index();
+    bool held = id < boxes_.size() && boxes_[id].used;
+    if (held && boxes_[id].handle != co.handle()) {  // slot reused by a new object
+        drop(id);
+        held = false;
+    }
+    if (!in_world || !co.hitbox()) {
+        if (held) drop(id);
+        return true;
+    }
+    if (id >= boxes_.size()) {
+        // Every live handle is below the registry's slot count: one growth covers the
+        // whole scene's first filing.
+        const std::size_t n = std::max<std::size_t>(id + 1, handle_detail::slot_count);
+        boxes_.resize(n);
+        shapes_.resize(n);
+        marks_.resize(n);
+    }
+    Box& b = boxes_[id];
+    Shape& shape = shapes_[id];
+    bool fresh = !held;
+    if (fresh) {
+        b.used = true;
+        marks_[id] = 0;
+        if (!b.listed) {
+            b.listed = true;
+            tracked_.push_back(id);
         }
     }
+    b.handle = co.handle();
+    const HitBox& h = *co.hitbox();
+    Rect r = Rect::from_centre(om.apply(h.centre), {h.size.x * ows.x, h.size.y * ows.y});
+    // A box set to NaN by code overlaps nothing until it is set to a number again.
+    const bool unset = std::isnan(r.min.x) || std::isnan(r.min.y) || std::isnan(r.max.x) || std::isnan(r.max.y);
+    bool live = h.enabled && !unset;
+    if (fresh || live != shape.live || !(r == shape.rect)) {
+        shape.live = live;
+        shape.rect = r;
+        // Its entries stay in the cells they are in until the pass re-files it, with the
+        // rectangle it has now, as the boxes tested before it in the pass see it.
+        if (b.gridded) {
+            const auto count = static_cast<std::size_t>((b.x1 - b.x0 + 1) * (b.y1 - b.y0 + 1));
+            for (std::size_t k = 0; k < count; ++k) set_rect(refs_[b.refs + k], live ? r : nowhere);
+        }
+        if (!b.queued) {
+            b.queued = true;
+            dirty_.push_back(id);
+        }
+    }
+    return true;
 }
 
 void Overlaps::update(Scene& scene) {

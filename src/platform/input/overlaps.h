@@ -138,18 +138,21 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> events_;
     std::vector<std::uint32_t> scratch_;
     std::vector<std::uint32_t> near_;  // slots of one cell's entries whose rectangles overlap the box tested
-    /// A parent's world transform in a subtree walk, shared by its children's frames.
+    /// An object's world transform in a subtree walk, as its children start from.
     struct Place {
         Affine matrix;
         Vec3 scale;
         bool active;
     };
+    /// One object on the path from the walk's top down to the object being filed.
     struct WalkFrame {
         SceneObject* object;
-        std::uint32_t parent;  ///< in places_
+        std::size_t next_child;
+        Place place;
     };
-    std::vector<Place> places_;
-    std::vector<WalkFrame> walk_;
+    /// Files one object's box under a parent's place, and gives its own; false if destroyed.
+    bool file_object(SceneObject& o, const Place& up, Place& own);
+    std::vector<WalkFrame> walk_;  // as deep as the tree, however wide
     std::vector<const SceneObject*> chain_;
     std::vector<ObjectHandle> moved_;
     bool compact_ = false;
