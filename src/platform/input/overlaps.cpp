@@ -210,6 +210,8 @@ void Overlaps::file_subtree(SceneObject& top) {
             continue;
         }
         SceneObject& child = *kids[f.next_child++];
+        // A freshly loaded tree is mostly not in the cache: ask for the next sibling early.
+        if (f.next_child < kids.size()) __builtin_prefetch(kids[f.next_child].get());
         const Place up = f.place;  // the push below may move `f`
         if (file_object(child, up, own) && !std::as_const(child).children().empty()) walk_.push_back({&child, 0, own});
     }
