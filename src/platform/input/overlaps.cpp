@@ -182,49 +182,17 @@ void Overlaps::drop(std::uint32_t id) {
     compact_ = true;
 }
 
-// Files the boxes of one moved object's subtree: each gets its world rectangle again and is
-// marked dirty if that, its enabled state or its activation changed. The ancestors' products
-// are taken root first, as a walk from the roots would, so the rectangles are the same bits.
-void Overlaps::file_subtree(SceneObject& top) {
-    chain_.clear();
-    for (const SceneObject* p = top.parent(); p; p = p->parent()) chain_.push_back(p);
-    Affine m{};
-    Vec3 ws{1, 1, 1};
-    bool world = true;
-    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-        const SceneObject& p = **it;
-        if (p.canvas() || !p.active_self()) world = false;
-        m = m * p.local_matrix();
-        Vec3 ls = p.local_scale();
-        ws = {ws.x * ls.x, ws.y * ls.y, ws.z * ls.z};
-    }
-    walk_.clear();
-    Place own;
-    if (!file_object(top, {m, ws, world}, own) || std::as_const(top).children().empty()) return;
-    walk_.push_back({&top, 0, own});
-    while (!walk_.empty()) {
-        WalkFrame& f = walk_.back();
-        const auto& kids = std::as_const(*f.object).children();
-        if (f.next_child == kids.size()) {
-            walk_.pop_back();
-            continue;
-        }
-        SceneObject& child = *kids[f.next_child++];
-        // A freshly loaded tree is mostly not in the cache: ask for the next sibling early.
-        if (f.next_child < kids.size()) __builtin_prefetch(kids[f.next_child].get());
-        const Place up = f.place;  // the push below may move `f`
-        if (file_object(child, up, own) && !std::as_const(child).children().empty()) walk_.push_back({&child, 0, own});
-    }
-}
-
-bool Overlaps::file_object(SceneObject& o, const Place& up, Place& own) {
+// Inlined into the walk: a call per object walked made steady frames measurably dearer.
+[[gnu::always_inline]] inline bool Overlaps::file_object(SceneObject& o, const Place& up, Place& own) {
     o.clear_moved();
     const SceneObject& co = o;  // looking only: mutable access would file it again
     if (co.destroyed()) return false;
     // The overlay has no world hit boxes, and an inactive subtree holds no live ones: their
     // boxes end their overlaps now and are filed afresh when they come back.
     const bool in_world = up.active && !co.canvas() && co.active_self();
-    const Affine om = in_world ? up.matrix * co.local_matrix() : Affine{};
+    // Only a box or children read the world matrix.
+    const bool placed = in_world && (co.hitbox() || !co.children().empty());
+    const Affine om = placed ? up.matrix * co.local_matrix() : Affine{};
     const Vec3 ls = co.local_scale();
     const Vec3 ows{up.scale.x * ls.x, up.scale.y * ls.y, up.scale.z * ls.z};
     own = {om, ows, in_world};
@@ -278,6 +246,41 @@ bool Overlaps::file_object(SceneObject& o, const Place& up, Place& own) {
         }
     }
     return true;
+}
+
+// Files the boxes of one moved object's subtree: each gets its world rectangle again and is
+// marked dirty if that, its enabled state or its activation changed. The ancestors' products
+// are taken root first, as a walk from the roots would, so the rectangles are the same bits.
+void Overlaps::file_subtree(SceneObject& top) {
+    chain_.clear();
+    for (const SceneObject* p = top.parent(); p; p = p->parent()) chain_.push_back(p);
+    Affine m{};
+    Vec3 ws{1, 1, 1};
+    bool world = true;
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        const SceneObject& p = **it;
+        if (p.canvas() || !p.active_self()) world = false;
+        m = m * p.local_matrix();
+        Vec3 ls = p.local_scale();
+        ws = {ws.x * ls.x, ws.y * ls.y, ws.z * ls.z};
+    }
+    walk_.clear();
+    Place own;
+    if (!file_object(top, {m, ws, world}, own) || std::as_const(top).children().empty()) return;
+    walk_.push_back({&top, 0, own});
+    while (!walk_.empty()) {
+        WalkFrame& f = walk_.back();
+        const auto& kids = std::as_const(*f.object).children();
+        if (f.next_child == kids.size()) {
+            walk_.pop_back();
+            continue;
+        }
+        SceneObject& child = *kids[f.next_child++];
+        // A freshly loaded tree is mostly not in the cache: ask for the next sibling early.
+        if (f.next_child < kids.size()) __builtin_prefetch(kids[f.next_child].get());
+        // `f` is not used after the push, which may move it.
+        if (file_object(child, f.place, own) && !std::as_const(child).children().empty()) walk_.push_back({&child, 0, own});
+    }
 }
 
 void Overlaps::update(Scene& scene) {
