@@ -506,6 +506,24 @@ TEST_F(InputTest, HugeFarOrNonFiniteBoxesKeepTheGridBoundedAndOverlapCorrectly) 
     EXPECT_EQ(sorted(take_journal(true)), sorted({"Late.enable", "Late.overlap:Tool", "Tool.overlap:Late"}));
 }
 
+// A destroyed object's handle slot is taken at once by the next object made; its box must be
+// tracked once, or a box tested against every box meets it twice.
+TEST_F(InputTest, ABoxInAReusedHandleSlotIsTrackedOnce) {
+    SceneObject& tool = box("Tool", {0, 0}, {1e4, 1e4});  // too big for the grid
+    SceneObject& old = box("Old", {1, 1}, {1, 1});
+    run_frames(game, 1);
+    take_journal();
+    const std::uint32_t slot = old.handle().index();
+    scene_->destroy(old);
+    SceneObject& fresh = box("New", {2, 2}, {1, 1});
+    ASSERT_EQ(fresh.handle().index(), slot);
+    tool.set_local_position({0.1, 0, 0});  // filed first: it meets every box, the new one included
+    run_frames(game, 1);
+    EXPECT_EQ(take_journal(true), (std::vector<std::string>{"Old.disable", "New.enable", "Tool.overlap:New", "New.overlap:Tool"}));
+    EXPECT_EQ(scene_->overlaps().pair_count(), 1u);
+    EXPECT_EQ(scene_->overlaps().tracked_count(), 2u);
+}
+
 TEST_F(InputTest, DraggedToolOverManySpotsMeetsExactlyTheSpotsItsPathCrosses) {
     // 1,500 small spots on a grid; the tool sweeps a zigzag over part of it.
     std::vector<SceneObject*> spots;
@@ -553,8 +571,8 @@ struct PairRecorder : Behaviour {
 
 // The pass looks only at what was filed as moved; a scan of every box each frame is the
 // reference. Random changes of every kind (parents moved, scaled, switched off, boxes
-// resized, disabled, removed, objects destroyed and new ones reusing their slots) must give
-// exactly the pairs the scan finds beginning.
+// resized, some too wide for the grid, disabled, removed, objects destroyed and new ones
+// reusing their slots) must give exactly the pairs the scan finds beginning.
 TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
     std::mt19937 rng(11);
     auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -599,7 +617,7 @@ TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
             auto all = leaves();
             SceneObject& leaf = *all[pick(all.size())];
             SceneObject& group = *groups[pick(groups.size())];
-            switch (pick(9)) {
+            switch (pick(10)) {
                 case 0: group.set_local_position({uniform(-1, 1), uniform(-1, 1)}); break;
                 case 1: group.set_local_scale({uniform(0.5, 1.5), uniform(0.5, 1.5), 1}); break;
                 case 2: group.set_active(!group.active_self()); break;
@@ -608,6 +626,7 @@ TEST_F(InputTest, OverlapPairsMatchAFullScanThroughEveryKindOfChange) {
                 case 5: if (leaf.hitbox()) leaf.hitbox()->size = {uniform(0.1, 0.8), uniform(0.1, 0.8)}; break;
                 case 6: if (leaf.hitbox()) leaf.remove_hitbox(); else leaf.add_hitbox().size = {0.5, 0.5}; break;
                 case 7: leaf.set_active(!leaf.active_self()); break;
+                case 8: if (leaf.hitbox()) leaf.hitbox()->size = {uniform(600, 900), uniform(0.1, 0.8)}; break;  // too wide for the grid
                 default:
                     scene_->destroy(leaf);
                     add_leaf(&group);
