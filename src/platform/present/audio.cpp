@@ -74,7 +74,9 @@ AudioPlayer::AudioPlayer(Content& content, Log& log) : content_(content), log_(l
         }
         started_audio_ = true;
     }
-    if (Mix_OpenAudio(synth_sample_rate, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every clip is synthesised mono: mixing in mono keeps each loaded clip at half the memory a
+    // stereo mix would convert it to, and SDL spreads the mix over the device's own channels.
+    if (Mix_OpenAudioDevice(synth_sample_rate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         log_.info(std::string("audio: cannot open the device (") + Mix_GetError() + "); playing silently");
         return;
     }

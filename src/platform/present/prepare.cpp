@@ -54,7 +54,7 @@ std::optional<SceneNeeds::Art> picture(const json& j, const Content& content, do
 }
 
 void walk(const json& list, const Content& content, Vec2 parent, bool overlay, SceneNeeds& needs,
-          std::set<std::string>& clips, int depth) {
+          std::set<std::string>& clips, std::set<std::string>& behaviours, int depth) {
     if (!list.is_array() || depth > 32) return;
     for (const json& entry : list) {
         if (!entry.is_object()) continue;
@@ -74,7 +74,15 @@ void walk(const json& list, const Content& content, Vec2 parent, bool overlay, S
             if (s->is_string()) clips.insert(s->get<std::string>());
             else if (s->is_object() && s->contains("clip") && (*s)["clip"].is_string()) clips.insert((*s)["clip"].get<std::string>());
         }
-        if (auto c = o.find("children"); c != o.end()) walk(*c, content, scale, on_canvas, needs, clips, depth + 1);
+        if (auto b = o.find("behaviours"); b != o.end() && b->is_array()) {
+            for (const json& type : *b) {
+                if (type.is_string()) behaviours.insert(type.get<std::string>());
+                else if (auto t = type.find("type"); type.is_object() && t != type.end() && t->is_string())
+                    behaviours.insert(t->get<std::string>());
+            }
+        }
+        if (auto c = o.find("children"); c != o.end())
+            walk(*c, content, scale, on_canvas, needs, clips, behaviours, depth + 1);
     }
 }
 
@@ -85,9 +93,10 @@ SceneNeeds scene_needs(const json& scene, const Content& content) {
     if (!scene.is_object()) return needs;
     if (auto h = scene.find("half_height"); h != scene.end() && h->is_number() && h->get<double>() > 0)
         needs.half_height = h->get<double>();
-    std::set<std::string> clips;
+    std::set<std::string> clips, behaviours;
     if (auto objects = scene.find("objects"); objects != scene.end())
-        walk(*objects, content, {1, 1}, false, needs, clips, 0);
+        walk(*objects, content, {1, 1}, false, needs, clips, behaviours, 0);
+    needs.behaviours.assign(behaviours.begin(), behaviours.end());
     // One entry per picture and size: a repeat of 600 spots is one raster.
     std::sort(needs.art.begin(), needs.art.end(), [](const SceneNeeds::Art& a, const SceneNeeds::Art& b) {
         return std::tie(a.asset, a.overlay, a.size.x, a.size.y) < std::tie(b.asset, b.overlay, b.size.x, b.size.y);
@@ -200,14 +209,22 @@ std::vector<std::string> ScenePreparer::wanted(Game& game, bool* guess) {
             if (name != current && std::find(neighbours_.begin(), neighbours_.end(), name) == neighbours_.end())
                 neighbours_.push_back(name);
         };
+        auto add_leads = [&](const BehaviourType& type) {
+            for (int index : type.loaded_scenes)
+                if (auto name = scenes.name_at(index)) add(*name);
+            for (const std::string& name : type.loaded_scene_names) add(name);
+        };
         game.scene().for_each([&](SceneObject& o) {
-            for (const auto& b : o.behaviours()) {
-                if (!b->type()) continue;
-                for (int index : b->type()->loaded_scenes)
-                    if (auto name = scenes.name_at(index)) add(*name);
-                for (const std::string& name : b->type()->loaded_scene_names) add(name);
-            }
+            for (const auto& b : o.behaviours())
+                if (b->type()) add_leads(*b->type());
         });
+        // Then where those lead, read from their files, within a smaller budget: a child who
+        // taps the moment a screen appears finds the next one ready too.
+        near_ = neighbours_.size();
+        for (std::size_t i = 0; i < near_; ++i)
+            if (const SceneNeeds* needs = needs_of(game, neighbours_[i]))
+                for (const std::string& name : needs->behaviours)
+                    if (const BehaviourType* type = Registry::instance().find(name)) add_leads(*type);
     }
     *guess = true;
     return neighbours_;
@@ -217,13 +234,15 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
                          bool guess) {
     // Only what a load or a loading screen asks for is sure to come; a guess is kept within
     // `speculative_bytes`.
-    std::size_t guessed = 0;
+    std::size_t guessed = 0, further = 0;
     std::vector<Job> jobs;
     std::map<std::pair<std::string, int>, std::size_t> planned;  // art job by (asset, bucket)
     std::set<std::string> clips_planned;
     std::vector<std::string> kept;
     const Frame frame(width_, height_);
-    for (const std::string& scene : scenes) {
+    for (std::size_t at = 0; at < scenes.size(); ++at) {
+        const std::string& scene = scenes[at];
+        const bool far = guess && at >= near_;  // a guess is the neighbours list
         const SceneNeeds* needs = needs_of(game, scene);
         if (!needs) continue;
         std::vector<Job> own;
@@ -265,7 +284,9 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
             own.push_back(std::move(job));
         }
         if (guess && guessed + bytes > speculative_bytes) continue;  // whole scenes or none
+        if (far && further + bytes > further_bytes) continue;
         guessed += bytes;
+        if (far) further += bytes;
         kept.push_back(scene);
         for (const auto& key : shared) {
             if (!renderer.pin(key.first, key.second, scene)) jobs[planned.at(key)].scenes.push_back(scene);

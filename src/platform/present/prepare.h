@@ -32,6 +32,7 @@ struct SceneNeeds {
     double zoom = 1;
     std::vector<Art> art;             ///< one entry per picture and size
     std::vector<std::string> clips;   ///< each clip once
+    std::vector<std::string> behaviours;  ///< each behaviour type named once
 };
 
 /// The art and clips of a scene file, inactive objects included (they are shown later).
@@ -50,6 +51,8 @@ class ScenePreparer {
 public:
     /// Pictures made for scenes that may never come (the current scene's neighbours), at most.
     static constexpr std::size_t speculative_bytes = 32u << 20;
+    /// Of those, pictures for the scenes one step further on (where the neighbours lead).
+    static constexpr std::size_t further_bytes = 6u << 20;
     /// Finished rasters waiting for the render thread, at most: the worker waits beyond it.
     static constexpr std::size_t waiting_bytes = 8u << 20;
 
@@ -105,6 +108,7 @@ private:
     const void* neighbours_of_ = nullptr;  // the scene `neighbours_` was read from
     std::string neighbours_scene_;
     std::vector<std::string> neighbours_;
+    std::size_t near_ = 0;  // neighbours_ before this are the current scene's own
     std::thread worker_;
 };
 

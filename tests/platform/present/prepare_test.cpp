@@ -21,6 +21,11 @@
 // A hall whose buttons lead to "Shot" (or to "Huge", a scene too big to guess at).
 struct Hall_Doors : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Hall_Doors, t) { t.loads_named({"Huge", "Shot"}); }
+// A porch leading to the hall and a lane; the lane leads to "Wide", a picture of a few screens.
+struct Porch_Doors : tinsel::Behaviour {};
+TINSEL_BEHAVIOUR(Porch_Doors, t) { t.loads_named({"Hall", "Lane"}); }
+struct Lane_Gate : tinsel::Behaviour {};
+TINSEL_BEHAVIOUR(Lane_Gate, t) { t.loads_named({"Wide"}); }
 
 namespace tinsel {
 namespace {
@@ -78,7 +83,14 @@ std::filesystem::path hall_content() {
     fs::create_directories(dir / "scenes");
     for (const char* sub : {"art", "audio", "materials"}) fs::create_directory_symlink(from / sub, dir / sub);
     fs::copy_file(from / "scenes/Shot.json", dir / "scenes/Shot.json");
-    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge"]})";
+    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge", "Porch", "Lane", "Wide"]})";
+    std::ofstream(dir / "scenes/Porch.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Porch_Doors"]}]})";
+    std::ofstream(dir / "scenes/Lane.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": [{"type": "Lane_Gate"}]}]})";
+    // About 13 MB of picture: within a guess's budget, beyond what a scene one step further may take.
+    std::ofstream(dir / "scenes/Wide.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Wall", "sprite": {"asset": "Test/Red", "size": [16, 16]}}]})";
     std::ofstream(dir / "scenes/Hall.json")
         << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Hall_Doors"]}]})";
     // 40 screens of a picture: far beyond what a guess may hold.
@@ -131,6 +143,47 @@ TEST(Prepare, WhereTheScenesButtonsLeadIsReadyBeforeAPress) {
         renderer.draw(game, 1280, 720);
         EXPECT_EQ(game.scene().name(), "Huge");
         EXPECT_EQ(renderer.rasterisations(), 0u);
+        EXPECT_EQ(game.log().error_count(), 0);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    std::filesystem::remove_all(dir);
+}
+
+// Where the neighbours lead is got ready too, after them and within a smaller budget, so a
+// child who taps the moment a screen appears finds the next one ready.
+TEST(Prepare, WhereTheNeighboursLeadComesNextWithinItsOwnBudget) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    const auto dir = hall_content();
+    {
+        GameConfig config = fixture();
+        config.content_dir = dir;
+        Game game(config);
+        Renderer renderer(sdl, game.content(), game.log());
+        AudioPlayer audio(game.content(), game.log());
+        ScenePreparer preparer;
+        auto show = [&](const char* scene) {
+            game.scenes().load(scene);
+            game.tick(1.0 / 60);
+            for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
+                renderer.draw(game, 1280, 720);
+                preparer.update(game, renderer, audio, 1280, 720);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+        show("Porch");
+        // The porch's own first; then the hall's "Shot", but neither "Huge" nor "Wide".
+        EXPECT_EQ(preparer.targets(), (std::vector<std::string>{"Hall", "Lane", "Shot"}));
+        EXPECT_TRUE(preparer.ready("Shot"));
+        EXPECT_FALSE(preparer.ready("Wide"));
+        EXPECT_LE(renderer.texture_bytes(), ScenePreparer::further_bytes);
+        // From the lane, "Wide" is a neighbour, and a neighbour's budget holds it.
+        show("Lane");
+        EXPECT_TRUE(preparer.ready("Wide"));
+        EXPECT_GT(renderer.texture_bytes(), ScenePreparer::further_bytes);
         EXPECT_EQ(game.log().error_count(), 0);
     }
     SDL_DestroyRenderer(sdl);
