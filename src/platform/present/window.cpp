@@ -259,6 +259,7 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
             if (house) house->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
         }
         double owed = 0;  // real seconds not yet stepped
+        bool step_begun = false;  // a step held after the demo asked for a scene: it ticks next
         Autoplay* autoplay = options.autoplay;
 
         Uint64 last = SDL_GetPerformanceCounter();
@@ -370,17 +371,28 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
                     owed = 0;
                     break;
                 }
-                owed -= step_seconds;
-                if (recorder) recorder->before_tick(w, h);
-                if (house) house->update(step_seconds);
-                if (autoplay) {
-                    std::optional<Vec2> close;
-                    if (house && house->interstitial_showing()) {
-                        const SDL_FRect c = house->close_button(w, h);
-                        close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
+                if (!step_begun) {
+                    owed -= step_seconds;
+                    if (recorder) recorder->before_tick(w, h);
+                    if (house) house->update(step_seconds);
+                    if (autoplay) {
+                        std::optional<Vec2> close;
+                        if (house && house->interstitial_showing()) {
+                            const SDL_FRect c = house->close_button(w, h);
+                            close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
+                        }
+                        autoplay->before_tick(autoplay_send, close);
+                        // The demo starting the app at another scene asks for it here: it is
+                        // got ready like any other change, this step finished once it is.
+                        if (hold.wait(game, preparer)) {
+                            step_begun = true;
+                            holding = true;
+                            owed = 0;
+                            break;
+                        }
                     }
-                    autoplay->before_tick(autoplay_send, close);
                 }
+                step_begun = false;
                 game.tick(step_seconds);
                 if (options.timing) options.timing->stepped(game);
                 if (recorder) recorder->after_tick();
