@@ -9,16 +9,12 @@
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
 
+#include "present_fixture.h"
+
 namespace tinsel {
 namespace {
 
-GameConfig fixture() {
-    GameConfig c;
-    c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
-    c.fresh = true;
-    c.quiet = true;
-    return c;
-}
+GameConfig fixture() { return present_fixture(); }
 
 TEST(Audio, MirrorsPlayStopAndLoopOfTheScenesSounds) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

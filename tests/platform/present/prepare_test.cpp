@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <unistd.h>
 #include <thread>
@@ -27,52 +28,12 @@ TINSEL_BEHAVIOUR(Porch_Doors, t) { t.loads_named({"Hall", "Lane"}); }
 struct Lane_Gate : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Lane_Gate, t) { t.loads_named({"Wide"}); }
 
+#include "present_fixture.h"
+
 namespace tinsel {
 namespace {
 
-GameConfig fixture() {
-    GameConfig c;
-    c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
-    c.fresh = true;
-    c.quiet = true;
-    return c;
-}
-
-// The coming scene is got ready before it loads: its first frame rasterises nothing and its
-// clips are in the mixer already.
-TEST(Prepare, TheComingScenesFirstFrameHasNothingToBuild) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_TRUE(sdl);
-    {
-        Game game(fixture());
-        Renderer renderer(sdl, game.content(), game.log());
-        AudioPlayer audio(game.content(), game.log());
-        ScenePreparer preparer;
-        game.scenes().prepare("Shot");
-        for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
-            preparer.update(game, renderer, audio, 1280, 720);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_EQ(preparer.target(), "Shot");
-        EXPECT_GT(renderer.cached_textures(), 3u);
-        if (audio.available()) {
-            EXPECT_TRUE(audio.loaded("Beep") && audio.loaded("Hum") && audio.loaded("Tune"));
-        }
-
-        game.scenes().load("Shot");
-        game.tick(1.0 / 60);
-        renderer.draw(game, 1280, 720);
-        audio.sync(game.scene());
-        EXPECT_EQ(renderer.rasterisations(), 0u);
-        EXPECT_EQ(game.log().error_count(), 0);
-        // Once loaded into the mixer, the samples are not kept twice.
-        EXPECT_FALSE(game.content().has_sound_samples("Beep"));
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-}
+GameConfig fixture() { return present_fixture(); }
 
 // A fixture content folder with the hall and the huge scene beside the fixture's own.
 std::filesystem::path hall_content() {
@@ -99,96 +60,123 @@ std::filesystem::path hall_content() {
     return dir;
 }
 
+// A 1280 x 720 software target and what the window keeps beside the game: its renderer, mixer
+// and preparer, over the fixture's content or (`hall`) the hall content.
+struct Rig {
+    // Members end in reverse: the preparer first, the target and the content folder last.
+    struct Target {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        std::filesystem::path dir;
+        ~Target() {
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(surface);
+            if (!dir.empty()) std::filesystem::remove_all(dir);
+        }
+    } target;
+    SDL_Renderer* sdl = target.sdl;
+    std::unique_ptr<Game> game;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioPlayer> audio;
+    ScenePreparer preparer;
+
+    explicit Rig(bool hall) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        GameConfig config = fixture();
+        if (hall) config.content_dir = target.dir = hall_content();
+        game = std::make_unique<Game>(config);
+        renderer = std::make_unique<Renderer>(sdl, game->content(), game->log());
+        audio = std::make_unique<AudioPlayer>(game->content(), game->log());
+    }
+    /// Frames until the preparer has nothing left to do; `draw`: the current scene is drawn too.
+    void settle(bool draw = true) {
+        for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
+            if (draw) renderer->draw(*game, 1280, 720);
+            preparer.update(*game, *renderer, *audio, 1280, 720);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    void show(const char* scene) {
+        game->scenes().load(scene);
+        game->tick(1.0 / 60);
+        settle();
+    }
+};
+
+// The coming scene is got ready before it loads: its first frame rasterises nothing and its
+// clips are in the mixer already.
+TEST(Prepare, TheComingScenesFirstFrameHasNothingToBuild) {
+    Rig rig(false);
+    ASSERT_TRUE(rig.sdl);
+    Game& game = *rig.game;
+    Renderer& renderer = *rig.renderer;
+    AudioPlayer& audio = *rig.audio;
+    game.scenes().prepare("Shot");
+    rig.settle(false);
+    EXPECT_EQ(rig.preparer.target(), "Shot");
+    EXPECT_GT(renderer.cached_textures(), 3u);
+    if (audio.available()) {
+        EXPECT_TRUE(audio.loaded("Beep") && audio.loaded("Hum") && audio.loaded("Tune"));
+    }
+
+    game.scenes().load("Shot");
+    game.tick(1.0 / 60);
+    renderer.draw(game, 1280, 720);
+    audio.sync(game.scene());
+    EXPECT_EQ(renderer.rasterisations(), 0u);
+    EXPECT_EQ(game.log().error_count(), 0);
+    // Once loaded into the mixer, the samples are not kept twice.
+    EXPECT_FALSE(game.content().has_sound_samples("Beep"));
+}
+
 // Where the current scene's scripts may go is got ready while it is shown, within the budget
 // for guesses; a load then beats the guesses, and what no scene wants any more is let go.
 TEST(Prepare, WhereTheScenesButtonsLeadIsReadyBeforeAPress) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_TRUE(sdl);
-    const auto dir = hall_content();
-    {
-        GameConfig config = fixture();
-        config.content_dir = dir;
-        Game game(config);
-        Renderer renderer(sdl, game.content(), game.log());
-        AudioPlayer audio(game.content(), game.log());
-        ScenePreparer preparer;
-        game.scenes().load("Hall");
-        game.tick(1.0 / 60);
-        auto settle = [&] {
-            for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
-                renderer.draw(game, 1280, 720);
-                preparer.update(game, renderer, audio, 1280, 720);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        };
-        settle();
-        EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Shot"});  // "Huge" is over the budget
-        EXPECT_TRUE(preparer.ready("Shot"));
-        EXPECT_FALSE(preparer.ready("Huge"));
-        EXPECT_GT(renderer.cached_textures(), 3u);
-        EXPECT_LE(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
+    Rig rig(true);
+    ASSERT_TRUE(rig.sdl);
+    Game& game = *rig.game;
+    Renderer& renderer = *rig.renderer;
+    ScenePreparer& preparer = rig.preparer;
+    rig.show("Hall");
+    EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Shot"});  // "Huge" is over the budget
+    EXPECT_TRUE(preparer.ready("Shot"));
+    EXPECT_FALSE(preparer.ready("Huge"));
+    EXPECT_GT(renderer.cached_textures(), 3u);
+    EXPECT_LE(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
 
-        // A load asked for is got ready whatever its size; the guess's pictures go.
-        game.scenes().load("Huge");
-        EXPECT_FALSE(preparer.ready("Huge"));
-        settle();
-        EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Huge"});
-        EXPECT_TRUE(preparer.ready("Huge"));
-        EXPECT_EQ(renderer.cached_textures(), 1u);
-        EXPECT_GT(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
+    // A load asked for is got ready whatever its size; the guess's pictures go.
+    game.scenes().load("Huge");
+    EXPECT_FALSE(preparer.ready("Huge"));
+    rig.settle();
+    EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Huge"});
+    EXPECT_TRUE(preparer.ready("Huge"));
+    EXPECT_EQ(renderer.cached_textures(), 1u);
+    EXPECT_GT(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
 
-        game.tick(1.0 / 60);
-        renderer.draw(game, 1280, 720);
-        EXPECT_EQ(game.scene().name(), "Huge");
-        EXPECT_EQ(renderer.rasterisations(), 0u);
-        EXPECT_EQ(game.log().error_count(), 0);
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-    std::filesystem::remove_all(dir);
+    game.tick(1.0 / 60);
+    renderer.draw(game, 1280, 720);
+    EXPECT_EQ(game.scene().name(), "Huge");
+    EXPECT_EQ(renderer.rasterisations(), 0u);
+    EXPECT_EQ(game.log().error_count(), 0);
 }
 
 // Where the neighbours lead is got ready too, after them and within a smaller budget, so a
 // child who taps the moment a screen appears finds the next one ready.
 TEST(Prepare, WhereTheNeighboursLeadComesNextWithinItsOwnBudget) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    ASSERT_TRUE(sdl);
-    const auto dir = hall_content();
-    {
-        GameConfig config = fixture();
-        config.content_dir = dir;
-        Game game(config);
-        Renderer renderer(sdl, game.content(), game.log());
-        AudioPlayer audio(game.content(), game.log());
-        ScenePreparer preparer;
-        auto show = [&](const char* scene) {
-            game.scenes().load(scene);
-            game.tick(1.0 / 60);
-            for (int i = 0; i < 2000 && (i == 0 || preparer.busy()); ++i) {
-                renderer.draw(game, 1280, 720);
-                preparer.update(game, renderer, audio, 1280, 720);
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        };
-        show("Porch");
-        // The porch's own first; then the hall's "Shot", but neither "Huge" nor "Wide".
-        EXPECT_EQ(preparer.targets(), (std::vector<std::string>{"Hall", "Lane", "Shot"}));
-        EXPECT_TRUE(preparer.ready("Shot"));
-        EXPECT_FALSE(preparer.ready("Wide"));
-        EXPECT_LE(renderer.texture_bytes(), ScenePreparer::further_bytes);
-        // From the lane, "Wide" is a neighbour, and a neighbour's budget holds it.
-        show("Lane");
-        EXPECT_TRUE(preparer.ready("Wide"));
-        EXPECT_GT(renderer.texture_bytes(), ScenePreparer::further_bytes);
-        EXPECT_EQ(game.log().error_count(), 0);
-    }
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-    std::filesystem::remove_all(dir);
+    Rig rig(true);
+    ASSERT_TRUE(rig.sdl);
+    ScenePreparer& preparer = rig.preparer;
+    rig.show("Porch");
+    // The porch's own first; then the hall's "Shot", but neither "Huge" nor "Wide".
+    EXPECT_EQ(preparer.targets(), (std::vector<std::string>{"Hall", "Lane", "Shot"}));
+    EXPECT_TRUE(preparer.ready("Shot"));
+    EXPECT_FALSE(preparer.ready("Wide"));
+    EXPECT_LE(rig.renderer->texture_bytes(), ScenePreparer::further_bytes);
+    // From the lane, "Wide" is a neighbour, and a neighbour's budget holds it.
+    rig.show("Lane");
+    EXPECT_TRUE(preparer.ready("Wide"));
+    EXPECT_GT(rig.renderer->texture_bytes(), ScenePreparer::further_bytes);
+    EXPECT_EQ(rig.game->log().error_count(), 0);
 }
 
 TEST(Prepare, SceneNeedsFollowScalesRepeatsAndTheCanvas) {

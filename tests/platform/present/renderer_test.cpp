@@ -10,6 +10,8 @@
 #include "platform/present/shot.h"
 #include "platform/game/game.h"
 
+#include "present_fixture.h"
+
 namespace tinsel {
 namespace {
 
@@ -20,10 +22,7 @@ int px(double world_x) { return static_cast<int>(640 + world_x * ppu); }
 int py(double world_y) { return static_cast<int>(360 - world_y * ppu); }
 
 GameConfig fixture() {
-    GameConfig c;
-    c.content_dir = std::filesystem::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
-    c.fresh = true;
-    c.quiet = true;
+    GameConfig c = present_fixture();
     c.seed = 5;
     c.seeded = true;
     return c;
