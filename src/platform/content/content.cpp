@@ -205,6 +205,11 @@ std::optional<Color> Content::material_color(const std::string& name) const {
     return colour;
 }
 
+std::optional<nlohmann::json> Content::scene_json(const std::string& name) const {
+    if (!has_scene(name)) return std::nullopt;
+    return read_json(scene_file(name).string(), nullptr);
+}
+
 std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, int index,
                                            std::string* error) const {
     if (!has_scene(name)) {

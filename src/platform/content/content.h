@@ -28,6 +28,8 @@ public:
     /// The scene table (index -> scene name); empty when the table file is missing or bad.
     std::vector<std::string> read_scene_table(Log& log) const;
     std::filesystem::path scene_file(const std::string& name) const;
+    /// A scene file as JSON, read as every content file is; nullopt when it is missing or broken.
+    std::optional<nlohmann::json> scene_json(const std::string& name) const;
     bool has_scene(const std::string& name) const;
     /// Every scene file name (without .json), sorted.
     std::vector<std::string> scene_names() const;

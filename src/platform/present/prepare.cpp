@@ -180,26 +180,27 @@ const SceneNeeds* ScenePreparer::needs_of(Game& game, const std::string& scene) 
     auto it = needs_.find(scene);
     if (it == needs_.end()) {
         std::optional<SceneNeeds> needs;
-        if (game.content().has_scene(scene)) {
-            std::ifstream in(game.content().scene_file(scene), std::ios::binary);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const json file = json::parse(text, nullptr, false);
-            if (!file.is_discarded()) needs = scene_needs(file, game.content());
-        }
+        if (auto file = game.content().scene_json(scene)) needs = scene_needs(*file, game.content());
         it = needs_.emplace(scene, std::move(needs)).first;
     }
     return it->second ? &*it->second : nullptr;
 }
 
-std::vector<std::string> ScenePreparer::wanted(Game& game, bool* guess) {
+const std::vector<std::string>& ScenePreparer::wanted(Game& game, bool* guess) {
     const SceneManager& scenes = game.scenes();
     *guess = false;
     const std::string& current = game.scene().name();
+    // Asked every frame: the answer is kept, so asking copies nothing.
+    auto only = [&](const std::string& name) -> const std::vector<std::string>& {
+        if (name.empty()) one_.clear();
+        else if (one_.size() != 1 || one_[0] != name) one_.assign(1, name);
+        return one_;
+    };
     if (const auto& asked = scenes.pending()) {
-        if (asked->name == current) return {};  // a reload: its pictures are up already
-        return {asked->name};
+        if (asked->name == current) return only("");  // a reload: its pictures are up already
+        return only(asked->name);
     }
-    if (!scenes.upcoming().empty() && scenes.upcoming() != current) return {scenes.upcoming()};
+    if (!scenes.upcoming().empty() && scenes.upcoming() != current) return only(scenes.upcoming());
     // Where the current scene's scripts may go: read once per scene.
     if (neighbours_of_ != &game.scene() || neighbours_scene_ != current) {
         neighbours_of_ = &game.scene();
@@ -237,7 +238,7 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
     std::size_t guessed = 0, further = 0;
     std::vector<Job> jobs;
     std::map<std::pair<std::string, int>, std::size_t> planned;  // art job by (asset, bucket)
-    std::set<std::string> clips_planned;
+    std::map<std::string, std::size_t> clips_planned;  // clip job by name
     std::vector<std::string> kept;
     const Frame frame(width_, height_);
     for (std::size_t at = 0; at < scenes.size(); ++at) {
@@ -247,8 +248,13 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
         if (!needs) continue;
         std::vector<Job> own;
         std::size_t bytes = 0;
+        std::vector<std::size_t> shared_clips;  // planned for a scene before: wanted by this one too
         for (const std::string& clip : needs->clips) {
-            if (audio.loaded(clip) || game.content().has_sound_samples(clip) || clips_planned.count(clip)) continue;
+            if (audio.loaded(clip) || game.content().has_sound_samples(clip)) continue;
+            if (auto it = clips_planned.find(clip); it != clips_planned.end()) {
+                shared_clips.push_back(it->second);
+                continue;
+            }
             const json* description = game.content().sound(clip);
             if (!description) continue;  // the scene's load says so
             Job job;
@@ -291,9 +297,10 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
         for (const auto& key : shared) {
             if (!renderer.pin(key.first, key.second, scene)) jobs[planned.at(key)].scenes.push_back(scene);
         }
+        for (std::size_t job : shared_clips) jobs[job].scenes.push_back(scene);
         for (Job& job : own) {
             if (job.art) planned.emplace(std::make_pair(job.name, job.bucket), jobs.size());
-            else clips_planned.insert(job.name);
+            else clips_planned.emplace(job.name, jobs.size());
             jobs.push_back(std::move(job));
         }
     }
@@ -310,7 +317,7 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
 
 void ScenePreparer::update(Game& game, Renderer& renderer, AudioPlayer& audio, int width, int height, double budget_ms) {
     bool guess = false;
-    std::vector<std::string> scenes = wanted(game, &guess);
+    const std::vector<std::string>& scenes = wanted(game, &guess);
     if (width != width_ || height != height_ || scenes != wanted_) {
         width_ = width;
         height_ = height;

@@ -90,7 +90,7 @@ private:
     };
     void work();
     /// The scenes wanted now; `*guess` says they are only where the current scene may go.
-    std::vector<std::string> wanted(Game& game, bool* guess);
+    const std::vector<std::string>& wanted(Game& game, bool* guess);
     const SceneNeeds* needs_of(Game& game, const std::string& scene);
     void plan(Game& game, Renderer& renderer, AudioPlayer& audio, const std::vector<std::string>& scenes, bool guess);
 
@@ -102,6 +102,7 @@ private:
     std::vector<std::string> running_;  // the scenes of the job on the worker
     bool quit_ = false;
     std::vector<std::string> wanted_;   // as last planned for
+    std::vector<std::string> one_;      // `wanted`'s answer when one scene is sure to come
     std::vector<std::string> targets_;  // those of them kept (a guess only within the budget)
     int width_ = 0, height_ = 0;
     std::map<std::string, std::optional<SceneNeeds>> needs_;  // each scene file read once a run
