@@ -370,15 +370,15 @@ struct Reader {
     }
 
     // Whether any object below `j` has behaviours, a button or a repeat (one walk for all three).
-    static bool has_live_parts(const Node& j) {
+    static bool has_live_members(const Node& j) {
         if (j.is_object()) {
             for (const Node* m : j) {
                 const std::string_view k = m->key;
-                if (k == "behaviours" || k == "button" || k == "repeat" || has_live_parts(*m)) return true;
+                if (k == "behaviours" || k == "button" || k == "repeat" || has_live_members(*m)) return true;
             }
         } else if (j.is_array()) {
             for (const Node* v : j)
-                if (has_live_parts(*v)) return true;
+                if (has_live_members(*v)) return true;
         }
         return false;
     }
@@ -420,7 +420,7 @@ struct Reader {
         std::string pattern = r.text(K::name, t.text(K::name, "Item") + "{i}");
         // A template with no behaviours or buttons is read once and copied: the spa's 1,500
         // spots would otherwise parse the same JSON 1,500 times.
-        const bool plain = !has_live_parts(*tmpl);
+        const bool plain = !has_live_members(*tmpl);
         const Entry object(*tmpl, "");
         SceneObject* first = nullptr;
         int copy_size = 0;

@@ -80,13 +80,6 @@ bool DemoView::seen(const SceneObject& o) {
     return false;
 }
 
-bool DemoView::seen(const std::string& name) const {
-    SceneObject* first = scene_.find(name);
-    if (first && seen(*first)) return true;
-    SceneObject* o = find_shown(name);
-    return o && seen(*o);
-}
-
 std::string DemoView::sprite(const std::string& name) const {
     SceneObject* o = find_shown(name);
     if (!o || !shown(*o)) return "";

@@ -25,7 +25,6 @@ public:
     static bool shown(const SceneObject& o);
     /// Shown, or holding a shown child: a holder whose own picture hides under what it holds
     /// (a soup bowl) is still there to press.
-    bool seen(const std::string& name) const;
     static bool seen(const SceneObject& o);
     /// The picture it shows ("" for none or when not shown).
     std::string sprite(const std::string& name) const;

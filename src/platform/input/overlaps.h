@@ -24,7 +24,7 @@ public:
     /// A box covering more grid cells than this is tested against every box instead.
     static constexpr int max_cells_per_box = 1024;
 
-    explicit Overlaps(double cell_size = 0.5) : cell_(cell_size), per_cell_(1 / cell_size) {}
+    explicit Overlaps(double cell_size = 0.5) : per_cell_(1 / cell_size) {}
     void update(Scene& scene);
     std::size_t pair_count() const { return pair_count_; }
     std::size_t tracked_count() const { return tracked_.size(); }
@@ -119,7 +119,6 @@ private:
         free_links_ = k;
     }
 
-    double cell_;
     double per_cell_;
     std::vector<Box> boxes_;  // by handle index (dense, small)
     std::vector<Shape, Unfilled<Shape>> shapes_;  // the same
