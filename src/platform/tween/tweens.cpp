@@ -351,10 +351,6 @@ void Tweens::update(double dt) {
             any_dead_ = true;
             continue;
         }
-        if (ahead && step_cycle_[i] >= 0 && (flags & Started)) {
-            write_common(i, r);
-            continue;
-        }
         Timing s = time_step(i, dt);
         const double eased = apply_ease(ease_[i], s.progress);
         next_elapsed_[i] = s.elapsed;
