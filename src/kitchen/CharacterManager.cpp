@@ -310,6 +310,7 @@ StepScript CharacterManager::LoadFinalPanel() {
     co_await wait(c->barTime / 3);
     const int money = Christmas_GameManager::Instance().TargetMoney;
     const bool won = money >= 40 * c->CustomerCounter;
+    if (won) c->level_won();
     Helper& helper = kitchen_helper(*this);
     if (won) {
         play_sound(find("s_win"));

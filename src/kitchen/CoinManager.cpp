@@ -1,6 +1,7 @@
 #include "kitchen/CoinManager.h"
 
 #include "kitchen/PlaceHolderManager.h"
+#include "kitchen/kitchen_levels.h"
 #include "kitchen/kitchen_ops.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
@@ -75,12 +76,22 @@ StepScript CoinManager::coin_back(ObjectHandle coin, ObjectHandle image) {
 }
 
 void CoinManager::NextLevel() {
-    play_sound(find("s_btn"));
-    ads().show_interstitial();
-    scenes().reload();  // a new level, with a new level number
+    if (PlaceHolderManager* c = scene_single<PlaceHolderManager>(*this, "PlaceHolderManager"))
+        c->choose_level(next_level(settings(), c->level_board(), c->level(), c->level_is_won()));
+    play_level_again();
 }
 
-void CoinManager::retry() { NextLevel(); }
+void CoinManager::retry() {
+    if (PlaceHolderManager* c = scene_single<PlaceHolderManager>(*this, "PlaceHolderManager"))
+        c->choose_level(c->level());
+    play_level_again();
+}
+
+void CoinManager::play_level_again() {
+    play_sound(find("s_btn"));
+    ads().show_interstitial();
+    scenes().reload();  // the chosen level, drawn afresh
+}
 
 void CoinManager::Home() {
     play_sound(find("s_btn"));

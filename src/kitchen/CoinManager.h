@@ -21,5 +21,7 @@ public:
 
 private:
     void go_coin(int n);
+    /// The level chosen for the scene's next load starts: an interstitial, then the reload.
+    void play_level_again();
     tinsel::StepScript coin_back(tinsel::ObjectHandle coin, tinsel::ObjectHandle image);
 };

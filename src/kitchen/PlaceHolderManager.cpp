@@ -1,14 +1,19 @@
 #include "kitchen/PlaceHolderManager.h"
 
+#include <optional>
+#include <utility>
+
 #include "kitchen/CharacterManager.h"
 #include "kitchen/DrinkManager.h"
 #include "kitchen/FishManager.h"
 #include "kitchen/GetClickedItem.h"
+#include "kitchen/kitchen_levels.h"
 #include "kitchen/kitchen_ops.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/sprite_assets.h"
+#include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
 #include "platform/tween/tweens.h"
@@ -39,25 +44,39 @@ TINSEL_BEHAVIOUR(PlaceHolderManager, t) {
     t.handler("HalfCookedItem", &PlaceHolderManager::HalfCookedItem);
     t.handler("PlateBtn", &PlaceHolderManager::PlateBtn);
     t.handler("CheckBin", &PlaceHolderManager::CheckBin);
-    t.needs({"TargetCoin", "CurvePoint", "BinBtn", "p_plate", "p_bin", "p_match", "s_bin", "s_serve",
+    t.needs({"TargetCoin", "LevelText", "CurvePoint", "BinBtn", "p_plate", "p_bin", "p_match", "s_bin", "s_serve",
              "s_serve_move", "s_match", "s_machine", "s_pour", "s_ready"});
 }
 
-// Before any start step: the level number and what it brings.
+// Before any start step: the level and what it brings.
 void PlaceHolderManager::awake() { draw_level(); }
 
 void PlaceHolderManager::draw_level() {
-    struct Band { int last, customers_lo, customers_hi, call_lo, call_hi; };
-    static const Band bands[] = {{5, 5, 10, 20, 25}, {10, 8, 12, 15, 20}, {15, 12, 15, 10, 15}, {20, 15, 20, 5, 10}};
-    const int level = random().range(1, 20);
-    Christmas_GameManager::Instance().name = std::to_string(level);
-    for (const Band& b : bands) {
-        if (level > b.last) continue;
-        CustomerCounter = random().range(b.customers_lo, b.customers_hi);
-        CustomerCallTime = random().range(b.call_lo, b.call_hi);
-        barTime = random().range(30, 40);
-        break;
-    }
+    Christmas_GameManager& state = Christmas_GameManager::Instance();
+    // A board's choice is taken once, so a later road in without a board plays on the record.
+    const std::optional<std::string> chosen = std::exchange(state.level_board, std::nullopt);
+    board_ = chosen ? *chosen : home_board(scenes().current_name());
+    std::optional<int> n = chosen ? parse_level(state.name) : std::nullopt;
+    if (chosen && !n)
+        log().error("PlaceHolderManager: \"" + state.name + "\" from the level board \"" + *chosen +
+                    "\" is no level number; playing the lowest level not yet won");
+    level_ = n ? *n : lowest_not_won(settings(), board_);
+    state.name = std::to_string(level_);
+    const LevelParameters p = draw_level_parameters(level_, random());
+    CustomerCounter = p.customers;
+    CustomerCallTime = p.call_time;
+    barTime = p.bar_time;
+}
+
+void PlaceHolderManager::level_won() {
+    won_ = true;
+    record_win(settings(), board_, level_);
+}
+
+void PlaceHolderManager::choose_level(int n) const {
+    Christmas_GameManager& state = Christmas_GameManager::Instance();
+    state.name = std::to_string(n);
+    state.level_board = board_;
 }
 
 void PlaceHolderManager::start() {
@@ -66,6 +85,7 @@ void PlaceHolderManager::start() {
     Christmas_GameManager::Instance().TargetMoney = 0;
     const int hearts = customers() ? customers()->TargetHeart : 0;
     set_text(*this, find("TargetCoin"), std::to_string(hearts) + "/" + std::to_string(CustomerCounter / 2));
+    set_text(*this, find("LevelText"), "Level " + std::to_string(level_));
     binFlag = false;
     if (scenes().current_name() == "Burger") {
         start_script(FillGlass(1, {}));

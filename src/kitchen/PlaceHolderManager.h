@@ -56,6 +56,15 @@ public:
     /// The lock-key suffix of this scene's plates ("-donut"), "" for the burger kitchen.
     std::string plate_suffix() const;
 
+    /// The level being played, and the board (level-key prefix) it counts on.
+    int level() const { return level_; }
+    const std::string& level_board() const { return board_; }
+    bool level_is_won() const { return won_; }
+    /// The level is won: stored on its board at once, opening the next.
+    void level_won();
+    /// Level n of this board is the one the scene plays when it is loaded again.
+    void choose_level(int n) const;
+
 private:
     void draw_level();
     tinsel::StepScript CallBackOrderMatch(std::string target);
@@ -66,6 +75,9 @@ private:
                       double size, bool pop_first);
     CharacterManager* customers();
 
+    int level_ = 1;
+    std::string board_;
+    bool won_ = false;
     std::set<std::uint32_t> flying_;       ///< items on their way to a slot (handle indices)
     std::set<std::uint32_t> pending_;      ///< slots an item is on its way to
 };

@@ -22,6 +22,7 @@ void SelectionBurger::SelectLevel() {
     tinsel::SceneObject* button = pressed_button(*this, "SelectionBurger.SelectLevel");
     if (!button) return;
     Christmas_GameManager::Instance().name = button->name();
+    Christmas_GameManager::Instance().level_board = "";
     play_button_sound(*this);
     settings().set_int(button->name(), 1);
     scenes().load("Burger");

@@ -118,6 +118,7 @@ void SelectionManager::LoadScene() {
         return;
     }
     Christmas_GameManager::Instance().name = picture;
+    Christmas_GameManager::Instance().level_board = board_of(button->name());
     scenes().load("BurgerLoading");
 }
 

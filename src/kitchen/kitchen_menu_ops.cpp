@@ -1,5 +1,7 @@
 #include "kitchen/kitchen_menu_ops.h"
 
+#include "kitchen/kitchen_levels.h"
+
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
@@ -18,10 +20,18 @@ void open_level_button(tinsel::SceneObject& button) {
 }
 
 void open_stored_levels(tinsel::Behaviour& script, const std::string& prefix) {
-    for (int n = 1; n <= 20; ++n) {
-        std::string key = prefix + std::to_string(n);
+    for (int n = 1; n <= board_levels; ++n) {
+        const std::string key = level_key(prefix, n);
         if (script.settings().get_int(key) == 1) open_level_button(script.find(key));
+        if (script.settings().get_int(won_key(prefix, n)) == 1)
+            for (const auto& child : script.find(key).children())
+                if (child->name() == "LevelStar") child->set_active(true);
     }
+}
+
+std::string board_of(const std::string& button_name) {
+    const std::size_t digits = button_name.find_last_not_of("0123456789");
+    return digits == std::string::npos ? std::string() : button_name.substr(0, digits + 1);
 }
 
 tinsel::SceneObject* pressed_button(tinsel::Behaviour& script, const char* who) {

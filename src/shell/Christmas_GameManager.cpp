@@ -42,6 +42,7 @@ std::string* Christmas_GameManager::text_field(const std::string& field) {
 
 std::optional<std::string> Christmas_GameManager::query(const std::string& field) const {
     if (field == "TargetMoney") return std::to_string(TargetMoney);
+    if (field == "level_board") return level_board.value_or("none");
     if (auto* text = const_cast<Christmas_GameManager*>(this)->text_field(field)) return *text;
     return std::nullopt;
 }

@@ -18,6 +18,10 @@ public:
         sticker_name, earing_name, necklace_name;
     std::string name;           ///< kitchen level number as text
     std::string SceneName;      ///< kitchen scene to open after the kitchen loading screen
+    /// The level-key prefix of the board `name` was chosen on ("Fish_"; "" for the burger level
+    /// screen's bare numbers), until the kitchen takes it as the level starts; absent when the
+    /// kitchen is entered without a board. Shown to the driver as "none" when absent.
+    std::optional<std::string> level_board;
     std::int32_t TargetMoney = 0;
 
     std::optional<std::string> query(const std::string& field) const override;
