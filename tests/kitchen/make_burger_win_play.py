@@ -13,9 +13,15 @@ intro = '''# The burger kitchen with its hot-dog station, a whole level to the w
 # order it answers is named in a comment. Chicken, patties and sausages on the shared grills,
 # buns and hot-dog buns on the shared plates, toppings and sauces, chips, cola, every customer
 # served and every coin tapped (twice, as children do).
-load Burger
+set consent 1
+load KitchenSplash
+wait 4.1
+# Level 1 of the burger level screen: its keys are the bare level numbers.
+tap 1
 frames 2
 expect scene.name == Burger
+expect state name == 1
+expect LevelText.text == Level 1
 expect state TargetMoney == 0
 expect TextCoin.text == 0
 expect TargetCoin.text == 0/2
@@ -97,5 +103,12 @@ def make(want, n):
 
 pl.send(intro)
 pl.play_level(make, first_order=first_order)
-tail = pl.won() + '\n' + pl.next_level('expect scene.name == Burger', 1)
+tail = pl.won() + '''
+# The win opens level 2 on the board it was chosen on, the bare numbers, and on no other.
+expect setting won_1 == 1
+expect setting 2 == 1
+expect setting burger_2 == 0
+''' + pl.next_level('''expect scene.name == Burger
+expect state name == 2
+expect LevelText.text == Level 2''', 1)
 pl.finish(ROOT / 'tests/play/kitchen_burger_win.play', tail)

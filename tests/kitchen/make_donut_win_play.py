@@ -20,6 +20,9 @@ tap Kitchen_Button
 wait 6.6
 expect scene == 8
 expect scene.name == DonutKitchen
+# Entered from the hub with nothing won, the kitchen plays its first level.
+expect state name == 1
+expect LevelText.text == Level 1
 expect state TargetMoney == 0
 expect TextCoin.text == 0
 expect TargetCoin.text == 0/2
@@ -120,5 +123,11 @@ def make(want, n):
 
 pl.send(intro)
 pl.play_level(make, first_order=first_order)
-tail = pl.won() + '\n' + pl.next_level('expect scene == 8', 2)  # the loading screen on the way in asked for one
+tail = pl.won() + '''
+# Won from the hub, the level counts on the donut board of the kitchen choice.
+expect setting won_donut_1 == 1
+expect setting donut_2 == 1
+''' + pl.next_level('''expect scene == 8
+expect state name == 2
+expect LevelText.text == Level 2''', 2)  # the loading screen on the way in asked for one
 pl.finish(ROOT / 'tests/play/kitchen_donut_win.play', tail)

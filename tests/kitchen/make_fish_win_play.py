@@ -116,12 +116,27 @@ def make(want, n):
     return 'Plate1', 'Plate1_Item'
 
 
+# The fish kitchen's level 1 is chosen on its board of the kitchen choice; the pizza kitchen is
+# loaded by name (kitchen_menus_pizza.play walks the menus to it) and plays on its board's record.
+ENTRY = '''set consent 1
+load KitchenSplash
+wait 4.1
+tap Kitchens_Button
+frames 1
+tap FishBtn
+wait 0.8
+tap Fish_1
+frames 1
+expect state level_board == Fish_
+wait 4.1''' if not PIZZA else f'''load {SCENE}
+frames 2'''
 intro = f'''# The {'pizza' if PIZZA else 'fish'} kitchen, a whole level to the win panel through taps only. Written by
 # tests/kitchen/make_fish_win_play.py against the orders seed 7 draws; each order it answers is
-# named in a comment. The scene is loaded by name; kitchen_menus_{'pizza' if PIZZA else 'fish'}.play walks the menus to it.
-load {SCENE}
-frames 2
+# named in a comment.
+{ENTRY}
 expect scene.name == {SCENE}
+expect state name == 1
+expect LevelText.text == Level 1
 expect state TargetMoney == 0
 expect TextCoin.text == 0
 expect TargetCoin.text == 0/2'''
@@ -254,11 +269,37 @@ expect Soup2_Bowl.scale ~ 0 0
 expect fries_canvas.scale ~ 0 0'''
 pl.send(intro)
 pl.play_level(make, last_serve=float(sys.argv[2]) if len(sys.argv) > 2 else float('inf'))
-tail = pl.won() + '''
+BOARD = 'pizza_' if PIZZA else 'Fish_'
+tail = pl.won() + f'''
+# The win is stored on the level's board at once: level 2 opens there, and nowhere else.
+expect setting won_{BOARD}1 == 1
+expect setting {BOARD}2 == 1
+expect setting {BOARD}3 == 0
+expect setting 2 == 0
 # Home leads to the kitchens' main menu.
 tap HomeButtonWin
 tap HomeButtonWin
 frames 2
 expect scene.name == MainMenu
+expect log.errors == 0'''
+if not PIZZA:
+    tail += '''
+# Back on the fish board, the won level shows its star and level 2 is open to play.
+tap Kitchens_Button
+frames 1
+tap FishBtn
+wait 0.8
+expect Fish_1/LevelStar.active == true
+expect Fish_2.enabled == true
+expect Fish_2/LevelLock.active == false
+expect Fish_2/LevelStar.active == false
+expect Fish_3.enabled == false
+expect Fish_3/LevelLock.active == true
+tap Fish_2
+frames 1
+expect state name == 2
+wait 4.1
+expect scene.name == FishKitchen
+expect LevelText.text == Level 2
 expect log.errors == 0'''
 pl.finish(ROOT / f'tests/play/kitchen_{"pizza" if PIZZA else "fish"}_win.play', tail)
