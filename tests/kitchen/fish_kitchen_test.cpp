@@ -100,16 +100,7 @@ TEST(PizzaAndFishKitchens, APadlockBoughtInThePizzaKitchenIsOpenInTheFishKitchen
     const fs::path data = fs::temp_directory_path() / ("tinsel_pizza_padlock_" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    auto play = [&](const char* script) {
-        const fs::path out = data / "out.txt";
-        const std::string cmd = std::string("cd " TINSEL_SOURCE_DIR " && " TINSEL_BINARY " play ") + script +
-                                " --seed 7 --content content --data-dir " + data.string() + " >" + out.string() + " 2>&1";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return std::pair{rc, text.str()};
-    };
+    auto play = [&](const char* script) { return play_with_data(data, script); };
     auto [rc1, out1] = play("tests/play/kitchen_pizza_padlock.play");
     EXPECT_EQ(rc1, 0) << out1;
     ASSERT_TRUE(fs::exists(data / "settings.db"));
@@ -130,4 +121,16 @@ TEST(FishKitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
     pizza->RestingMachine(*g.game->scene().find("Main Camera"));
     g.run(8);  // cooks, soup, pours and calls, all with nothing to act on
     EXPECT_GT(g.game->log().error_count(), 0);
+}
+
+TEST(FishKitchenLevels, ALevelWonOnTheFishBoardStaysWonAndOpensTheNextOneNextRun) {
+    const fs::path data = fs::temp_directory_path() / ("tinsel_fish_level_" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto [rc1, out1] = play_with_data(data, "tests/play/kitchen_fish_win.play");
+    EXPECT_EQ(rc1, 0) << out1;
+    auto [rc2, out2] = play_with_data(data, "tests/fixtures/kitchen/fish_won_next_run.play");
+    EXPECT_EQ(rc2, 0) << out2;
+    EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
+    fs::remove_all(data);
 }
