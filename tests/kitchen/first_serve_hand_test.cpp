@@ -3,11 +3,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "kitchen/FirstServeHand.h"
 #include "kitchen_game.h"
 #include "platform/services/settings.h"
@@ -59,16 +54,7 @@ TEST(FirstServeHand, TheFirstServeIsKeptAcrossARestart) {
     const fs::path data = fs::temp_directory_path() / ("tinsel_first_serve_" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    auto play = [&](const char* script) {
-        const fs::path out = data / "out.txt";
-        const std::string cmd = std::string("cd " TINSEL_SOURCE_DIR " && " TINSEL_BINARY " play ") + script +
-                                " --seed 7 --content content --data-dir " + data.string() + " >" + out.string() + " 2>&1";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return std::pair{rc, text.str()};
-    };
+    auto play = [&](const char* script) { return play_on(data, script); };
     auto [rc1, out1] = play("tests/play/kitchen_donut_first_serve.play");
     EXPECT_EQ(rc1, 0) << out1;
     auto [rc2, out2] = play("tests/fixtures/kitchen/hand_gone_next_run.play");

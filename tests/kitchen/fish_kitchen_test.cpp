@@ -100,16 +100,7 @@ TEST(PizzaAndFishKitchens, APadlockBoughtInThePizzaKitchenIsOpenInTheFishKitchen
     const fs::path data = fs::temp_directory_path() / ("tinsel_pizza_padlock_" + std::to_string(getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
-    auto play = [&](const char* script) {
-        const fs::path out = data / "out.txt";
-        const std::string cmd = std::string("cd " TINSEL_SOURCE_DIR " && " TINSEL_BINARY " play ") + script +
-                                " --seed 7 --content content --data-dir " + data.string() + " >" + out.string() + " 2>&1";
-        const int rc = std::system(cmd.c_str());
-        std::ifstream in(out);
-        std::stringstream text;
-        text << in.rdbuf();
-        return std::pair{rc, text.str()};
-    };
+    auto play = [&](const char* script) { return play_on(data, script); };
     auto [rc1, out1] = play("tests/play/kitchen_pizza_padlock.play");
     EXPECT_EQ(rc1, 0) << out1;
     ASSERT_TRUE(fs::exists(data / "settings.db"));

@@ -1,6 +1,11 @@
 #pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "../shell/shell_game.h"
 #include "kitchen/CharacterManager.h"
@@ -40,3 +45,16 @@ struct KitchenGame : ShellGame {
 private:
     std::string art_;
 };
+
+// Runs `tinsel play SCRIPT` (seed 7, the source content) on the data directory `data`, as a
+// second launch of the app would: its exit code and everything it wrote.
+inline std::pair<int, std::string> play_on(const std::filesystem::path& data, const char* script) {
+    const std::filesystem::path out = data / "out.txt";
+    const std::string cmd = std::string("cd " TINSEL_SOURCE_DIR " && " TINSEL_BINARY " play ") + script +
+                            " --seed 7 --content content --data-dir " + data.string() + " >" + out.string() + " 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {rc, text.str()};
+}
