@@ -5,7 +5,11 @@
 #include "kitchen/FishManager.h"
 #include "kitchen/GetName.h"
 #include "kitchen/kitchen_ops.h"
+#include "platform/input/locked.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/tween/tweens.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
 
@@ -17,6 +21,13 @@ TINSEL_BEHAVIOUR(BurgerLockManager, t) {
     t.handler("cross", &BurgerLockManager::cross);
     t.needs({"Lock", "TextCoin"});
 }
+
+namespace {
+constexpr const char* price_suffix = "_Price";  // the tag a padlock grows when it is too dear
+constexpr double tag_y = 1.05, tag_size = 1.25;  // over the padlock, its point on the shackle
+constexpr double tag_shown = 1.8;                // seconds
+constexpr double digit_step = 0.27, digits_room = 0.94, digits_x = 0.23, digits_y = 0.04;
+}  // namespace
 
 void BurgerLockManager::start() {
     CheckLocks();
@@ -93,7 +104,15 @@ void BurgerLockManager::OpenPopUp() {
     close_pop_ups(name);
     const auto price = price_of(name);
     if (!price || settings().get_int(name) == 1) return;
-    if (settings().get_int("coin") < *price) return;  // too few coins: nothing opens
+    if (settings().get_int("coin") < *price) {
+        // Too few coins: nothing opens, but the padlock says no as every locked thing does and
+        // shows what the child is saving for.
+        SceneObject* padlock = find("Lock").child_named(name);
+        answer_locked(scene(), *padlock);
+        show_price(*padlock, *price);
+        return;
+    }
+    hide_prices();
     SceneObject* pop_up = find("Lock").child_named(name)->child(0);
     const double width = name == "Drink2Lock" || name == "Drink3Lock" ? 1 : 2;
     pop_up->set_local_scale({width, 2, 1});
@@ -125,3 +144,42 @@ void BurgerLockManager::BuyItems() {
 }
 
 void BurgerLockManager::cross() { close_pop_ups(); }
+
+void BurgerLockManager::show_price(SceneObject& padlock, int price) {
+    hide_prices(padlock.name());
+    const std::string tag_name = padlock.name() + price_suffix;
+    SceneObject* tag = padlock.child_named(tag_name);
+    if (!tag) {
+        // Built once from digit pictures, so any price the scene gives reads right. No hit box:
+        // the padlock under it stays the thing to press.
+        tag = &scene().create(tag_name, &padlock);
+        tag->set_local_position({0, tag_y, 0});
+        const int order = padlock.sprite() ? padlock.sprite()->order + 6 : 86;
+        set_sprite_asset(*tag, "Kitchen/PriceTag");
+        tag->sprite()->order = order;
+        const std::string digits = std::to_string(price);
+        const double n = static_cast<double>(digits.size());
+        const double size = std::min(1.0, digits_room / (n * digit_step));
+        for (std::size_t i = 0; i < digits.size(); ++i) {
+            SceneObject& d = scene().create(tag_name + "_" + std::to_string(i + 1), tag);
+            set_sprite_asset(d, std::string("Kitchen/Digit_") + digits[i]);
+            d.sprite()->order = order + 1;
+            d.set_local_position({digits_x + (static_cast<double>(i) - (n - 1) / 2) * digit_step * size, digits_y, 0});
+            d.set_local_scale({size, size, size});
+        }
+    }
+    tweens().kill(*tag);
+    tag->set_local_scale({0, 0, 0});
+    tweens().scale(*tag, tag_size, 0.2).ease(Ease::OutBack);
+    tweens().scale(*tag, 0, 0.15).delay(tag_shown);
+}
+
+void BurgerLockManager::hide_prices(const std::string& except) {
+    for (auto& padlock : find("Lock").children()) {
+        if (padlock->name() == except) continue;
+        if (SceneObject* tag = padlock->child_named(padlock->name() + price_suffix)) {
+            tweens().kill(*tag);
+            tag->set_local_scale({0, 0, 0});
+        }
+    }
+}

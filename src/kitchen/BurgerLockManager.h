@@ -25,4 +25,7 @@ private:
     /// The price of padlock `name` (its pop-up's name), or nothing when the scene breaks it.
     std::optional<int> price_of(const std::string& name);
     void close_pop_ups(const std::string& except = {});
+    /// Shows for a moment, over padlock `padlock`, what it costs: a coin and the number.
+    void show_price(tinsel::SceneObject& padlock, int price);
+    void hide_prices(const std::string& except = {});
 };

@@ -1,5 +1,6 @@
 #include "kitchen/CharacterManager.h"
 
+#include "kitchen/CoinManager.h"
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
@@ -151,23 +152,29 @@ StepScript CharacterManager::MoveCutomer() {
     start_script(ChangeExpression(who, index, visit));
     co_await wait(c->barTime);
 
-    // Out of patience.
+    // Out of patience. A dish tapped in time may still be flying to its slot: it counts.
+    for (int f = 0; f < 60 && who.get() && current(index, visit) && dish_on_its_way(customer); ++f)
+        co_await next_frame();
     if (!who.get() || !current(index, visit)) co_return;
     SetOrderLayer(customer, "-");
-    tweens().move_local(customer, {gone_x, customer.local_position().y, customer.local_position().z}, 5)
-        .ease(Ease::Linear);
-    for (int i = 0; i < 3; ++i) {
-        SceneObject* s = slot(customer, i);
-        if (!s || item_name(*s) != "order_complete" || customer.local_position().x <= off_screen_x) continue;
-        // Two served slots earn a small coin; the count runs on across customers.
-        if (++orderCompleted == 2) {
-            find(customer.name() + "-coin").set_local_scale({0.3, 0.3, 0.3});
-            orderCompleted = 0;
-            if (number > 0) c->counter_coin(number) = random().range(10, 20);
+    // A customer served in full, however late, has been paid and sent off by CheckOrderComplete;
+    // it may still be walking out past the counter.
+    if (!all_served(customer) && !tweens().is_tweening("leave_" + customer.name())) {
+        tweens().move_local(customer, {gone_x, customer.local_position().y, customer.local_position().z}, 5)
+            .ease(Ease::Linear);
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* s = slot(customer, i);
+            if (!s || item_name(*s) != "order_complete" || customer.local_position().x <= off_screen_x) continue;
+            // Two served slots earn a small coin; the count runs on across customers.
+            if (++orderCompleted == 2) {
+                find(customer.name() + "-coin").set_local_scale({0.3, 0.3, 0.3});
+                orderCompleted = 0;
+                if (number > 0) c->counter_coin(number) = random().range(10, 20);
+            }
         }
+        tweens().scale(*b, 0, 0.1);
+        tweens().scale(*patience, Vec3{0.96, 0.99, 1}, 0.3);
     }
-    tweens().scale(*b, 0, 0.1);
-    tweens().scale(*patience, Vec3{0.96, 0.99, 1}, 0.3);
     co_await wait(5);
 
     if (!who.get() || !current(index, visit)) co_return;
@@ -267,6 +274,13 @@ void CharacterManager::CheckCustomerOrder() {
     }
 }
 
+bool CharacterManager::dish_on_its_way(SceneObject& customer) {
+    PlaceHolderManager* c = counter();
+    for (int s = 0; c && s < 3; ++s)
+        if (SceneObject* sl = slot(customer, s); sl && c->slot_pending(*sl)) return true;
+    return false;
+}
+
 bool CharacterManager::all_served(SceneObject& customer) {
     for (int s = 0; s < 3; ++s) {
         SceneObject* sl = slot(customer, s);
@@ -308,6 +322,9 @@ StepScript CharacterManager::LoadFinalPanel() {
     PlaceHolderManager* c = counter();
     if (!c) co_return;
     co_await wait(c->barTime / 3);
+    // Coins still on the counter are collected and seen flying home before the panel covers them.
+    if (CoinManager* coins = scene().find_behaviour<CoinManager>(); coins && coins->pay_shown_coins() > 0)
+        co_await wait(0.6);
     const int money = Christmas_GameManager::Instance().TargetMoney;
     const bool won = money >= 40 * c->CustomerCounter;
     if (won) c->level_won();

@@ -48,6 +48,8 @@ private:
     static int number_of(const tinsel::SceneObject& customer);
     const std::vector<tinsel::AssetRef>* expressions(const tinsel::SceneObject& customer) const;
     bool all_served(tinsel::SceneObject& customer);
+    /// A served item is flying to one of its slots.
+    bool dish_on_its_way(tinsel::SceneObject& customer);
 
     /// The script of an earlier visit of a customer that has been called again is stale: it
     /// must not send the customer away or change its face in the middle of the new visit.

@@ -53,7 +53,8 @@ void CoinManager::go_coin(int n) {
     tweens().scale(icon, 1.1, 0.1).loops(5, Loop::Yoyo);
     tweens().scale(icon, 1, 0.1).delay(1);
     tweens().move(*image, find("coinPos").position(), 0.5);
-    start_script(coin_back(coin.handle(), image->handle()));
+    flying_[static_cast<std::size_t>(n - 1)] = true;
+    start_script(coin_back(coin.handle(), image->handle(), n));
 
     // The amount is cleared as it is paid, so a second tap on the same coin adds nothing.
     int& amount = counter->counter_coin(n);
@@ -65,14 +66,26 @@ void CoinManager::go_coin(int n) {
     kitchen_helper(*this).StopParticle("p_" + number, 0.6);
 }
 
-StepScript CoinManager::coin_back(ObjectHandle coin, ObjectHandle image) {
+StepScript CoinManager::coin_back(ObjectHandle coin, ObjectHandle image, int n) {
     co_await wait(0.6);
+    flying_[static_cast<std::size_t>(n - 1)] = false;
     SceneObject* c = coin.get();
     SceneObject* i = image.get();
     if (!c || !i) co_return;
     tweens().kill(*i);
     i->set_position(c->position());
     c->set_local_scale({0, 0, 0});
+}
+
+int CoinManager::pay_shown_coins() {
+    int sent = 0;
+    for (int n = 1; n <= 4; ++n) {
+        if (flying_[static_cast<std::size_t>(n - 1)]) continue;
+        if (find("Character" + std::to_string(n) + "-coin").local_scale().x <= 0) continue;
+        go_coin(n);
+        ++sent;
+    }
+    return sent;
 }
 
 void CoinManager::NextLevel() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "platform/content/registry.h"
 #include "platform/scene/behaviour.h"
 
@@ -19,9 +21,14 @@ public:
     void more();
     void PauseMenu();
 
+    /// Collects every reward coin still shown and not already on its way, as a tap on it
+    /// would; returns how many were sent flying.
+    int pay_shown_coins();
+
 private:
     void go_coin(int n);
     /// The level chosen for the scene's next load starts: an interstitial, then the reload.
     void play_level_again();
-    tinsel::StepScript coin_back(tinsel::ObjectHandle coin, tinsel::ObjectHandle image);
+    tinsel::StepScript coin_back(tinsel::ObjectHandle coin, tinsel::ObjectHandle image, int n);
+    std::array<bool, 4> flying_{};  ///< by coin: on its way to the counter
 };

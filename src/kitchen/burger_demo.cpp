@@ -2,8 +2,8 @@
 // sausages and chicken from the grills, toppings and sauces, chips from the fryer and cola.
 #include "kitchen/kitchen_demo.h"
 
-TINSEL_DEMO_TABLE(Burger) {
-    kitchen_demo::Kitchen k;
+kitchen_demo::Kitchen kitchen_demo::burger() {
+    Kitchen k;
     k.bases = {"bb"};
     k.toppings = {{'t', "TomatoButton"}, {'p', "SpinachButton"}, {'o', "OnionButton"}, {'c', "CheeseButton"}};
     k.pieces = {{"ChickenButton", "Chicken-Raw", "Fill-Chicken-Piece", "", "Fill-Chicken-Piece"},
@@ -14,5 +14,7 @@ TINSEL_DEMO_TABLE(Burger) {
                {"ht-meat", "MustardButton", "ht-yellow"},
                {"ht-meat", "KetchupButton", "ht-red"}};
     k.ready = {{"fill-glass", "Drink#", "Glass#", 3}, {"chips", "Tray#", "Chips#", 3, "ChipsFryer", "fries_canvas"}};
-    return kitchen_demo::table("Burger", "burger", "MainMenu", std::move(k));
+    return k;
 }
+
+TINSEL_DEMO_TABLE(Burger) { return kitchen_demo::table("Burger", "burger", "MainMenu", kitchen_demo::burger()); }

@@ -2,8 +2,8 @@
 // hand out the juicer's glasses (the shared kitchen picker, kitchen_demo.h).
 #include "kitchen/kitchen_demo.h"
 
-TINSEL_DEMO_TABLE(DonutKitchen) {
-    kitchen_demo::Kitchen k;
+kitchen_demo::Kitchen kitchen_demo::donut() {
+    Kitchen k;
     k.bases = {"bm"};
     // One icing first, then sprinkles and coconut.
     k.toppings = {{'k', "ChocolateButton", true}, {'p', "PinkButton", true},
@@ -11,6 +11,10 @@ TINSEL_DEMO_TABLE(DonutKitchen) {
     k.pieces = {{"DonutButton", "Raw", "Fried", "", "bm"}};
     k.ready = {{"fill-glass", "Drink#", "Juice#", 3}};
     k.grills = 4;
-    // Its home leads to the makeover main menu.
-    return kitchen_demo::table("DonutKitchen", "donut", "Christmas_Loading", std::move(k));
+    return k;
+}
+
+// Its home leads to the makeover main menu.
+TINSEL_DEMO_TABLE(DonutKitchen) {
+    return kitchen_demo::table("DonutKitchen", "donut", "Christmas_Loading", kitchen_demo::donut());
 }

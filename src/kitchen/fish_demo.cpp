@@ -13,13 +13,14 @@ kitchen_demo::Kitchen grill_kitchen(kitchen_demo::Piece main, std::string base) 
 }
 }  // namespace
 
-TINSEL_DEMO_TABLE(FishKitchen) {
-    return kitchen_demo::table("FishKitchen", "fish", "MainMenu",
-                               grill_kitchen({"FishButton", "RawFish", "fh", "", "fh"}, "fh"));
-}
+kitchen_demo::Kitchen kitchen_demo::fish() { return grill_kitchen({"FishButton", "RawFish", "fh", "", "fh"}, "fh"); }
 
 // A pizza looks the same in the oven raw and baked: it is done when its timer has run out.
+kitchen_demo::Kitchen kitchen_demo::pizza() {
+    return grill_kitchen({"FishButton", "PizzaTray", "PizzaTray", "", "pz"}, "pz");
+}
+
+TINSEL_DEMO_TABLE(FishKitchen) { return kitchen_demo::table("FishKitchen", "fish", "MainMenu", kitchen_demo::fish()); }
 TINSEL_DEMO_TABLE(PizzaKitchen) {
-    return kitchen_demo::table("PizzaKitchen", "pizza", "MainMenu",
-                               grill_kitchen({"FishButton", "PizzaTray", "PizzaTray", "", "pz"}, "pz"));
+    return kitchen_demo::table("PizzaKitchen", "pizza", "MainMenu", kitchen_demo::pizza());
 }

@@ -54,6 +54,12 @@ struct Kitchen {
 /// is in the way.
 std::vector<std::string> pick(const Kitchen& kitchen, const tinsel::DemoView& view);
 
+/// Each kitchen's stations, for the demo and for the hand that leads a first serve.
+Kitchen donut();
+Kitchen burger();
+Kitchen fish();
+Kitchen pizza();
+
 /// The table of a kitchen scene: coins first, then the picker; a lost level is tried again and
 /// a won one left home to `next`. Padlocks, store, rating and the next level stay shut.
 tinsel::DemoTable table(std::string scene, std::string game, std::string next, Kitchen kitchen);

@@ -320,6 +320,30 @@ TEST(DonutLevelEnd, EarningsOfFortyPerCustomerWinAndOneLessLoses) {
     }
 }
 
+TEST(DonutLevelEnd, CoinsLeftOnTheCounterArePaidBeforeThePanelAndCount) {
+    QuietKitchen k;
+    k.customers().countCustomer = 6;
+    Christmas_GameManager::Instance().TargetMoney = 150;
+    k.counter().CounterCoin2 = 60;
+    k.counter().CounterCoin3 = 30;
+    k.obj("Character2-coin").set_local_scale({0.3, 0.3, 0.3});
+    k.obj("Character3-coin").set_local_scale({0.3, 0.3, 0.3});
+    k.customers().CallCustomer();
+    k.run(9.8);
+    k.tap("Character3-coin");  // already on its way when the level ends: paid once
+    k.run(0.2);
+    // The coins fly home first, then the panel comes over a bare counter.
+    EXPECT_EQ(k.obj("LevelComplete").local_scale().x, 0);
+    EXPECT_NE(k.obj("Coin2_Image").position().x, k.obj("Character2-coin").position().x);
+    k.run(0.6);
+    EXPECT_NEAR(k.obj("LevelComplete").local_scale().x, 1.1, 1e-9) << "150 + 60 + 30 wins";
+    EXPECT_EQ(k.obj("CoinEarnedComplete").label()->text, "Earn 240");
+    EXPECT_EQ(k.game->settings().get_int("coin"), 90);
+    EXPECT_EQ(k.obj("TextCoin").label()->text, "90");
+    for (const char* coin : {"Character2-coin", "Character3-coin"}) EXPECT_EQ(k.obj(coin).local_scale().x, 0) << coin;
+    EXPECT_EQ(k.game->log().error_count(), 0);
+}
+
 TEST(DonutCoins, ACoinWorthNothingFliesAndPaysNothing) {
     QuietKitchen k;
     k.game->settings().set_int("coin", 7);

@@ -137,6 +137,46 @@ TEST(ParentalGate, EveryPageButtonOfTheMainMenuWaitsForTheGate) {
     EXPECT_EQ(g.scene(), 1);
 }
 
+TEST(ParentalGate, AStepButtonThatAskedForTheGateIsLitAgainWhenItGoes) {
+    // The kitchen's end panels: their page buttons are step buttons, spent as they ask.
+    for (Answer answer : {Answer::Closed, Answer::Wrong, Answer::Right}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        ShellGame g(real_content());
+        g.game->scenes().load("DonutKitchen");
+        g.frames(2);
+        g.obj("LevelFailed").set_local_scale({1.1, 1.2, 1});
+        g.tap_control("MoreButtonLose");
+        ASSERT_TRUE(g.game->gate().is_open());
+        EXPECT_FALSE(g.obj("MoreButtonLose").button()->enabled) << "spent while the gate is up";
+        switch (answer) {
+            case Answer::Closed: g.tap_control(ParentalGate::close_name); break;
+            case Answer::Wrong: g.answer_gate(false); break;
+            default: g.answer_gate(true); break;
+        }
+        EXPECT_FALSE(g.game->gate().is_open());
+        EXPECT_TRUE(g.obj("MoreButtonLose").button()->enabled);
+        // And it asks again; the other step buttons of the panel were never touched.
+        g.tap_control("MoreButtonLose");
+        EXPECT_TRUE(g.game->gate().is_open());
+        g.answer_gate(true);
+        EXPECT_EQ(g.pages->opened.size(), answer == Answer::Right ? 2u : 1u);
+        EXPECT_TRUE(g.obj("RetryButton").button()->enabled);
+        EXPECT_EQ(g.game->log().error_count(), 0);
+    }
+}
+
+TEST(ParentalGate, AGateAskedForByCodeLightsNoButton) {
+    ShellGame g(real_content());
+    g.game->scenes().load("DonutKitchen");
+    g.frames(2);
+    // Spent by its own step, not by the gate: closing the gate leaves it spent.
+    g.obj("MoreButtonLose").button()->enabled = false;
+    g.obj("LevelFailed").set_local_scale({1.1, 1.2, 1});
+    ASSERT_TRUE(g.game->gate().request("developer"));
+    g.tap_control(ParentalGate::close_name);
+    EXPECT_FALSE(g.obj("MoreButtonLose").button()->enabled);
+}
+
 TEST(ParentalGate, APageWithNoAddressShowsNoGateAndSaysSo) {
     SplashGate g;
     g.game->log().set_strict(false);

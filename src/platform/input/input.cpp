@@ -194,7 +194,9 @@ void Input::release(Scene& scene, Vec2 screen) {
         if (armed && inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
             // Before the handlers: a second tap queued in this same frame finds it spent.
             if (b->once) b->enabled = false;
+            firing_ = target->handle();
             fire(*target, *b);
+            firing_ = {};
         }
     }
 }

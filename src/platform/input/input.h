@@ -67,6 +67,8 @@ public:
     ObjectHandle target_at(Scene& scene, Vec2 screen) const;
     /// The overlay or world control pressed most recently (the "selected" control).
     ObjectHandle last_pressed_control() const { return last_control_; }
+    /// The button whose handlers a release is running right now; empty at any other time.
+    ObjectHandle firing_control() const { return firing_; }
 
     bool multi_touch = false;
     bool cursor_visible = true;
@@ -90,6 +92,7 @@ private:
     std::uint64_t press_serial_ = 0;  ///< counts presses; behaviours remember the one they saw
     ObjectHandle pressed_;
     ObjectHandle last_control_;
+    ObjectHandle firing_;
     Vec2 pointer_world_, pointer_screen_;
 };
 

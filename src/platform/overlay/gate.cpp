@@ -69,6 +69,10 @@ bool ParentalGate::request(const std::string& page) {
     root.add_canvas();
     root_ = root.handle();
     build(root);
+    // A page button marked `once` has just spent itself on this request; the gate gives it back.
+    asker_ = {};
+    if (SceneObject* c = game_.input().firing_control().get())
+        if (const Button* b = c->button(); b && b->once && !b->enabled) asker_ = c->handle();
     return true;
 }
 
@@ -117,6 +121,9 @@ void ParentalGate::key(int digit) {
 
 void ParentalGate::close() {
     if (SceneObject* root = root_.get()) game_.scene().destroy(*root);
+    if (SceneObject* asker = asker_.get())
+        if (Button* b = asker->button()) b->enabled = true;
+    asker_ = {};
     root_ = {};
     slots_.clear();
     entered_.clear();

@@ -16,7 +16,8 @@ class SceneObject;
 /// overlay, three number words ("four, seven, two") to tap on a keypad of digits; a pre-reader
 /// cannot read them and tapping at random passes one time in a thousand. The right three digits
 /// open the page; a wrong one, or the close button, closes the gate and opens nothing. While it
-/// is up the game underneath gets no presses. Pages are named ("store", "developer", "privacy":
+/// is up the game underneath gets no presses. A step (`once`) button that asked for the gate is
+/// lit again when the gate goes, opened or not: a grown-up may come back to the page later. Pages are named ("store", "developer", "privacy":
 /// content/pages.json); game code never holds an address.
 class ParentalGate {
 public:
@@ -61,6 +62,7 @@ private:
     std::string page_;
     std::array<int, digits> answer_{};
     std::vector<int> entered_;
+    ObjectHandle asker_;  ///< the step button spent by asking, lit again at close
 };
 
 }  // namespace tinsel
