@@ -395,7 +395,7 @@ void Demo::launch(const std::string& scene, const Send& send) {
     steps_.clear();
     entry_ = scene;
     if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": start the app at " << (scene.empty() ? "its first scene" : scene) << " t=" << game_.time() << "\n";
-    if (scene.empty()) game_.scenes().load(0);
+    if (scene.empty()) game_.scenes().load_start();
     else game_.scenes().load(scene);
 }
 
@@ -514,7 +514,7 @@ int run_demo_once(const DemoOptions& options, std::ostream& out) {
         }
     }
     Demo demo(game, config.seed, options.only, true);
-    game.scenes().load(0);
+    game.scenes().load_start();
     Input& input = game.input();
     const Demo::Send send = [&](Input::Kind kind, Vec2 at) { input.push(kind, at); };
     // Far more than a round takes; a demo that runs past it is stuck in a way the demo cannot see.
