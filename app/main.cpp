@@ -173,12 +173,8 @@ int run(int argc, char** argv) {
     if (!start_scene.empty()) {
         if (*check || *shot || *bench || *monkey)
             return usage_error(app, "--start chooses where the app starts: the window, play, demo and timing take it");
-        tinsel::Content content;
-        content.set_root(config.content_dir);
-        tinsel::Log log;
-        log.set_silent(true);
         std::string why;
-        auto found = tinsel::find_start_scene(content, content.read_scene_table(log), start_scene, &why);
+        auto found = tinsel::find_start_scene(config.content_dir, start_scene, &why);
         if (!found) {
             std::cerr << "tinsel: --start " << start_scene << ": " << why << "\n";
             return 2;

@@ -109,8 +109,12 @@ std::vector<std::string> Content::read_by_name_only() const {
     return out;
 }
 
-std::optional<std::string> find_start_scene(const Content& content, const std::vector<std::string>& table,
-                                            const std::string& which, std::string* why) {
+std::optional<std::string> find_start_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
+    Content content;
+    content.set_root(content_dir);
+    Log log;
+    log.set_silent(true);  // a missing table shows as no scene at that index
+    const auto table = content.read_scene_table(log);
     auto fail = [&](std::string text) -> std::optional<std::string> {
         if (why) *why = std::move(text);
         return std::nullopt;

@@ -77,9 +77,10 @@ private:
     mutable std::map<std::string, std::optional<Color>> materials_;
 };
 
-/// The scene a start-up choice names (`tinsel --start`): an index of the scene table ("7") or a
-/// scene's name. Its name, or nullopt with a one-line `why` when no scene file answers to it.
-std::optional<std::string> find_start_scene(const Content& content, const std::vector<std::string>& table,
-                                            const std::string& which, std::string* why);
+/// The scene a start-up choice names (`tinsel --start`, the web page's `#kitchens`): an index of
+/// the content folder's scene table ("7") or a scene's name. Its name, or nullopt with a
+/// one-line `why` when no scene file answers to it.
+std::optional<std::string> find_start_scene(const std::filesystem::path& content_dir, const std::string& which,
+                                            std::string* why);
 
 }  // namespace tinsel

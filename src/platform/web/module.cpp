@@ -105,11 +105,8 @@ TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
     config.seed = seed;
     config.seeded = true;
     if (!m.start.empty()) {
-        Content content;
-        content.set_root(config.content_dir);
-        Log log;
         std::string why;
-        auto found = find_start_scene(content, content.read_scene_table(log), m.start, &why);
+        auto found = find_start_scene(config.content_dir, m.start, &why);
         if (!found) {
             std::fprintf(stderr, "tinsel: start at %s: %s\n", m.start.c_str(), why.c_str());
             return 1;
