@@ -140,6 +140,11 @@ int run(int argc, char** argv) {
     timing->add_option("--size", timing_size, "window size WIDTHxHEIGHT")->capture_default_str();
     timing->add_option("--out", timing_out, "write the figures to FILE too")->option_text("FILE");
     for (auto* sub : {play, check, shot, bench, monkey, demo, timing}) add_common(*sub);
+    // Where the app starts: the window, a play script's `start` line and the demo alike.
+    std::string start_scene;
+    for (auto* on : {&app, play, demo, timing})
+        on->add_option("--start", start_scene, "start the app at this scene (a name, e.g. KitchenSplash, or an index)")
+            ->option_text("SCENE");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -163,6 +168,18 @@ int run(int argc, char** argv) {
     if (seed >= 0) {
         config.seed = static_cast<std::uint64_t>(seed);
         config.seeded = true;
+    }
+
+    if (!start_scene.empty()) {
+        if (*check || *shot || *bench || *monkey)
+            return usage_error(app, "--start chooses where the app starts: the window, play, demo and timing take it");
+        std::string why;
+        auto found = tinsel::find_start_scene(config.content_dir, start_scene, &why);
+        if (!found) {
+            std::cerr << "tinsel: --start " << start_scene << ": " << why << "\n";
+            return 2;
+        }
+        config.start = *found;
     }
 
     if (!record_file.empty() && (headless || *timing))
@@ -245,6 +262,7 @@ int run(int argc, char** argv) {
             config.seeded = true;
         }
         recorder->set_seed(config.seed);
+        recorder->set_start(config.start);
         window_options.recorder = recorder.get();
     }
 
@@ -315,7 +333,7 @@ int run(int argc, char** argv) {
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
                       std::make_unique<tinsel::SdlPageOpener>());
     if (recorder) recorder->set_settings(game.settings().values());
-    game.scenes().load(0);
+    game.scenes().load_start();
     std::unique_ptr<tinsel::DemoAutoplay> autoplay;
     if (*demo || *timing) {
         autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, *timing ? timing_games : demo_games);

@@ -245,6 +245,25 @@ try {
     'upright, the page asks to turn the device');
   await page.screenshot({ path: join(shots, '9-portrait.png') });
 
+  // 6. The kitchens: the corner link on the first screen starts the game at the kitchen
+  // family's splash (consent is stored, so it runs on to the kitchen main menu), and the link
+  // back there starts the holiday game again. It is gone once the game goes on.
+  await page.setViewportSize({ width: 1280, height: 720 });
+  // Asked across a reload too: no game yet (or a page going away) answers ''.
+  const sceneName = () => page.evaluate(() => (window.tinsel && window.tinsel.interactiveAt > 0 ? window.tinsel.sceneName() : '')).catch(() => '');
+  const linkShown = () => page.evaluate(() => { const a = document.getElementById('family'); return a && !a.hidden ? a.textContent : ''; });
+  await page.goto(address);
+  await page.waitForFunction(() => window.tinsel && window.tinsel.interactiveAt > 0, null, { timeout: 15000 });
+  check(await linkShown() === 'Kitchens', 'the first screen shows the kitchens link');
+  await page.click('#family');
+  await waitFor('the kitchen splash from the link', async () => await sceneName() === 'KitchenSplash', 15);
+  check(await linkShown() === 'Holiday game', 'at the kitchens the link leads back to the holiday game');
+  await waitFor('the kitchen main menu', async () => await sceneName() === 'MainMenu', 8);
+  check(await linkShown() === '', 'the link is gone once the game goes on');
+  await frames(10);
+  await page.screenshot({ path: join(shots, '10-kitchens.png') });
+  check(await page.evaluate(() => window.tinsel.errors()) === 0, 'the kitchens started with no errors');
+
   for (const line of logged) console.log(`browser: ${line}`);
   check(!logged.some((l) => /page error|fatal|could not start|stopped/.test(l)), 'no page errors');
 } finally {

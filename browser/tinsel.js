@@ -14,6 +14,23 @@ function fail(message) {
   console.error(message);
 }
 
+// ---- where the game starts: the page's address says (#kitchens, or #start=SCENE for grown-ups
+// testing a scene); the link in the corner goes to the other start. Another start reloads the
+// page, as the module starts once. ----
+const starts = { kitchens: 'KitchenSplash' };
+function startScene() {
+  const hash = decodeURIComponent(location.hash.replace(/^#/, ''));
+  if (hash.startsWith('start=')) return hash.slice('start='.length);
+  return starts[hash] || '';
+}
+const family = document.getElementById('family');
+if (family) {
+  const kitchens = startScene() === starts.kitchens;
+  family.href = kitchens ? '#' : '#kitchens';
+  family.textContent = kitchens ? 'Holiday game' : 'Kitchens';
+}
+addEventListener('hashchange', () => location.reload());
+
 // ---- settings: localStorage per write (synchronous), mirrored to an IndexedDB journal ----
 // Every write carries a sequence number; at load the newer of the two copies of a key wins,
 // so a write survives whichever store the browser kept.
@@ -503,7 +520,15 @@ async function main() {
     putString(key);
     x.tinsel_restore(value);
   }
-  x.tinsel_start((Math.random() * 2 ** 32) >>> 0);
+  const start = startScene();
+  if (start) {
+    putString(start);
+    x.tinsel_start_at();
+  }
+  if (x.tinsel_start((Math.random() * 2 ** 32) >>> 0) !== 0) {
+    fail(`There is no "${start}" to start at (${lastError}).`);
+    return;
+  }
 
   // Pointers: the mouse is 0, each finger gets a small number of its own.
   const fingers = new Map();
@@ -542,6 +567,13 @@ async function main() {
   const tickTimes = []; // the module's part: tick, sounds and the draw list
   const hook = {
     scene: () => x.tinsel_scene_index(),
+    sceneName: () => {
+      const ptr = x.tinsel_scene_name();
+      const b = bytes();
+      let end = ptr;
+      while (b[end]) end++;
+      return decoder.decode(b.subarray(ptr, end));
+    },
     setting: (key) => { putString(key); return Number(x.tinsel_setting()); },
     errors: () => x.tinsel_error_count(),
     // Where a tap on the named object lands, in CSS pixels of the page; null when not found.
@@ -602,6 +634,7 @@ async function main() {
     if (tickTimes.length > 600) tickTimes.shift();
     if (frameTimes.length > 600) frameTimes.shift();
     canvas.style.cursor = x.tinsel_cursor_visible() ? 'default' : 'none';
+    if (family && !family.hidden && x.tinsel_left_first_scene()) family.hidden = true;
     if (!hook.interactiveAt) {
       hook.interactiveAt = performance.now();
       console.log(`tinsel: interactive ${Math.round(hook.interactiveAt)} ms after navigation (${Math.round(hook.interactiveAt - started)} ms after the script)`);

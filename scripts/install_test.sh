@@ -7,8 +7,21 @@ prefix="$(mktemp -d)"
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for f in bin/tinsel share/tinsel/content/scenes/table.json share/applications/tinsel.desktop \
-         share/icons/hicolor/scalable/apps/tinsel.svg share/man/man6/tinsel.6 share/doc/tinsel/LICENSE; do
+         share/applications/tinsel-kitchens.desktop share/icons/hicolor/scalable/apps/tinsel.svg \
+         share/icons/hicolor/scalable/apps/tinsel-kitchens.svg share/man/man6/tinsel.6 share/doc/tinsel/LICENSE; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+# Each desktop entry's command runs: its arguments, given to the installed binary, start the app
+# where the entry says (headless here: the window is not needed to know where it opens).
+for entry in tinsel:Splash tinsel-kitchens:KitchenSplash; do
+  file="$prefix/share/applications/${entry%%:*}.desktop"
+  exec_line="$(sed -n 's/^Exec=//p' "$file")"
+  [ "${exec_line%% *}" = tinsel ] || { echo "$file: Exec does not run tinsel: $exec_line"; exit 1; }
+  read -r -a args <<< "${exec_line#tinsel}"
+  got="$(printf 'start\nprint scene.name\n' | "$prefix/bin/tinsel" "${args[@]}" play - 2>&1 || true)"
+  echo "$got" | grep -qx "scene.name = ${entry##*:}" ||
+    { echo "$file: \"$exec_line\" does not start at ${entry##*:}:"; echo "$got"; exit 1; }
+  if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$file"; fi
 done
 cd "$prefix"  # no ./content here: the binary must find share/tinsel/content itself
 "$prefix/bin/tinsel" --version

@@ -8,11 +8,14 @@
 #include "platform/tween/tweens.h"
 #include "shell/Christmas_GameManager.h"
 
-TINSEL_BEHAVIOUR(LoadingManager, t) { t.needs({"load"}); }
-
 namespace {
 // The kitchens the selection screen can choose.
 constexpr std::string_view kitchens[] = {"FishKitchen", "PizzaKitchen", "DonutKitchen", "Burger"};
+}
+
+TINSEL_BEHAVIOUR(LoadingManager, t) {
+    for (std::string_view kitchen : kitchens) t.loads_named({std::string(kitchen)});
+    t.needs({"load"});
 }
 
 void LoadingManager::start() {

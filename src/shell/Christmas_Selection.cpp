@@ -11,6 +11,7 @@ TINSEL_BEHAVIOUR(Christmas_Selection, t) {
     t.handler("spa_btn", &Christmas_Selection::spa_btn);
     t.handler("making_btn", &Christmas_Selection::making_btn);
     t.handler("donut_btn", &Christmas_Selection::donut_btn);
+    t.handler("kitchens_btn", &Christmas_Selection::kitchens_btn);
     t.handler("home_btn", &Christmas_Selection::home_btn);
     t.needs({"Bg_Sound"});
 }
@@ -46,5 +47,10 @@ void Christmas_Selection::donut_btn() {
     Christmas_GameManager::Instance().scene_name = "kitchen";
     scenes().load(2);
 }
+
+// The front door to the kitchen family (burger, fish, pizza and their menus). Its own splash is
+// its loading screen: consent is already given here, so it only fills its bar and opens the
+// kitchen main menu. The tune plays on, as the kitchen menus have none of their own.
+void Christmas_Selection::kitchens_btn() { scenes().load("KitchenSplash"); }
 
 void Christmas_Selection::home_btn() { scenes().load(1); }

@@ -10,6 +10,7 @@ public:
     void spa_btn();
     void making_btn();
     void donut_btn();
+    void kitchens_btn();
     void home_btn();
 
 private:

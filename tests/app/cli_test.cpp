@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -80,4 +81,36 @@ TEST(CommandLine, PlayStatsCountTheFramesRun) {
     EXPECT_TRUE(has(r, "x real time")) << r.out;
     CliRun plain = tinsel("play " + script.string() + " --seed 7");
     EXPECT_FALSE(has(plain, "stats:")) << plain.out;
+}
+
+TEST(CommandLine, StartChoosesWhereTheAppStartsAndRefusesAnUnknownSceneInOneLine) {
+    const fs::path dir = temp_dir("start");
+    const fs::path script = dir / "where.play";
+    std::ofstream(script) << "start\nprint scene.name\n";
+    // A name or a table index, before or after the subcommand; the demo starts there too.
+    const std::pair<std::string, const char*> starts[] = {
+        {"--start KitchenSplash play " + script.string(), "scene.name = KitchenSplash\n"},
+        {"play " + script.string() + " --start 7", "scene.name = Selection\n"},
+        {"play " + script.string(), "scene.name = Splash\n"},
+        {"--start MainMenu demo --once burger", "burger         finished"},
+    };
+    for (auto& [args, answer] : starts) {
+        CliRun r = tinsel(args);
+        EXPECT_EQ(r.rc, 0) << args << "\n" << r.out;
+        EXPECT_TRUE(has(r, answer)) << args << "\n" << r.out;
+    }
+    const std::pair<std::string, const char*> unknown[] = {
+        {"--start Nowhere", "tinsel: --start Nowhere: no scene \"Nowhere\" (no file scenes/Nowhere.json)\n"},
+        {"--start 99 play " + script.string(), "tinsel: --start 99: no scene at index 99 (the scene table has 17)\n"},
+        {"--start ../content/scenes/Spa demo --once", "tinsel: --start ../content/scenes/Spa: no scene"},
+        {"--start 1 check", "tinsel: --start chooses where the app starts"},
+    };
+    for (auto& [args, message] : unknown) {
+        CliRun r = tinsel(args);
+        EXPECT_EQ(r.rc, 2) << args << "\n" << r.out;
+        EXPECT_TRUE(r.out.starts_with(message)) << args << "\n" << r.out;
+    }
+    const std::string said = tinsel("--start Nowhere").out;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    fs::remove_all(dir);
 }

@@ -1,8 +1,11 @@
 #include "platform/content/check.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
+#include <map>
 #include <ostream>
+#include <set>
 
 #include "platform/content/registry.h"
 #include "platform/content/scene_reader.h"
@@ -16,8 +19,9 @@ namespace tinsel {
 namespace {
 
 constexpr double frame_time = 1.0 / 60.0;
-// Long enough for a handler's own short step script and then a loading screen's whole show.
-constexpr int frames_to_leave = 2 * 60;
+// Long enough for a handler's own step script (a splash's bar after its agree button, 4 s) and
+// then a loading screen's whole show.
+constexpr int frames_to_leave = 5 * 60;
 constexpr int frames_to_arrive = 10 * 60;
 
 GameConfig route_config(const std::filesystem::path& content_dir) {
@@ -81,9 +85,11 @@ bool is_failed_load(const std::string& error) {
 // screen to where it sends the child). A change that fails (no scene file, no table entry) is a
 // problem, and so is any error logged once the button has taken the child to another scene (a
 // loading screen given a destination key no route knows). Errors of the handlers themselves,
-// run out of their step order here, are left to the play-throughs.
+// run out of their step order here, are left to the play-throughs. Every scene change seen is a
+// road, from the scene left to the scene entered.
+using Roads = std::map<std::string, std::set<std::string>>;
 void check_routes(const std::filesystem::path& content_dir, const std::string& scene_name,
-                  std::vector<std::string>& problems) {
+                  std::vector<std::string>& problems, Roads& roads) {
     std::size_t count = 0;
     {
         Game game(route_config(content_dir));
@@ -109,13 +115,16 @@ void check_routes(const std::filesystem::path& content_dir, const std::string& s
         std::size_t logged = game.log().entries().size();
         fire_button(o);
         const Scene* at = &game.scene();
+        std::string at_name = scene_name;  // the scene left is gone by the time it is seen left
         int changes = 0;
         std::size_t left = 0;  // log entries before the first scene change
         for (int f = 0; f < frames_to_leave + (changes ? frames_to_arrive : 0) && changes < 2; ++f) {
             std::size_t before = game.log().entries().size();
             game.tick(frame_time);
             if (&game.scene() != at) {
+                roads[at_name].insert(game.scene().name());
                 at = &game.scene();
+                at_name = at->name();
                 if (++changes == 1) left = before;
                 f = 0;
             }
@@ -131,8 +140,8 @@ void check_routes(const std::filesystem::path& content_dir, const std::string& s
 }
 
 // The scenes a script declares it may load from a table of its own (a loading screen's routes):
-// each needs a table entry and a file.
-void check_declared_loads(Game& game, Scene& scene, std::vector<std::string>& problems) {
+// each needs a table entry and a file, and each is a road from this scene.
+void check_declared_loads(Game& game, Scene& scene, std::vector<std::string>& problems, Roads& roads) {
     scene.for_each([&](SceneObject& o) {
         for (auto& b : o.behaviours()) {
             if (!b->type()) continue;
@@ -143,13 +152,40 @@ void check_declared_loads(Game& game, Scene& scene, std::vector<std::string>& pr
                 if (!name) problems.push_back(where + ", which is not in the scene table");
                 else if (!game.content().has_scene(*name))
                     problems.push_back(where + " \"" + *name + "\", which has no file");
+                else roads[scene.name()].insert(*name);
             }
             for (const std::string& name : b->type()->loaded_scene_names)
-                if (!game.content().has_scene(name))
+                if (game.content().has_scene(name)) roads[scene.name()].insert(name);
+                else
                     problems.push_back("scene \"" + scene.name() + "\", object \"" + o.name() + "\" (" +
                                        b->type()->name + "): routes to scene \"" + name + "\", which has no file");
         }
     });
+}
+
+// Every built scene that no road from scene 0 reaches, unless the table lists it under "by_name"
+// (entered only by name on purpose: a test scene, a start chosen on the command line). A family
+// of scenes nobody can tap their way into is a game no child finds.
+void check_reachable(Game& game, const std::vector<std::string>& built, const Roads& roads,
+                     std::vector<std::string>& problems) {
+    const auto& table = game.scenes().table();
+    const auto by_name = game.content().read_by_name_only();
+    for (const auto& name : by_name)
+        if (!game.content().has_scene(name))
+            problems.push_back("scenes/table.json: \"by_name\" lists \"" + name + "\", which has no file");
+    if (table.empty() || std::find(built.begin(), built.end(), table[0]) == built.end()) return;  // reported already
+    std::set<std::string> reached{table[0]};
+    std::deque<std::string> todo{table[0]};
+    for (; !todo.empty(); todo.pop_front()) {
+        auto it = roads.find(todo.front());
+        if (it == roads.end()) continue;
+        for (const auto& next : it->second)
+            if (reached.insert(next).second) todo.push_back(next);
+    }
+    for (const auto& name : built)
+        if (!reached.count(name) && std::find(by_name.begin(), by_name.end(), name) == by_name.end())
+            problems.push_back("scene \"" + name + "\": no tap road from scene 0 \"" + table[0] +
+                               "\" reaches it (list it under \"by_name\" in scenes/table.json if it is entered only by name on purpose)");
 }
 
 }  // namespace
@@ -171,6 +207,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
             out << "note: scene " << i << " \"" << table[i] << "\" has no file yet\n";
     int scenes = 0;
     std::vector<std::string> built;
+    Roads roads;
     for (const auto& name : game.content().scene_names()) {
         std::vector<std::string> found;
         std::string error;
@@ -192,17 +229,21 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         }
         ++scenes;
         built.push_back(name);
-        check_declared_loads(game, *scene, found);
+        check_declared_loads(game, *scene, found, roads);
         check_handler_args(*scene, found);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }
     for (const auto& name : built) {
         std::vector<std::string> found;
-        check_routes(content_dir, name, found);
+        check_routes(content_dir, name, found, roads);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }
+    std::vector<std::string> unreached;
+    check_reachable(game, built, roads, unreached);
+    for (auto& p : unreached) out << p << "\n";
+    problems += static_cast<int>(unreached.size());
     out << scenes << " scene(s) checked, " << problems << " problem(s)\n";
     return problems;
 }

@@ -100,6 +100,37 @@ std::vector<std::string> Content::read_scene_table(Log& log) const {
     return out;
 }
 
+std::vector<std::string> Content::read_by_name_only() const {
+    std::vector<std::string> out;
+    auto j = read_json((root_ / "scenes" / "table.json").string(), nullptr);
+    if (!j || !j->is_object() || !j->contains("by_name") || !(*j)["by_name"].is_array()) return out;
+    for (auto& n : (*j)["by_name"])
+        if (n.is_string()) out.push_back(n.get<std::string>());
+    return out;
+}
+
+std::optional<std::string> find_start_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
+    Content content;
+    content.set_root(content_dir);
+    Log log;
+    log.set_silent(true);  // a missing table shows as no scene at that index
+    const auto table = content.read_scene_table(log);
+    auto fail = [&](std::string text) -> std::optional<std::string> {
+        if (why) *why = std::move(text);
+        return std::nullopt;
+    };
+    const bool numeric = !which.empty() && which.size() < 10 && which.find_first_not_of("0123456789") == std::string::npos;
+    std::string name = which;
+    if (numeric) {
+        const auto index = static_cast<std::size_t>(std::stoul(which));
+        if (index >= table.size() || table[index].empty())
+            return fail("no scene at index " + which + " (the scene table has " + std::to_string(table.size()) + ")");
+        name = table[index];
+    }
+    if (!content.has_scene(name)) return fail("no scene \"" + name + "\" (no file scenes/" + name + ".json)");
+    return name;
+}
+
 fs::path Content::scene_file(const std::string& name) const { return root_ / "scenes" / (name + ".json"); }
 
 bool Content::has_scene(const std::string& name) const {

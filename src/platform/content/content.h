@@ -27,6 +27,9 @@ public:
 
     /// The scene table (index -> scene name); empty when the table file is missing or bad.
     std::vector<std::string> read_scene_table(Log& log) const;
+    /// The table's "by_name" list: scenes a person enters only by name on purpose (a test
+    /// scene, a start chosen on the command line), which no tap road from scene 0 need reach.
+    std::vector<std::string> read_by_name_only() const;
     std::filesystem::path scene_file(const std::string& name) const;
     /// A scene file as JSON, read as every content file is; nullopt when it is missing or broken.
     std::optional<nlohmann::json> scene_json(const std::string& name) const;
@@ -73,5 +76,11 @@ private:
     mutable std::map<std::string, Samples> samples_;
     mutable std::map<std::string, std::optional<Color>> materials_;
 };
+
+/// The scene a start-up choice names (`tinsel --start`, the web page's `#kitchens`): an index of
+/// the content folder's scene table ("7") or a scene's name. Its name, or nullopt with a
+/// one-line `why` when no scene file answers to it.
+std::optional<std::string> find_start_scene(const std::filesystem::path& content_dir, const std::string& which,
+                                            std::string* why);
 
 }  // namespace tinsel

@@ -129,12 +129,12 @@ std::vector<std::string> DemoView::children(const std::string& name) const {
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
     std::vector<std::string> one_way;
-    std::map<std::string, std::vector<std::string>> launched;  // by launch scene, in name order
+    std::map<std::string, std::vector<std::string>> behind;  // by door, in name order
     for (const DemoTable& t : tables())
         for (const DemoRule& r : t.rules) {
-            if (r.act != DemoRule::Act::Choose || launch_of_.count(r.game)) continue;
-            launch_of_[r.game] = t.launch;
-            if (!t.launch.empty()) launched[t.launch].push_back(r.game);
+            if (r.act != DemoRule::Act::Choose || door_of_.count(r.game)) continue;
+            door_of_[r.game] = t.door;
+            if (!t.door.empty()) behind[t.door].push_back(r.game);
             else if (r.one_way) one_way.push_back(r.game);
             else order_.push_back(r.game);
         }
@@ -160,8 +160,8 @@ Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool o
         if (t && !t->then.empty() && !unwanted(t->then) && !has(order_, t->then))
             order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(i) + 1, t->then);
     }
-    // The games behind another start of the app follow, each hub's shuffled in turn.
-    for (auto& [scene, games] : launched) {
+    // The games behind a door follow, each family's shuffled in turn.
+    for (auto& [door, games] : behind) {
         std::erase_if(games, unwanted);
         std::shuffle(games.begin(), games.end(), rng);
         order_.insert(order_.end(), games.begin(), games.end());
@@ -390,13 +390,15 @@ void Demo::scene_changed(const std::string& from, const std::string& to) {
     }
 }
 
-void Demo::launch(const std::string& scene, const Send& send) {
-    if (game_.input().pointer_down()) send(Input::Kind::Up, game_.input().pointer_screen());
-    steps_.clear();
-    entry_ = scene;
-    if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": start the app at " << (scene.empty() ? "its first scene" : scene) << " t=" << game_.time() << "\n";
-    if (scene.empty()) game_.scenes().load(0);
-    else game_.scenes().load(scene);
+std::string Demo::next_game() const {
+    auto next = std::find_if(order_.begin(), order_.end(), [&](const std::string& g) { return !played_.count(g); });
+    return next == order_.end() ? std::string() : *next;
+}
+
+void Demo::tap_at(Vec2 at) {
+    steps_.push_back([at](const Send& s) { s(Input::Kind::Down, at); return true; });
+    steps_.push_back([at](const Send& s) { s(Input::Kind::Up, at); return true; });
+    idle_ = 0;
 }
 
 void Demo::stop(const Send& send) {
@@ -458,22 +460,24 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
             return;
         }
     }
-    // Between games, the next one may lie behind another start of the app.
-    if (current_.empty()) {
-        auto next = std::find_if(order_.begin(), order_.end(), [&](const std::string& g) { return !played_.count(g); });
-        if (next != order_.end() && launch_of_[*next] != entry_) {
-            launch(launch_of_[*next], send);
+    static const DemoTable anywhere;
+    const DemoTable* t = table_for(scene_);
+    const std::string next = current_.empty() ? next_game() : std::string();
+    const std::string& next_door = next.empty() ? next : door_of_[next];
+    // Between games, the next one may lie behind a door: tap it where it is seen.
+    if (!next_door.empty()) {
+        Vec2 at;
+        if (first_pressable(t ? *t : anywhere, next_door, &at)) {
+            if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": door " << next_door << " t=" << game_.time() << "\n";
+            tap_at(at);
             return;
         }
     }
-    const DemoTable* t = table_for(scene_);
-    if (t && current_.empty() && !t->home.empty()) {
-        static const DemoTable anywhere;
+    // Behind a door, home only when the next game lies elsewhere.
+    if (t && current_.empty() && !t->home.empty() && (t->door.empty() || t->door != next_door)) {
         Vec2 at;
         if (first_pressable(anywhere, t->home, &at)) {
-            steps_.push_back([at](const Send& s) { s(Input::Kind::Down, at); return true; });
-            steps_.push_back([at](const Send& s) { s(Input::Kind::Up, at); return true; });
-            idle_ = 0;
+            tap_at(at);
             return;
         }
     }
@@ -514,7 +518,7 @@ int run_demo_once(const DemoOptions& options, std::ostream& out) {
         }
     }
     Demo demo(game, config.seed, options.only, true);
-    game.scenes().load(0);
+    game.scenes().load_start();
     Input& input = game.input();
     const Demo::Send send = [&](Input::Kind kind, Vec2 at) { input.push(kind, at); };
     // Far more than a round takes; a demo that runs past it is stuck in a way the demo cannot see.

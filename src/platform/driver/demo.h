@@ -148,10 +148,11 @@ struct DemoTable {
     /// Seconds with nothing to press before the game counts as stuck (a kitchen waits that long
     /// for its next customer).
     double patience = 40;
-    /// On a hub the app's first scene never leads to (a family of games with its own splash):
-    /// the scene the app is started at to reach it. The demo plays the first scene's games
-    /// first, then starts the app there (`Demo::launch`) and plays the games this hub chooses.
-    std::string launch;
+    /// A scene behind a door (a family of games with menus of its own, entered by one button of
+    /// the first hub): that button. The games a hub behind it chooses are played after the
+    /// first hub's, family by family; between games the demo taps the door wherever it is seen.
+    /// Behind the door, `home` is pressed only when the next game lies elsewhere.
+    std::string door;
     std::vector<std::string> avoid;
     std::vector<DemoRule> rules;
 };
@@ -172,8 +173,7 @@ bool demo_name_matches(const std::string& pattern, const std::string& name);
 
 /// Plays the game as a child would, through pointer events only: each frame, before the tick,
 /// it looks at what is shown and sends at most one press, move or release. It never calls a
-/// handler or writes state; the one thing it does besides pointer events is start the app at a
-/// family's own splash (`DemoTable::launch`), as a person launching it there would. The grown-ups' gate is closed through its close button.
+/// handler, loads a scene or writes state. The grown-ups' gate is closed through its close button.
 class Demo {
 public:
     using Send = std::function<void(Input::Kind, Vec2)>;
@@ -209,17 +209,16 @@ private:
     bool plan(const DemoTable& t);
     void plan_hold(SceneObject& tool, Vec2 at, std::vector<std::function<std::optional<Vec2>()>> wants);
     void scene_changed(const std::string& from, const std::string& to);
-    /// Starts the app at `scene` ("" for its first scene), as a person would launch it there:
-    /// the demo's only scene load, for the next game when it lies behind another start.
-    void launch(const std::string& scene, const Send& send);
+    /// The next game of the round not yet played ("" when the round is over).
+    std::string next_game() const;
+    void tap_at(Vec2 at);
     void give_up(const std::string& why);
 
     Game& game_;
     std::vector<std::string> only_;
     bool once_;
     std::vector<std::string> order_;
-    std::map<std::string, std::string> launch_of_;  ///< by game: the scene its hub is started at
-    std::string entry_;            ///< the scene the app was last started at ("" its first)
+    std::map<std::string, std::string> door_of_;  ///< by game: the door its hub lies behind ("" none)
     std::set<std::string> played_;  ///< this round
     std::deque<Step> steps_;
     int settle_ = 0;

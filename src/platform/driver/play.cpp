@@ -386,7 +386,9 @@ private:
         const std::string& cmd = w[0];
         if (cmd == "start") {
             expect_count(line, 1);
-            load_scene("0", line);
+            // As the app does: where it was told to start (`tinsel --start`), else scene 0.
+            const std::string& at = game_->config().start;
+            load_scene(at.empty() ? "0" : at, line);
         } else if (cmd == "load") {
             expect_count(line, 2);
             load_scene(w[1], line);

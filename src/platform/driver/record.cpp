@@ -69,14 +69,14 @@ void SessionRecorder::after_tick() {
     if (finished_) return;
     ++ticks_;
     if (ticks_ == 1) {
-        // The window asked for scene 0 before its first step, as `start` does.
+        // The window asked for its first scene before its first step, as `start` does.
         out_ << "seed " << seed_ << "\n";
         // The player's progress the session began with (a fresh run has none).
         for (const auto& [key, value] : settings_)
             if (key.find_first_of(" \t#") == std::string::npos) out_ << "set " << key << " " << value << "\n";
         out_ << "viewport " << width_ << " " << height_ << "\n";
         for (auto& line : pending_) out_ << line << "\n";
-        out_ << "start\n";
+        out_ << (start_.empty() ? "start" : "load " + start_) << "\n";
         pending_.clear();
         rewarded_ = -1;
         out_.flush();

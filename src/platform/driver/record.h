@@ -36,6 +36,8 @@ public:
     bool finish(std::string* error = nullptr, const std::string& end_state = {});
 
     void set_seed(std::uint64_t seed) { seed_ = seed; }
+    /// The scene the window was started at (`--start`; "" scene 0): a replay loads it by name.
+    void set_start(std::string scene) { start_ = std::move(scene); }
     /// The stored settings the session starts from, written as `set` lines before `start`.
     void set_settings(std::map<std::string, std::int64_t> values) { settings_ = std::move(values); }
     const std::filesystem::path& path() const { return path_; }
@@ -48,6 +50,7 @@ private:
     std::ofstream out_;
     std::uint64_t seed_ = 0;
     std::map<std::string, std::int64_t> settings_;
+    std::string start_;
     std::uint64_t ticks_ = 0;
     int idle_ = 0;  ///< steps run since the last line written
     int width_ = 0, height_ = 0;

@@ -39,6 +39,9 @@ struct GameConfig {
     bool seeded = false;
     bool strict = false;         ///< a missing object is a failure (tests, `tinsel play`)
     bool quiet = false;          ///< only errors reach stderr
+    /// The scene the app starts at (`tinsel --start`, a name found by `find_start_scene`);
+    /// "" for scene 0.
+    std::string start;
 };
 
 /// Everything that outlives a scene: services, game state, surviving objects, the frame loop.

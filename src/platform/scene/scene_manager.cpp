@@ -30,6 +30,12 @@ void SceneManager::prepare(int index) {
     if (auto name = name_at(index)) upcoming_ = *name;
 }
 
+void SceneManager::load_start() {
+    const std::string& start = game_->config().start;
+    if (start.empty()) load(0);
+    else load(start);
+}
+
 void SceneManager::reload() {
     if (!current_name_.empty()) pending_ = Request{current_name_, current_index_};
 }

@@ -18,6 +18,8 @@ public:
     /// Loads a scene by name, in the background (also applied at the next frame start).
     void load(const std::string& name);
     void reload();
+    /// Starts the app: the start scene the run was given (`GameConfig::start`), else scene 0.
+    void load_start();
     /// Names the scene a loading screen will open soon, so a window can get its art and sounds
     /// ready meanwhile. Changes nothing in the game; an unknown index is ignored (the load says so).
     void prepare(int index);

@@ -2,6 +2,7 @@
 // for each pointer event; drawing, sound, pages and settings go back out through the imports
 // of the "tinsel" module. One Game, the same Game::tick as the desktop window.
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
 };
 
 struct Module {
+    std::string start;        ///< where the page asked the game to start ("" scene 0)
+    std::string first_scene;  ///< the scene the game opened at
+    bool left_first = false;  ///< it has gone on from there
     WebSettings* settings = nullptr;
     std::unique_ptr<Game> game;
     std::unique_ptr<WebDraw> draw;
@@ -87,7 +91,12 @@ TINSEL_EXPORT(tinsel_scratch) char* tinsel_scratch_export(int bytes) {
 /// Before start: a saved setting (key in the scratch buffer).
 TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int64_t value) { pending_settings().restore(scratch(), value); }
 
-/// Starts the game at scene 0 with content under /content. Returns 0 when it started.
+/// Before start: the scene to start at, a name or a table index in the scratch buffer (the
+/// page's `#kitchens`); the game starts at scene 0 without it.
+TINSEL_EXPORT(tinsel_start_at) void tinsel_start_at() { module().start = scratch(); }
+
+/// Starts the game with content under /content, at scene 0 or where `tinsel_start_at` said.
+/// Returns 0 when it started, 1 when the start scene names no scene (the page says so).
 TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
     Module& m = module();
     if (m.game) return 0;
@@ -95,6 +104,15 @@ TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
     config.content_dir = "/content";
     config.seed = seed;
     config.seeded = true;
+    if (!m.start.empty()) {
+        std::string why;
+        auto found = find_start_scene(config.content_dir, m.start, &why);
+        if (!found) {
+            std::fprintf(stderr, "tinsel: start at %s: %s\n", m.start.c_str(), why.c_str());
+            return 1;
+        }
+        config.start = *found;
+    }
     static std::unique_ptr<WebSettings> owned;
     auto settings = std::make_unique<WebSettings>(pending_settings());
     m.settings = settings.get();
@@ -103,7 +121,7 @@ TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
     m.settings->set_log(&m.game->log());
     m.draw = std::make_unique<WebDraw>(m.game->content(), m.game->log(), seed);
     m.sound = std::make_unique<WebSound>(m.game->content(), m.game->log());
-    m.game->scenes().load(0);
+    m.game->scenes().load_start();
     return 0;
 }
 
@@ -122,6 +140,9 @@ TINSEL_EXPORT(tinsel_frame) const float* tinsel_frame(double dt, int w, int h) {
     if (!m.game) return nullptr;
     m.game->input().set_viewport(w, h);
     m.game->tick(dt);
+    const std::string& now = m.game->scenes().current_name();
+    if (m.first_scene.empty()) m.first_scene = now;
+    else if (now != m.first_scene) m.left_first = true;
     m.sound->sync(m.game->scene());
     m.draw->draw(*m.game, w, h);
     return m.draw->commands().data();
@@ -137,6 +158,16 @@ TINSEL_EXPORT(tinsel_scene_index) int tinsel_scene_index() {
     Module& m = module();
     return m.game ? m.game->scene().index() : -1;
 }
+
+/// The current scene's name, NUL-terminated (for tests: the named kitchen scenes have no index).
+TINSEL_EXPORT(tinsel_scene_name) const char* tinsel_scene_name() {
+    Module& m = module();
+    return m.game ? m.game->scenes().current_name().c_str() : "";
+}
+
+/// 1 once the game has gone on from the scene it opened at: the page's start links are for the
+/// grown-up at the first screen, not for a child's taps in the middle of a game.
+TINSEL_EXPORT(tinsel_left_first_scene) int tinsel_left_first_scene() { return module().left_first ? 1 : 0; }
 
 /// A setting's value (key in the scratch buffer).
 TINSEL_EXPORT(tinsel_setting) std::int64_t tinsel_setting() {

@@ -256,3 +256,19 @@ TEST(ContentCheck, AButtonOrRouteTableLeadingToASceneWithNoFileIsAProblem) {
     EXPECT_EQ(text.find("Asker"), std::string::npos) << "a handler's own errors, before it leaves, are not routes\n" << text;
     EXPECT_EQ(problems, static_cast<int>(std::size(expected))) << text;
 }
+
+TEST(ContentCheck, ReportsEveryBuiltSceneNoTapRoadFromSceneZeroReaches) {
+    std::ostringstream out;
+    int problems = run_check(fixture_dir("reach"), out);
+    const std::string text = out.str();
+    const char* expected[] = {
+        // A family that leads within itself but that nothing leads into.
+        "scene \"Pantry\": no tap road from scene 0 \"Door\" reaches it",
+        "scene \"Larder\": no tap road from scene 0 \"Door\" reaches it",
+        "scenes/table.json: \"by_name\" lists \"Nowhere\", which has no file",
+    };
+    for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n--- output:\n" << text;
+    for (const char* fine : {"\"Door\":", "\"Hall\":", "\"Kitchen\":", "\"Attic\""})
+        EXPECT_EQ(text.find(std::string("scene ") + fine), std::string::npos) << fine << " is reached or marked\n" << text;
+    EXPECT_EQ(problems, static_cast<int>(std::size(expected))) << text;
+}

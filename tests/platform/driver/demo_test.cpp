@@ -212,17 +212,18 @@ TEST(Demo, TheWindowsRoundsGoOnThroughTheMakingChain) {
     EXPECT_TRUE(run.errors.empty()) << run.errors.front();
 }
 
-// The window's endless rounds: a family of games with its own splash is reached by starting the
-// app there once the first scene's games are played, and the next round starts the app at its
-// first scene again.
-TEST(Demo, TheWindowsRoundsStartTheAppAgainAtEachFamily) {
+// The window's endless rounds: the kitchen family is reached through the hub's kitchens door once
+// the hub's own games are played, and its main menu's home leads back to the hub for the next
+// round. The app is started once; the demo loads no scene itself.
+TEST(Demo, TheWindowsRoundsGoThroughTheKitchensDoorAndHomeAgain) {
     WindowRounds run(7);
     Demo demo(run.game, 7, {"spa", "pizza"}, false);
-    std::vector<std::string> starts;  // the splash scenes, as they open
+    std::vector<std::string> roads;  // each change into or out of the kitchen family, and each splash
     std::string was;
     run.play(demo, 3, 20, [&] {
         const std::string now = run.game.scenes().current_name();
-        if (now != was && (now == "Splash" || now == "KitchenSplash")) starts.push_back(now);
+        if (now != was && (now == "Splash" || now == "KitchenSplash" || was == "MainMenu"))
+            roads.push_back(was + ">" + now);
         was = now;
     });
     ASSERT_EQ(demo.results().size(), 3u);
@@ -231,7 +232,8 @@ TEST(Demo, TheWindowsRoundsStartTheAppAgainAtEachFamily) {
         EXPECT_EQ(demo.results()[i].game, played[i]);
         EXPECT_TRUE(demo.results()[i].finished) << demo.results()[i].why;
     }
-    EXPECT_EQ(starts, (std::vector<std::string>{"Splash", "KitchenSplash", "Splash"}));
+    EXPECT_EQ(roads, (std::vector<std::string>{">Splash", "Selection>KitchenSplash", "MainMenu>SelectionBurger",
+                                               "MainMenu>Christmas_Loading"}));
     EXPECT_TRUE(run.errors.empty()) << run.errors.front();
     EXPECT_FALSE(demo.done());
 }
