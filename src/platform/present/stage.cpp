@@ -119,7 +119,7 @@ void StageEffects::update(Game& game) {
             // First seen already playing (a screenshot taken mid-effect, a page opened on a
             // scene under way): show it under way rather than just born.
             for (int i = 0; i < 30; ++i) st.sim.update(1.0 / 60, random_);
-        } else {
+        } else if (!scene.frozen(o)) {  // a paused level's sparks hang where they are
             st.sim.update(dt, random_);
         }
     });
