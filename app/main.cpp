@@ -189,7 +189,8 @@ int run(int argc, char** argv) {
         options.config.quiet = true;
         options.stats = play_stats;
         options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
-            return tinsel::write_frame_png(game, out, 1280, 720, error);
+            // The frame the script's viewport shows, bars and all.
+            return tinsel::write_frame_png(game, out, game.input().width(), game.input().height(), error);
         };
         if (play_file == "-") {
             options.interactive = true;
