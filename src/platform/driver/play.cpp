@@ -676,6 +676,8 @@ private:
         if (q == "scene") return {static_cast<double>(game_->scenes().current_index())};
         if (q == "scene.name") return {game_->scenes().current_name()};
         if (q == "time") return {game_->time()};
+        if (q == "scene.time") return {game_->scene().time()};
+        if (q == "scene.paused") return {game_->scene().paused()};
         if (q == "ads.init") return {static_cast<double>(ads_->init_count)};
         if (q == "ads.banner") return {static_cast<double>(ads_->banner_count)};
         if (q == "ads.interstitial") return {static_cast<double>(ads_->interstitial_count)};

@@ -104,6 +104,7 @@ TEST(PlayDriver, QueriesAnswerInTheirDocumentedFormat) {
         {"scene.name", "Play"},       {"time", "0.016667"},           {"ads.init", "0"},
         {"ads.banner", "0"},          {"ads.interstitial", "0"},      {"ads.rewarded", "0"},
         {"pages", "0"},               {"pages.last", ""},             {"log.errors", "0"},
+        {"scene.time", "0.016667"},   {"scene.paused", "false"},
     };
     std::string script = "load Play\n", want;
     for (auto& [q, v] : cases) {
