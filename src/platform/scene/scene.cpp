@@ -325,7 +325,7 @@ void Scene::run_updates() {
     const bool hold = paused_;  // a pause asked for by an update takes effect next frame
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = update_list_[i];
-        if (!b->removed() && b->started() && b->live() && !(hold && !runs_while_paused(b->object())))
+        if (!b->removed() && b->started() && b->live() && (!hold || runs_while_paused(b->object())))
             contain(*b, "update", [&] { b->update(); });
     }
 }
