@@ -87,6 +87,10 @@ void StageEffects::update(Game& game) {
                 j.on = false;
                 j.off_at = now;
             }
+            if (scene.frozen(o)) {  // a paused level's wobble holds its shape
+                j.on_at += dt;
+                if (j.off_at >= 0) j.off_at += dt;
+            }
         }
         const ParticleEffect* pe = o.particles();
         if (!pe) return;
