@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -118,6 +119,9 @@ int run(int argc, char** argv) {
     monkey->add_option("--events", monkey_options.events, "pointer events from each scene")
         ->check(CLI::Range(0LL, 1000000000LL))
         ->capture_default_str();
+    std::string monkey_seeds;
+    monkey->add_option("--seeds", monkey_seeds, "run every seed from A to B in turn, each as --seed would")
+        ->option_text("A-B");
     monkey->add_option("--trap-events", monkey_options.trap_events,
                        "pointer events one scene may hold the monkey before it must show a way out")
         ->check(CLI::Range(1LL, 1000000000LL))
@@ -189,6 +193,18 @@ int run(int argc, char** argv) {
     if (*monkey) {
         monkey_options.config = config;
         monkey_options.seed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
+        if (!monkey_seeds.empty()) {
+            unsigned long long a = 0, b = 0;
+            char dash = 0, extra = 0;
+            if (seed >= 0) return usage_error(app, "give --seed or --seeds, not both");
+            if (std::sscanf(monkey_seeds.c_str(), "%llu%c%llu%c", &a, &dash, &b, &extra) != 3 || dash != '-' || b < a ||
+                b - a > 100000)
+                return usage_error(app, "--seeds takes A-B, two whole numbers with A <= B (at most 100000 apart), not \"" +
+                                            monkey_seeds + "\"");
+            monkey_options.seed = a;
+            monkey_options.last_seed = b;
+            monkey_options.config.seeded = true;
+        }
         return tinsel::run_monkey(monkey_options, std::cout);
     }
     if (*demo && demo_once) {
@@ -206,7 +222,8 @@ int run(int argc, char** argv) {
         options.config.quiet = true;
         options.stats = play_stats;
         options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
-            return tinsel::write_frame_png(game, out, 1280, 720, error);
+            // The frame the script's viewport shows, bars and all.
+            return tinsel::write_frame_png(game, out, game.input().width(), game.input().height(), error);
         };
         if (play_file == "-") {
             options.interactive = true;

@@ -16,7 +16,7 @@ const noop = () => {};
 const imports = {
   wasi_snapshot_preview1: wasi.wasiImport,
   tinsel: {
-    name: noop, sound_define: noop, sound_play: noop, sound_stop: noop, sound_volume: noop, open_page: noop,
+    name: noop, sound_define: noop, sound_play: noop, sound_stop: noop, sound_volume: noop, sound_hold: noop, open_page: noop,
     settings_set: () => 1,
   },
 };

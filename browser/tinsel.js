@@ -438,6 +438,12 @@ function unlockAudio() {
   else startWaiting();
 }
 
+// A voice ends with its source, unless the source was stopped to hold it for a pause.
+function endVoice(voice, source) {
+  const v = voices.get(voice);
+  if (v && v.source === source && !v.held) voices.delete(voice);
+}
+
 const sound = {
   sound_define(id, ptr, samples, rate) {
     const pcm = new Int16Array(memory.buffer, ptr, samples);
@@ -462,9 +468,32 @@ const sound = {
     const gain = audio.createGain();
     gain.gain.value = Math.max(0, Math.min(1, volume));
     source.connect(gain).connect(audio.destination);
-    source.onended = () => voices.delete(voice);
+    source.onended = () => endVoice(voice, source);
     source.start();
-    voices.set(voice, { source, gain });
+    voices.set(voice, { source, gain, clip, loop: !!loop, startedAt: audio.currentTime, offset: 0 });
+  },
+  // The game's pause holds a voice where it is: a buffer source cannot pause, so it is stopped
+  // and a new one started later from the same place.
+  sound_hold(voice, held) {
+    const v = voices.get(voice);
+    if (!v || !audio) return;
+    const length = v.clip.buffer.duration;
+    if (held && !v.held) {
+      const played = v.offset + (audio.currentTime - v.startedAt);
+      v.offset = v.loop ? played % length : Math.min(played, length);
+      v.held = true;
+      try { v.source.stop(); } catch (e) { /* already ended */ }
+    } else if (!held && v.held) {
+      v.held = false;
+      const source = audio.createBufferSource();
+      source.buffer = v.clip.buffer;
+      source.loop = v.loop;
+      source.connect(v.gain);
+      source.onended = () => endVoice(voice, source);
+      source.start(0, v.offset);
+      v.source = source;
+      v.startedAt = audio.currentTime;
+    }
   },
   sound_stop(voice) {
     waitingLoops.delete(voice);

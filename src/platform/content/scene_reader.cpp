@@ -164,7 +164,7 @@ Color colour(const Node& v, const Name& key) {
     X(material, "material") X(mirror_x, "mirror_x") X(mirror_y, "mirror_y") X(music, "music") X(name, "name")     \
     X(objects, "objects") X(onClick, "onClick") X(once, "once") X(order, "order") X(origin, "origin")             \
     X(particles, "particles") X(play, "play") X(points, "points") X(position, "position") X(repeat, "repeat")     \
-    X(rotation, "rotation") X(scale, "scale") X(scroll, "scroll") X(shine, "shine") X(size, "size")               \
+    X(rotation, "rotation") X(runs_while_paused, "runs_while_paused") X(scale, "scale") X(scroll, "scroll") X(shine, "shine") X(size, "size")               \
     X(sound, "sound") X(sprite, "sprite") X(step, "step") X(survive, "survive") X(tag, "tag")                     \
     X(template_, "template") X(text, "text") X(tint, "tint") X(type, "type") X(volume, "volume") X(zoom, "zoom")
 
@@ -451,6 +451,7 @@ struct Reader {
         o.set_tag(e.text(K::tag, ""));
         o.set_active(e.flag(K::active, true));
         o.set_survives(e.flag(K::survive, false));
+        o.set_runs_while_paused(e.flag(K::runs_while_paused, false));
         if (at) o.set_local_position(Vec3{at->x, at->y, 0});
         else if (const Node* p = e.find(K::position)) o.set_local_position(vec3(*p, "position", coordinate_range, {}));
         if (const Node* r = e.find(K::rotation))

@@ -296,7 +296,9 @@ private:
         std::vector<std::string> names;
         for (int round = 0; round < probe_rounds; ++round) {
             bool any = false;
-            for (const Target& t : targets()) {
+            std::vector<Target> list = targets();
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const Target t = list[i];
                 // What a press there reaches (a picture drawn over its button may be the control).
                 SceneObject* o = game_->input().target_at(game_->scene(), t.screen).get();
                 if (!o || !o->button() || !o->button()->enabled || o->button()->locked) continue;
@@ -311,6 +313,13 @@ private:
                     if (!frames(1)) return false;
                     if (moved_on(here)) return true;
                 }
+                // What the press brought out (a pause panel's buttons) is pressed next, as a
+                // child would, before anything that was there already.
+                std::vector<Target> fresh;
+                for (const Target& n : targets())
+                    if (std::none_of(list.begin(), list.end(), [&](const Target& x) { return x.handle == n.handle; }))
+                        fresh.push_back(n);
+                list.insert(list.begin() + static_cast<std::ptrdiff_t>(i + 1), fresh.begin(), fresh.end());
             }
             if (!any) break;
         }
@@ -446,22 +455,34 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out) {
     int failures = 0;
     long long events = 0;
     std::uint64_t frames = 0;
-    for (const auto& name : scenes) {
-        Run run(options, rules, unbuilt, name, out);
-        bool ok = run.play();
-        failures += ok ? 0 : 1;
-        events += run.events();
-        frames += run.frame_count();
-        std::string visited;
-        for (auto& v : run.visited()) visited += (visited.empty() ? "" : " ") + v;
-        out << name << ": " << (ok ? "ok" : "FAILED") << ", " << run.events() << " events, " << run.frame_count()
-            << " frames, left a scene " << run.left() << " times, visited " << visited
-            << (std::find(run.visited().begin(), run.visited().end(), name) == run.visited().end() ? " (never reached " + name + ")" : "")
-            << (run.stopped().empty() ? "" : "; " + run.stopped()) << "\n";
-        out.flush();
+    const std::uint64_t last = std::max(options.seed, options.last_seed);
+    for (std::uint64_t seed = options.seed; seed <= last; ++seed) {
+        // Each seed is a run as `--seed` makes it: the game's draws are seeded alike.
+        MonkeyOptions seeded = options;
+        seeded.seed = seed;
+        if (options.config.seeded) {
+            seeded.config.seed = seed;
+            seeded.config.seeded = true;
+        }
+        for (const auto& name : scenes) {
+            Run run(seeded, rules, unbuilt, name, out);
+            bool ok = run.play();
+            failures += ok ? 0 : 1;
+            events += run.events();
+            frames += run.frame_count();
+            std::string visited;
+            for (auto& v : run.visited()) visited += (visited.empty() ? "" : " ") + v;
+            out << name << ": " << (ok ? "ok" : "FAILED") << ", " << run.events() << " events, " << run.frame_count()
+                << " frames, left a scene " << run.left() << " times, visited " << visited
+                << (std::find(run.visited().begin(), run.visited().end(), name) == run.visited().end() ? " (never reached " + name + ")" : "")
+                << (run.stopped().empty() ? "" : "; " + run.stopped())
+                << (last > options.seed ? ", seed " + std::to_string(seed) : "") << "\n";
+            out.flush();
+        }
     }
     out << scenes.size() << " scene(s), " << events << " events, " << frames << " frames (" << frames / 60
-        << " s of game time), seed " << options.seed << ", " << failures << " failed\n";
+        << " s of game time), seed " << options.seed << (last > options.seed ? " to " + std::to_string(last) : "")
+        << ", " << failures << " failed\n";
     return failures ? 1 : 0;
 }
 

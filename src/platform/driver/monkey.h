@@ -43,6 +43,8 @@ std::string stored_value_problem(const std::vector<StoredValueRule>& rules, cons
 struct MonkeyOptions {
     GameConfig config;
     std::uint64_t seed = 1;
+    /// With `--seeds A-B`: every seed from `seed` to this one, each a run of its own.
+    std::uint64_t last_seed = 0;
     /// Pointer events (presses, moves, releases) per starting scene.
     long long events = 1000;
     /// Starting scenes; empty means every scene of the table that has a file.

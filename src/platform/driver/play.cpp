@@ -1,14 +1,18 @@
 #include "platform/driver/play.h"
 
+#include <cstdio>
+#include <map>
 #include <chrono>
 
 #include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -508,6 +512,12 @@ private:
             answer_gate(w[1] == "pass", line);
         } else if (cmd == "expect") {
             expect(line);
+        } else if (cmd == "keep") {
+            // keep NAME QUERY | keep NAME setting KEY | keep NAME state FIELD: the answer now, for
+            // a later `expect QUERY OP $NAME` (a value that must not have moved, whatever it is).
+            bool keyed = w.size() == 4 && (w[2] == "setting" || w[2] == "state");
+            if (w.size() != 3 && !keyed) throw ScriptError(where(line) + "\"keep\" takes a name and one query");
+            kept_[w[1]] = keyed ? keyed_query(w[2], w[3], line) : query(w[2], line);
         } else if (cmd == "print") {
             bool keyed = w.size() == 3 && (w[1] == "setting" || w[1] == "state");
             if (w.size() != 2 && !keyed) throw ScriptError(where(line) + "\"print\" takes one query");
@@ -668,6 +678,8 @@ private:
         if (q == "scene") return {static_cast<double>(game_->scenes().current_index())};
         if (q == "scene.name") return {game_->scenes().current_name()};
         if (q == "time") return {game_->time()};
+        if (q == "scene.time") return {game_->scene().time()};
+        if (q == "scene.paused") return {game_->scene().paused()};
         if (q == "ads.init") return {static_cast<double>(ads_->init_count)};
         if (q == "ads.banner") return {static_cast<double>(ads_->banner_count)};
         if (q == "ads.interstitial") return {static_cast<double>(ads_->interstitial_count)};
@@ -727,6 +739,11 @@ private:
         if (std::find(ops.begin(), ops.end(), op) == ops.end())
             throw ScriptError(where(line) + "unknown operator \"" + op + "\"");
         std::vector<std::string> rest(w.begin() + static_cast<long>(op_at) + 1, w.end());
+        if (rest.size() == 1 && rest[0].size() > 1 && rest[0][0] == '$') {
+            auto it = kept_.find(rest[0].substr(1));
+            if (it == kept_.end()) throw ScriptError(where(line) + "nothing kept as \"" + rest[0].substr(1) + "\"");
+            rest = exact_words(it->second);
+        }
         std::string expected;
         for (auto& r : rest) expected += (expected.empty() ? "" : " ") + r;
         bool ok = compare(found, op, rest, expected, line);
@@ -738,6 +755,23 @@ private:
                  << (found.str().empty() ? "(empty)" : found.str()) << "\n";
             out_.flush();
         }
+    }
+
+    // A kept answer as the words of an expected value, its numbers to the last bit.
+    static std::vector<std::string> exact_words(const Value& kept) {
+        auto exact = [](double d) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.17g", d);
+            return std::string(buf);
+        };
+        if (auto d = std::get_if<double>(&kept.v)) return {exact(*d)};
+        if (auto vec = std::get_if<std::vector<double>>(&kept.v)) {
+            std::vector<std::string> out;
+            for (double x : *vec) out.push_back(exact(x));
+            return out;
+        }
+        const std::string text = kept.str();
+        return {text.empty() ? std::string("\"\"") : text};
     }
 
     bool compare(const Value& found, const std::string& op, const std::vector<std::string>& rest,
@@ -793,6 +827,7 @@ private:
         std::string text;
     };
     std::vector<ExpectedError> expected_errors_;
+    std::map<std::string, Value> kept_;  // `keep NAME QUERY`
     int current_line_ = 0;
     std::uint64_t frames_run_ = 0;
 

@@ -94,9 +94,22 @@ void Game::tick(double dt) {
     input_.set_blocked(ads_->covers_screen());
     input_.dispatch(s);
     s.run_updates();
-    scheduler_.run_due();
-    s.tweens().update(dt);
-    s.advance_sounds(dt);
+    // Whether the scene is paused is read afresh by each phase up to here (a press that pauses
+    // holds the presses after it in the same frame) and once, now, for the rest of the frame:
+    // a frame that pauses in its pointer phase moves nothing of the level after the tap, and a
+    // resume asked by a script or a tween completion takes effect whole in the next frame.
+    if (s.paused()) {
+        const auto behaviour_held = [](const Behaviour& b) { return !Scene::runs_while_paused(b.object()); };
+        const auto object_held = [](const SceneObject& o) { return !Scene::runs_while_paused(o); };
+        scheduler_.run_due(dt, behaviour_held);
+        s.tweens().update(dt, object_held);
+        s.advance_sounds(dt, true);
+    } else {
+        s.advance_time(dt);
+        scheduler_.run_due();
+        s.tweens().update(dt);
+        s.advance_sounds(dt);
+    }
     s.flush();
 }
 

@@ -81,6 +81,11 @@ public:
     /// behaviours new since the last frame -> overlap events -> pointer events -> update ->
     /// step scripts and repeating calls that are due -> tweens -> sounds advance -> free what
     /// was destroyed. Drawing happens after, outside.
+    /// While the scene is paused (Scene::pause) every phase still runs, for what runs while
+    /// paused only: start, update, overlap and pointer events skip frozen objects, and the
+    /// scripts, tweens and sounds of frozen objects hold, the scene's clock too. Start, overlaps,
+    /// pointer and update read the pause as they begin; scripts, tweens and sounds read it once,
+    /// after update, so those three always agree on a frame. A new scene is never paused.
     void tick(double dt);
     /// Frame order as written above, for tests that pin it.
     static constexpr const char* frame_order =

@@ -72,13 +72,14 @@ void send(SceneObject& o, const PointerEvent& ev, Input::Kind kind, std::uint64_
 // Something shrunk to nothing (a spent lock badge at scale 0) takes no press, even at its centre.
 bool takes_press(const Rect& r, Vec2 p) { return r.max.x > r.min.x && r.max.y > r.min.y && r.contains(p); }
 
-// Topmost overlay control under an overlay point: the last in drawing (scene) order.
+// Topmost overlay control under an overlay point: the last in drawing (scene) order. A paused
+// scene's frozen objects take no press: only what runs while paused (its panel) is there.
 SceneObject* overlay_hit(Scene& scene, Vec2 p) {
     SceneObject* hit = nullptr;
     SceneObject* canvas = scene.canvas_object();
     if (!canvas) return nullptr;
     scene.for_each([&](SceneObject& o) {
-        if (!o.on_canvas() || !o.active_in_hierarchy()) return;
+        if (!o.on_canvas() || !o.active_in_hierarchy() || scene.frozen(o)) return;
         bool control = o.button() || o.scroll_view() || (o.image() && o.image()->blocks_pointer);
         if (control && takes_press(drawn_overlay_rect(o), p) && inside_scroll_clips(o, p)) hit = &o;
     });
@@ -89,7 +90,8 @@ SceneObject* world_hit(Scene& scene, Vec2 p) {
     SceneObject* hit = nullptr;
     scene.for_each([&](SceneObject& o) {
         const SceneObject& c = o;  // looking only: mutable access files the box as moved
-        if (!c.hitbox() || !c.hitbox()->enabled || o.on_canvas() || !o.active_in_hierarchy()) return;
+        if (!c.hitbox() || !c.hitbox()->enabled || o.on_canvas() || !o.active_in_hierarchy() || scene.frozen(o))
+            return;
         if (!takes_press(o.hitbox_rect(), p)) return;
         if (!hit || o.draw_order() >= hit->draw_order()) hit = &o;
     });

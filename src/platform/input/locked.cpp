@@ -19,6 +19,7 @@ void play_locked_sound(Scene& scene) {
     });
     if (!o) {
         o = &scene.create(locked_sound);
+        o->set_runs_while_paused(true);  // a locked control on a pause panel still says no
         Sound& s = o->add_sound();
         s.clip = locked_sound;
         s.duration = scene.game().content().sound_duration(s.clip);

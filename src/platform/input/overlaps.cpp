@@ -430,9 +430,10 @@ void Overlaps::update(Scene& scene) {
     for (auto [a, b] : events_) {
         SceneObject* oa = boxes_[a].handle.get();
         SceneObject* ob = boxes_[b].handle.get();
-        auto send = [](SceneObject* self, SceneObject* other) {
+        auto send = [&scene](SceneObject* self, SceneObject* other) {
             // Looking only: the box is filed for the next pass when a handler is handed it.
             if (!self || !other || !std::as_const(*other).hitbox()) return;
+            if (scene.frozen(*self)) return;  // a paused level hears of no overlap
             for (std::size_t i = 0; i < self->behaviours().size(); ++i) {
                 Behaviour& beh = *self->behaviours()[i];
                 if (!beh.removed() && beh.started() && beh.live() && other->hitbox())

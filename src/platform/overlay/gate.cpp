@@ -67,6 +67,7 @@ bool ParentalGate::request(const std::string& page) {
     Scene& scene = game_.scene();
     SceneObject& root = scene.create(root_name);
     root.add_canvas();
+    root.set_runs_while_paused(true);  // the gate is the grown-up's, not the level's
     root_ = root.handle();
     build(root);
     // A page button marked `once` has just spent itself on this request; the gate gives it back.

@@ -169,6 +169,7 @@ void AudioPlayer::sync(Scene& scene) {
                 v.started = true;
                 v.serial = s->serial;
                 v.channel = -1;
+                v.held = false;
                 if (Mix_Chunk* c = chunk(s->clip)) {
                     const int ch = Mix_PlayChannel(-1, c, s->loop ? -1 : 0);
                     if (ch >= 0) {
@@ -178,8 +179,15 @@ void AudioPlayer::sync(Scene& scene) {
                     }
                 }
             }
-            if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id)
+            if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id) {
                 Mix_Volume(v.channel, mix_volume(s->volume));
+                // The scene's pause holds the voice where it is; its end takes it on from there.
+                if (s->held != v.held) {
+                    v.held = s->held;
+                    if (v.held) Mix_Pause(v.channel);
+                    else if (!(v.music && !focused_)) Mix_Resume(v.channel);
+                }
+            }
         } else if (it != voices_.end()) {
             halt(id, it->second.channel);
             voices_.erase(it);

@@ -56,6 +56,7 @@ private:
         std::uint32_t serial = 0;
         bool started = false;
         bool music = false;
+        bool held = false;       // paused on the mixer by the scene's pause
         std::uint64_t seen = 0;  // sync pass that last saw its Sound
     };
     Content& content_;

@@ -87,6 +87,10 @@ void StageEffects::update(Game& game) {
                 j.on = false;
                 j.off_at = now;
             }
+            if (scene.frozen(o)) {  // a paused level's wobble holds its shape
+                j.on_at += dt;
+                if (j.off_at >= 0) j.off_at += dt;
+            }
         }
         const ParticleEffect* pe = o.particles();
         if (!pe) return;
@@ -119,7 +123,7 @@ void StageEffects::update(Game& game) {
             // First seen already playing (a screenshot taken mid-effect, a page opened on a
             // scene under way): show it under way rather than just born.
             for (int i = 0; i < 30; ++i) st.sim.update(1.0 / 60, random_);
-        } else {
+        } else if (!scene.frozen(o)) {  // a paused level's sparks hang where they are
             st.sim.update(dt, random_);
         }
     });

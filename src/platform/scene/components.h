@@ -50,8 +50,11 @@ struct Sound {
     bool music = false;
     /// This play of an effect went on while effects were off: it stays silent to its end.
     bool silenced = false;
+    /// Held where it was by its scene's pause (Scene::pause): neither advancing nor heard
+    /// until the pause ends. A new play is not held.
+    bool held = false;
 
-    void play() { playing = true; position = 0; ++serial; silenced = false; }
+    void play() { playing = true; position = 0; ++serial; silenced = false; held = false; }
     void stop() { playing = false; }
     bool is_playing() const { return playing; }
     /// Heard on a device with these switches. Playing goes on regardless (the game's timing

@@ -56,10 +56,19 @@ void Scene::adopt_survivor(std::unique_ptr<SceneObject> object) {
     }
 }
 
+namespace {
+void release_held(SceneObject& o) {
+    if (Sound* s = o.sound()) s->held = false;
+    for (auto& c : o.children()) release_held(*c);
+}
+}  // namespace
+
 std::vector<std::unique_ptr<SceneObject>> Scene::release_survivors() {
     std::vector<std::unique_ptr<SceneObject>> out;
     for (auto& r : roots_)
         if (r && r->survives() && !r->destroyed()) out.push_back(std::move(r));
+    // Nothing held by this scene's pause is carried into the next.
+    for (auto& r : out) release_held(*r);
     std::erase_if(roots_, [](auto& r) { return !r; });
     note_structure();
     return out;
@@ -159,6 +168,7 @@ std::unique_ptr<SceneObject> copy_tree(const SceneObject& from) {
     auto o = std::make_unique<SceneObject>(from.name());
     o->set_tag(from.tag());
     o->set_active(from.active_self());
+    o->set_runs_while_paused(from.runs_while_paused());
     o->set_local_position(from.local_position());
     o->set_local_rotation(from.local_rotation());
     o->set_local_scale(from.local_scale());
@@ -283,12 +293,13 @@ void Scene::begin() {
 }
 
 void Scene::run_starts() {
-    // A behaviour starts the first frame it is live; one added by a start waits for the next.
+    // A behaviour starts the first frame it is live (and not held by a pause); one added by a
+    // start waits for the next.
     std::vector<Behaviour*> now;
     now.swap(pending_start_);
     for (Behaviour* b : now) {
         if (b->removed() || b->started()) continue;
-        if (!b->live()) {
+        if (!b->live() || frozen(b->object())) {
             pending_start_.push_back(b);
             continue;
         }
@@ -311,18 +322,41 @@ void Scene::run_updates() {
     }
     // By index, and only those gathered: a behaviour attached by an update waits a frame.
     const std::size_t n = update_list_.size();
+    const bool hold = paused_;  // a pause asked for by an update takes effect next frame
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = update_list_[i];
-        if (!b->removed() && b->started() && b->live()) contain(*b, "update", [&] { b->update(); });
+        if (!b->removed() && b->started() && b->live() && (!hold || runs_while_paused(b->object())))
+            contain(*b, "update", [&] { b->update(); });
     }
 }
 
-void Scene::advance_sounds(double dt) {
+bool Scene::runs_while_paused(const SceneObject& o) {
+    for (const SceneObject* p = &o; p; p = p->parent())
+        if (p->runs_while_paused()) return true;
+    return false;
+}
+
+void Scene::pause() {
+    if (paused_) return;
+    paused_ = true;
+    // What the level is sounding now holds where it is; a tune goes on.
+    for_each([&](SceneObject& o) {
+        if (Sound* s = o.sound(); s && s->playing && !s->music && frozen(o)) s->held = true;
+    });
+}
+
+void Scene::resume() { paused_ = false; }
+
+void Scene::advance_sounds(double dt, bool hold) {
     // An effect that sounds while effects are off stays silent for the rest of that play.
     const bool effects = effects_on(game_->settings());
     for (ObjectHandle h : sound_list_)
         if (SceneObject* o = h.get(); o && o->sound()) {
             Sound& s = *o->sound();
+            if (s.held) {
+                if (hold) continue;
+                s.held = false;  // the pause is over: on from where it was
+            }
             s.advance(dt);
             if (!effects && s.playing && !s.music) s.silenced = true;
         }

@@ -75,6 +75,25 @@ public:
     Tweens& tweens() { return tweens_; }
     Overlaps& overlaps() { return overlaps_; }
 
+    // Pause. The scene's game time stops while the objects marked `runs_while_paused` (and
+    // everything below them) go on: a pause panel pops in and its buttons work while the level
+    // under it holds still. Frozen, an object's behaviours neither start nor update nor get
+    // pointer or overlap events, the scripts and repeating calls of those behaviours keep their
+    // remaining time, tweens of it hold, its particles stand still and the effects it was
+    // sounding hold where they were (a tune goes on; a sound played during the pause is heard).
+    // Pausing twice is one pause, resuming twice one resume; a scene left while paused takes
+    // its pause with it. Game::tick says in which phase each of these is read.
+    void pause();
+    void resume();
+    bool paused() const { return paused_; }
+    /// In a subtree marked `runs_while_paused`: goes on while the scene is paused.
+    static bool runs_while_paused(const SceneObject& o);
+    /// Held still by the pause now.
+    bool frozen(const SceneObject& o) const { return paused_ && !runs_while_paused(o); }
+    /// The scene's own game clock: seconds of game time it has run, not counting paused frames.
+    double time() const { return time_; }
+    void advance_time(double dt) { time_ += dt; }
+
     /// The camera object (first object with a Camera), or nullptr. Kept between changes to
     /// the tree, so asking costs nothing in a steady frame.
     SceneObject* camera_object() const;
@@ -111,7 +130,8 @@ public:
     void wake(Behaviour& b);
     void run_starts();
     void run_updates();
-    void advance_sounds(double dt);
+    /// Sounds advance by dt; with `hold`, those the pause holds stay where they are.
+    void advance_sounds(double dt, bool hold = false);
     void flush();
     void note_removed(SceneObject& o);
     void drop_scripts(Behaviour& b);
@@ -143,6 +163,8 @@ private:
     Tweens tweens_;
     Overlaps overlaps_;
     bool running_ = false;
+    bool paused_ = false;
+    double time_ = 0;
     bool needs_flush_ = false;
     std::vector<Behaviour*> pending_start_;
     // Gathered again only when the tree changed: behaviours in tree order, and the sounds to

@@ -153,6 +153,10 @@ public:
     /// Survives scene loads (roots only, as the object is carried over whole).
     bool survives() const { return survives_; }
     void set_survives(bool s) { survives_ = s; }
+    /// This object and everything below it keep running while their scene is paused (a pause
+    /// panel, the grown-ups' gate): see Scene::pause.
+    bool runs_while_paused() const { return runs_while_paused_; }
+    void set_runs_while_paused(bool r) { runs_while_paused_ = r; }
 
     // Used by the scene: binding into a scene and lifecycle plumbing.
     void bind_scene(Scene* scene);
@@ -186,6 +190,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> children_;
     bool active_ = true;
     bool survives_ = false;
+    bool runs_while_paused_ = false;
     bool destroyed_ = false;
     bool moved_ = false;
     std::uint32_t tree_order_ = 0;

@@ -66,7 +66,7 @@ void Scheduler::cancel_repeating(Behaviour* owner, const std::string& name) {
         if (r.owner == owner && r.name == name) r.alive = false;
 }
 
-void Scheduler::run_due() {
+void Scheduler::run_due(double dt, const std::function<bool(const Behaviour&)>& held) {
     running_ = true;
     // Entries added while running (a script starting a script, a new wait) are looked at from
     // the next frame on; their wake frame is always later than this one anyway.
@@ -75,6 +75,12 @@ void Scheduler::run_due() {
         if (!waiting_[i].alive) continue;
         Behaviour* owner = waiting_[i].handle.promise().owner;
         if (owner && owner->removed()) continue;  // dropped when the behaviour is freed
+        if (held && owner && held(*owner)) {
+            // A paused frame does not count: the wait is as far from its end as it was.
+            waiting_[i].wake_time += dt;
+            ++waiting_[i].wake_frame;
+            continue;
+        }
         if (frame_ < waiting_[i].wake_frame || time_ + time_epsilon < waiting_[i].wake_time) continue;
         StepScript::Handle h = waiting_[i].handle;
         waiting_[i].alive = false;
@@ -82,8 +88,13 @@ void Scheduler::run_due() {
     }
     const std::size_t rcount = repeating_.size();
     for (std::size_t i = 0; i < rcount; ++i) {
-        if (!repeating_[i].alive || time_ + time_epsilon < repeating_[i].next_time) continue;
+        if (!repeating_[i].alive) continue;
         if (repeating_[i].owner && repeating_[i].owner->removed()) continue;
+        if (held && repeating_[i].owner && held(*repeating_[i].owner)) {
+            repeating_[i].next_time += dt;
+            continue;
+        }
+        if (time_ + time_epsilon < repeating_[i].next_time) continue;
         repeating_[i].next_time += repeating_[i].every > 0 ? repeating_[i].every : 1e30;
         auto fn = repeating_[i].fn;  // the call may add entries and move the vector
         Behaviour* owner = repeating_[i].owner;

@@ -31,7 +31,9 @@ public:
     void cancel_repeating(Behaviour* owner, const std::string& name);
 
     /// Resumes every script and repeating call that is due, in the order they were scheduled.
-    void run_due();
+    /// Entries whose owner `held` says is held by a pause are not due: they keep the time they
+    /// had left, moved on by this frame's `dt` (a wait of 3 s paused after 1 s still has 2 s).
+    void run_due(double dt = 0, const std::function<bool(const Behaviour&)>& held = {});
     /// Drops (destroys without resuming) everything owned by `owner`.
     void drop_owner(Behaviour* owner);
     void clear();

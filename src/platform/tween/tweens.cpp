@@ -314,7 +314,7 @@ void Tweens::step_and_ease(double dt) {
 std::size_t Tweens::write_run(std::size_t i, std::size_t count) {
     for (; i < count; ++i) {
         const Resolved r = resolved_[i];
-        if ((flags_[i] & (Dead | Paused | Started)) != Started || !(step_cycle_[i] >= 0) || !r.object ||
+        if ((flags_[i] & (Dead | Paused | Started | Held)) != Started || !(step_cycle_[i] >= 0) || !r.object ||
             ObjectHandle::changes() != resolved_at_)
             return i;
         write_common(i, r);
@@ -322,7 +322,20 @@ std::size_t Tweens::write_run(std::size_t i, std::size_t count) {
     return count;
 }
 
-void Tweens::update(double dt) {
+void Tweens::update(double dt, const std::function<bool(const SceneObject&)>& held) {
+    // A pause marks what it holds for this frame (a paused tween is held by the same path).
+    if (held || any_held_) {
+        any_held_ = false;
+        for (std::size_t i = 0; i < targets_.size(); ++i) {
+            const SceneObject* o = held ? targets_[i].target.get() : nullptr;
+            if (o && held(*o)) {
+                flags_[i] |= Held;
+                any_held_ = true;
+            } else {
+                flags_[i] &= static_cast<std::uint8_t>(~Held);
+            }
+        }
+    }
     // Every clock first and then every ease, a run of tweens with the same ease in one loop:
     // neither reads an object, so they are worked out ahead of the pass that writes.
     step_and_ease(dt);
@@ -338,7 +351,7 @@ void Tweens::update(double dt) {
     for (std::size_t i = 0; i < count; ++i) {
         if (ahead && (i = write_run(i, count)) == count) break;
         const std::uint8_t flags = flags_[i];
-        if (flags & (Dead | Paused)) {
+        if (flags & (Dead | Paused | Held)) {
             next_elapsed_[i] = elapsed_[i];  // held
             continue;
         }

@@ -94,8 +94,9 @@ public:
     bool is_tweening(const std::string& id) const;
     bool is_tweening(const SceneObject& target) const;
 
-    /// Advances every tween by `dt` seconds.
-    void update(double dt);
+    /// Advances every tween by `dt` seconds, but those whose target `held` says a pause holds:
+    /// they stay where they are, their clocks too, until a frame that does not hold them.
+    void update(double dt, const std::function<bool(const SceneObject&)>& held = {});
     void clear();
     std::size_t size() const;
     void reserve(std::size_t n);
@@ -132,7 +133,7 @@ private:
     void step_and_ease(double dt);
     template <class F> void for_each_column(F&& f);
 
-    enum Flag : std::uint8_t { Dead = 1, Paused = 2, Started = 4, Yoyo = 8 };
+    enum Flag : std::uint8_t { Dead = 1, Paused = 2, Started = 4, Yoyo = 8, Held = 16 };
 
     // The clocks, one array per field, index for index with targets_ and extras_: the first
     // pass reads only these and vectorises.
@@ -164,6 +165,7 @@ private:
     std::vector<double> step_cycle_;
     std::vector<double> next_elapsed_;
     bool any_dead_ = false;
+    bool any_held_ = false;
 };
 
 }  // namespace tinsel

@@ -14,6 +14,7 @@ __attribute__((import_module("tinsel"), import_name("sound_play"))) void js_soun
                                                                                          double volume);
 __attribute__((import_module("tinsel"), import_name("sound_stop"))) void js_sound_stop(int voice);
 __attribute__((import_module("tinsel"), import_name("sound_volume"))) void js_sound_volume(int voice, double volume);
+__attribute__((import_module("tinsel"), import_name("sound_hold"))) void js_sound_hold(int voice, int held);
 }
 
 int WebSound::clip(const std::string& name) {
@@ -68,6 +69,7 @@ void WebSound::sync(Scene& scene) {
                 v.started = true;
                 v.serial = s->serial;
                 v.voice = -1;
+                v.held = false;
                 if (const int c = clip(s->clip); c > 0) {
                     v.voice = next_voice_++;
                     v.volume = s->volume;
@@ -77,6 +79,11 @@ void WebSound::sync(Scene& scene) {
             if (v.voice > 0 && v.volume != s->volume) {
                 v.volume = s->volume;
                 js_sound_volume(v.voice, s->volume);
+            }
+            // The scene's pause holds the voice where it is; its end takes it on from there.
+            if (v.voice > 0 && v.held != s->held) {
+                v.held = s->held;
+                js_sound_hold(v.voice, v.held ? 1 : 0);
             }
         } else if (it != voices_.end()) {
             if (it->second.voice > 0) js_sound_stop(it->second.voice);

@@ -27,6 +27,7 @@ private:
         std::uint32_t serial = 0;
         bool started = false;
         double volume = -1;
+        bool held = false;
         std::uint64_t seen = 0;
     };
     Content& content_;

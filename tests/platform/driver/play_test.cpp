@@ -104,6 +104,7 @@ TEST(PlayDriver, QueriesAnswerInTheirDocumentedFormat) {
         {"scene.name", "Play"},       {"time", "0.016667"},           {"ads.init", "0"},
         {"ads.banner", "0"},          {"ads.interstitial", "0"},      {"ads.rewarded", "0"},
         {"pages", "0"},               {"pages.last", ""},             {"log.errors", "0"},
+        {"scene.time", "0.016667"},   {"scene.paused", "false"},
     };
     std::string script = "load Play\n", want;
     for (auto& [q, v] : cases) {
@@ -130,6 +131,15 @@ TEST(PlayDriver, OperatorsCompareNumbersVectorsTextsAndTruthValues) {
         EXPECT_EQ(r.rc, holds ? 0 : 1) << e << "\n" << r.out;
         EXPECT_TRUE(has(r, holds ? "1 passed, 0 failed" : "0 passed, 1 failed")) << e << "\n" << r.out;
     }
+}
+
+TEST(PlayDriver, KeptAnswersAreComparedLater) {
+    PlayRun r = play("load Play\nkeep at Piece.position\nkeep name Piece.sprite\nkeep c setting coin\n"
+                     "drag Piece 1 2 12\nexpect Piece.position != $at\nexpect Piece.sprite == $name\n"
+                     "expect setting coin == $c\nkeep there Piece.position\nexpect Piece.position == $there\n"
+                     "expect Piece.position == $at\n");
+    EXPECT_TRUE(has(r, "line 11: expect Piece.position == -2 0 0: found 1 2 0")) << r.out;
+    EXPECT_TRUE(has(r, "4 passed, 1 failed")) << r.out;
 }
 
 TEST(PlayDriver, FailedExpectNamesLineQueryExpectedAndFoundAndTheRunGoesOn) {
@@ -168,6 +178,8 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"move 1\n", "line 1: \"move\" takes X Y or OBJECT DX DY"},
         {"load Play\nmove Goal 0 0\n", "line 2: nothing is pressed"},
         {"tap\n", "line 1: \"tap\" takes 1 argument(s)"},
+        {"load Play\nexpect Piece.order == $nope\n", "line 2: nothing kept as \"nope\""},
+        {"keep Piece.order\n", "line 1: \"keep\" takes a name and one query"},
         {"load Play\nrewarded maybe\n", "line 2: \"rewarded\" takes watched or abandoned"},
         {"load Play\nscrub Tool 0 0 1 1 0\n", "line 2: scrub step must be positive"},
         // Every number is checked for kind and range before it is used.

@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -101,6 +102,35 @@ TEST(Audio, TheSoundSwitchesSilenceMusicAndEffectsApartAndFocusRestsTheMusic) {
     audio.set_focus(true);
     EXPECT_EQ(audio.music_playing(), 1);
     EXPECT_EQ(game.settings().get_int("music_off"), 0);
+    audio.stop_all();
+}
+
+TEST(Audio, APausedSceneHoldsItsEffectsOnTheMixerWhileTheTuneGoesOn) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Game game(fixture());
+    game.scenes().load("Shot");
+    game.tick(1.0 / 60);
+    AudioPlayer audio(game.content(), game.log());
+    if (!audio.available()) GTEST_SKIP() << "no dummy audio driver";
+    Sound& hum = *game.scene().find("Hum")->sound();
+    Sound& tune = *game.scene().find("Tune")->sound();
+    auto frame = [&] {
+        game.tick(1.0 / 60);
+        audio.sync(game.scene());
+    };
+    hum.loop = true;
+    hum.play();
+    tune.play();
+    frame();
+    ASSERT_EQ(Mix_Paused(-1), 0);
+    game.scene().pause();
+    frame();
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the effect's channel is paused";
+    EXPECT_EQ(audio.music_playing(), 1);
+    game.scene().resume();
+    frame();
+    EXPECT_EQ(Mix_Paused(-1), 0) << "and goes on when the pause ends";
+    EXPECT_EQ(audio.voices_playing(), 2);
     audio.stop_all();
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/content/registry.h"
+#include "platform/scene/behaviour.h"
+
+/// A game screen's pause: its button stops the scene's game time (Scene::pause) and pops the
+/// panel in; the panel's resume button pops it out and the level carries on where it was. The
+/// panel's other buttons (retry, home) are bound in the scene to the screen's own handlers, as
+/// its end panels' are. Put this behaviour on an object marked `runs_while_paused` that holds
+/// the button and the panel, so its own tweens and scripts run while the level holds.
+/// While a blocker is shown (an end panel) or the grown-ups' gate is open there is nothing to
+/// pause: the button is put away. Pausing twice is one pause, resuming twice one resume.
+class PausePanel : public tinsel::Behaviour {
+public:
+    tinsel::ObjectRef button;   ///< the pause button
+    tinsel::ObjectRef panel;    ///< shown while paused (with a backdrop that takes every press)
+    tinsel::ObjectRef board;    ///< the part of the panel that pops in and out
+    std::vector<tinsel::ObjectRef> blockers;
+
+    void start() override;
+    void update() override;
+    void pause();
+    void resume();
+
+    bool showing() const { return showing_; }
+
+private:
+    bool blocked() const;
+    tinsel::StepScript close();
+
+    bool showing_ = false;
+    bool closing_ = false;
+};
