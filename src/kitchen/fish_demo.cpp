@@ -18,8 +18,8 @@ TINSEL_DEMO_TABLE(FishKitchen) {
                                grill_kitchen({"FishButton", "RawFish", "fh", "", "fh"}, "fh"));
 }
 
-// A pizza looks the same in the oven raw and baked: it is done when its timer has run out.
+// A pizza bakes in its oven from raw to baked, and goes to its plate as a plain pizza.
 TINSEL_DEMO_TABLE(PizzaKitchen) {
     return kitchen_demo::table("PizzaKitchen", "pizza", "MainMenu",
-                               grill_kitchen({"FishButton", "PizzaTray", "PizzaTray", "", "pz"}, "pz"));
+                               grill_kitchen({"FishButton", "PizzaTray", "PizzaBaked", "", "pz"}, "pz"));
 }
