@@ -1,10 +1,14 @@
 #include "kitchen/CharacterManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "kitchen/CoinManager.h"
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
 #include "platform/game/game.h"
+#include "platform/input/frame.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/log.h"
@@ -31,12 +35,33 @@ TINSEL_BEHAVIOUR(CharacterManager, t) {
 namespace {
 constexpr double off_screen_x = -10;   // a customer left of this is not at the counter
 constexpr double gone_x = -15;         // where customers wait and leave to
+constexpr double bubble_shown = 0.6;   // the order bubble's scale while it shows
 const Color green{152 / 255.0, 255 / 255.0, 0, 207 / 255.0};
 const Color yellow{225 / 255.0, 204 / 255.0, 0, 207 / 255.0};
 const Color red{222 / 255.0, 15 / 255.0, 0, 203 / 255.0};
 
 void tint(SceneObject* o, Color c) {
     if (o && o->sprite()) o->sprite()->tint = c;
+}
+
+// Seconds into a walk-in from local x `from` to `to` (over `walk` s) after which the customer's
+// bubble, at its shown scale, lies wholly inside the frame. The edge places sit so near the
+// frame's side that a bubble popping on time would show half of it cut off.
+double bubble_fits_after(const SceneObject& customer, const SceneObject& bubble, double from, double to, double walk) {
+    if (!bubble.sprite() || !customer.scene()) return 0;
+    const double sx = std::abs(customer.world_scale().x);
+    const double half = bubble.sprite()->size.x / 2 * bubble_shown * sx;
+    const double offset = bubble.local_position().x * sx;
+    const SceneObject* parent = customer.parent();
+    auto world_x = [&](double x) {
+        return parent ? parent->world_matrix().apply({x, customer.local_position().y}).x : x;
+    };
+    const Rect frame = Frame::world_rect(*customer.scene());
+    const double lo = frame.min.x + half - offset, hi = frame.max.x - half - offset;
+    const double a = world_x(from), b = world_x(to);
+    if (b < lo || b > hi) return walk;  // never fits: at least the customer has arrived
+    if (a >= lo && a <= hi) return 0;
+    return walk * ((a < lo ? lo : hi) - a) / (b - a);
 }
 }  // namespace
 
@@ -138,10 +163,11 @@ StepScript CharacterManager::MoveCutomer() {
     helper.PlaySound("s_customer_come", 2);
     const double place = counterPositions < static_cast<int>(CustomerPlaceHolder.size())
                              ? CustomerPlaceHolder[counterPositions] : 0;
+    const double fits = bubble_fits_after(customer, *b, customer.local_position().x, place, 5);
     tweens().move_local(customer, {place, customer.local_position().y, customer.local_position().z}, 5)
         .ease(Ease::Linear);
-    tweens().scale(*b, 0.6, 0.3).delay(index >= 4 ? 8 : 3);
-    helper.PlaySound("s_order", 3);
+    tweens().scale(*b, bubble_shown, 0.3).delay(std::max(index >= 4 ? 8.0 : 3.0, fits));
+    helper.PlaySound("s_order", std::max(3.0, fits));
     tint(patience, green);
     start_script(BarColorControll(patience->handle(), index, visit));
     tweens().scale_y(*patience, 0, c->barTime).ease(Ease::Linear).delay(3);

@@ -5,10 +5,10 @@
 #include "kitchen/PlaceHolderManager.h"
 
 /// What sets a kitchen on the fish kitchen's stations apart: the pizza kitchen bakes on them
-/// without changing the pictures and leaves its padlocks to the fish kitchen or to buying.
+/// with pictures of its own and leaves its padlocks to the fish kitchen or to buying.
 struct FishKitchenRules {
     bool opens_stations;  ///< the start writes every "-fish" lock key
-    bool shows_pieces;    ///< the fish button and its cook change the grill's picture
+    bool shows_pieces;    ///< the fish button and its cook use `Fish`; else the scene's grill picture
     GlassPour pour;       ///< how the kitchen's own drink machine pours
 };
 

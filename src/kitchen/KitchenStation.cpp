@@ -60,16 +60,15 @@ StepScript KitchenStation::cook(ObjectHandle go, AssetRef cooked, bool pop_anew)
     co_await wait(3);
     // A piece taken off early, or a new one put on since, is not this cook's to finish.
     if (!(grill = go.get()) || !still_cooking(*grill, batch) || grill->local_scale().x <= 0) co_return;
+    // The piece sizzled as it went on; its timer's ding says it is done, so no second sizzle.
     if (pop_anew) {
         grill->set_local_scale({0, 0, 0});
         pop(*this, *grill, 1);
         wobble(*this, *grill);
-        play_sound(find("s_fry"));
         hop(*this, *grill);
         if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
         co_return;
     }
-    play_sound(find("s_fry"));
     if (!cooked.path.empty()) set_sprite_asset(*grill, cooked.path);
     hop(*this, *grill);
     wobble(*this, *grill);

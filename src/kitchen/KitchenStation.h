@@ -43,7 +43,8 @@ public:
     /// "Grill<n>Lock<suffix>") gets the raw piece and its cook script. False when none is free.
     /// An empty `raw` (or `cooked`, below) keeps the picture the scene gave the fryer.
     bool fry(const std::string& lock_suffix, const tinsel::AssetRef& raw, const CookScript& cook);
-    /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture.
+    /// The cook script shared by the kitchens: timer, 3 s, then the cooked picture (the piece's
+    /// one sizzle is the fryer rule's, as it goes on).
     tinsel::StepScript CookChicken(tinsel::ObjectHandle go, tinsel::AssetRef cooked);
     /// The cook script of grilled pieces (a steak): as `CookChicken`, but the done piece pops up
     /// anew from nothing.

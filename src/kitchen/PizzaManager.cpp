@@ -14,17 +14,24 @@ const FishKitchenRules pizza_rules{false, false, {"-fish", 2, true, true}};
 
 TINSEL_BEHAVIOUR(PizzaManager, t) {
     describe_fish_kitchen(t);
+    t.field("Pizza", &PizzaManager::Pizza);
     t.handler("BakedItem", &PizzaManager::BakedItem);
 }
 
 PizzaManager::PizzaManager() : FishManager(pizza_rules) {}
+
+void PizzaManager::start() {
+    FishManager::start();
+    // A child must see which pizzas are done: the oven shows the baked one once it is.
+    if (Pizza.size() >= 2) Fish = Pizza;
+}
 
 void PizzaManager::piece_on(ObjectHandle go) {
     baking_.insert(go.index());
     start_script(bake(go));
 }
 
-// The grills look the same raw and baked, so only the cook time tells a done piece.
+// The cook time, not the picture, tells a done piece: a scene may give the ovens one picture.
 StepScript PizzaManager::bake(ObjectHandle go) {
     co_await wait(3);
     baking_.erase(go.index());
@@ -40,6 +47,7 @@ void PizzaManager::BakedItem() {
         SceneObject* item = plate ? plate->child(0) : nullptr;
         // A piece still popping onto its plate holds that plate, small as it is for now.
         if (!item || item->local_scale().x >= 1 || tweens().is_tweening(*item)) continue;
+        tweens().kill(pop_id(*grill));  // a steak taken as it pops up must not grow back there
         grill->set_local_scale({0, 0, 0});
         set_sprite_asset(*item, look.path);
         wobble(*this, *item);

@@ -247,14 +247,16 @@ void PlaceHolderManager::AnimateOrder(SceneObject& go, const std::string& target
     if (SceneObject* parent = go.parent())
         if (Sprite* s = parent->sprite()) s->enabled = true;
     // The flight is in world space: by the curve point, onto the slot, and the emptied item
-    // goes back to its own place on the plate.
+    // goes back to its own place on the plate (where it lands if served mid-hop: taken from the
+    // air, each quick serve would raise the plate's next dish further off it).
+    const Vec3 home = land(*this, go);
     tweens().move(go, find("CurvePoint").position(), 0.1).ease(Ease::Linear);
     const Vec3 to = slot.position();
     tweens().move(go, {to.x, to.y, 0}, 0.3).ease(Ease::Linear).delay(0.11);
     if (CharacterManager* cm = customers()) cm->Target.clear();
     flying_.insert(go.handle().index());
     pending_.insert(slot.handle().index());
-    start_script(flight(go.handle(), slot.handle(), go.local_position()));
+    start_script(flight(go.handle(), slot.handle(), home));
     start_script(CallBackOrderMatch(target));
 }
 

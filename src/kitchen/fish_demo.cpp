@@ -15,9 +15,9 @@ kitchen_demo::Kitchen grill_kitchen(kitchen_demo::Piece main, std::string base) 
 
 kitchen_demo::Kitchen kitchen_demo::fish() { return grill_kitchen({"FishButton", "RawFish", "fh", "", "fh"}, "fh"); }
 
-// A pizza looks the same in the oven raw and baked: it is done when its timer has run out.
+// A pizza bakes in its oven from raw to baked, and goes to its plate as a plain pizza.
 kitchen_demo::Kitchen kitchen_demo::pizza() {
-    return grill_kitchen({"FishButton", "PizzaTray", "PizzaTray", "", "pz"}, "pz");
+    return grill_kitchen({"FishButton", "PizzaTray", "PizzaBaked", "", "pz"}, "pz");
 }
 
 TINSEL_DEMO_TABLE(FishKitchen) { return kitchen_demo::table("FishKitchen", "fish", "MainMenu", kitchen_demo::fish()); }

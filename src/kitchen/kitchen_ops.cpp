@@ -37,12 +37,25 @@ double* timer_fill(SceneObject& timer) {
     return bar ? sprite_fill(*bar) : nullptr;
 }
 
+namespace {
+std::string hop_id(const SceneObject& o) { return "hop#" + std::to_string(o.handle().index()); }
+}  // namespace
+
 void hop(Behaviour& b, SceneObject& o) {
     // Mid-hop its position is up in the air: a second hop started now would land it there, and
     // quick taps would walk it up off its plate.
-    const std::string id = "hop#" + std::to_string(o.handle().index());
+    const std::string id = hop_id(o);
     if (b.tweens().is_tweening(id)) return;
     b.tweens().jump_local(o, o.local_position(), 0.5, 1, 0.1).id(id);
+}
+
+Vec3 land(Behaviour& b, SceneObject& o) {
+    const std::string id = hop_id(o);
+    const std::optional<Vec3> landing = b.tweens().end_value(id);
+    if (!landing) return o.local_position();
+    b.tweens().kill(id);
+    o.set_local_position(*landing);
+    return *landing;
 }
 
 StepScript JellyAffect(ObjectHandle go) {

@@ -29,6 +29,9 @@ std::string pop_id(const tinsel::SceneObject& o);
 /// Hop in place: one 0.5-high jump back to its own local position over 0.1 s; a hop asked for
 /// while one is under way is left out.
 void hop(tinsel::Behaviour& b, tinsel::SceneObject& o);
+/// Where `o` rests on its holder: its local position, or, mid-hop, where the hop lands it (the
+/// hop is ended there at once).
+tinsel::Vec3 land(tinsel::Behaviour& b, tinsel::SceneObject& o);
 /// Wobble: the sprite's jelly effect for half a second (a step script of `b`).
 void wobble(tinsel::Behaviour& b, tinsel::SceneObject& o);
 tinsel::StepScript JellyAffect(tinsel::ObjectHandle go);

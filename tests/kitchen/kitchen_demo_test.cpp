@@ -95,10 +95,10 @@ TEST(KitchenDemo, TapsWhatTheCounterCallsFor) {
              fryer(g, 1, "Kitchen/Pizza/PizzaTray", true);
          },
          "", "Grill1"},
-        {"a pizza whose timer has run out comes out", "PizzaKitchen", "Kitchen/Pizza/",
+        {"a baked pizza comes out", "PizzaKitchen", "Kitchen/Pizza/",
          [](KitchenGame& g) {
              order(g, {"pz"});
-             fryer(g, 1, "Kitchen/Pizza/PizzaTray", false);
+             fryer(g, 1, "Kitchen/Pizza/PizzaBaked", false);
          },
          "Grill1", ""},
         {"a bun with no patty yet takes the grilled one", "Burger", "Kitchen/Burger/",

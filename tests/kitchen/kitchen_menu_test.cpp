@@ -4,6 +4,7 @@
 #include "kitchen/GetName.h"
 #include "kitchen/SelectionBurger.h"
 #include "kitchen/SelectionManager.h"
+#include "platform/input/frame.h"
 #include "platform/input/input.h"
 #include "platform/overlay/scroll.h"
 #include "platform/scene/sprite_assets.h"
@@ -85,4 +86,25 @@ TEST(KitchenMenus, ALevelHandlerRunWithoutAPressChoosesNothing) {
     EXPECT_EQ(m.game->scene().name(), "MainMenu");
     EXPECT_EQ(m.state().name, "");
     EXPECT_TRUE(m.logged("run without a pressed button"));
+}
+
+// Each kitchen's name sits centred under its own tile, inside the tile's width, not under a
+// neighbour's.
+TEST(KitchenChoice, EachNameSitsUnderItsOwnTile) {
+    Menus m("SelectionBurger");
+    const Frame frame(1280, 720);
+    for (const char* kitchen : {"Fish", "Pizza", "Donut", "Burger"}) {
+        SCOPED_TRACE(kitchen);
+        const Rect tile = m.obj(std::string(kitchen) + "Btn").sprite_bounds();
+        const Vec2 top_left = frame.screen_to_overlay(frame.world_to_screen({tile.min.x, tile.min.y}, m.game->scene()));
+        const Vec2 bottom_right = frame.screen_to_overlay(frame.world_to_screen({tile.max.x, tile.max.y}, m.game->scene()));
+        const double left = std::min(top_left.x, bottom_right.x), right = std::max(top_left.x, bottom_right.x);
+        const double bottom = std::min(top_left.y, bottom_right.y);
+        const Rect label = drawn_overlay_rect(m.obj(std::string(kitchen) + "_Label"));
+        EXPECT_NEAR(label.centre().x, (left + right) / 2, 4);
+        EXPECT_GE(label.min.x, left);
+        EXPECT_LE(label.max.x, right);
+        EXPECT_LE(label.max.y, bottom + 10);  // under the tile, touching it at most
+        EXPECT_GE(label.min.y, bottom - 80);  // and close by
+    }
 }

@@ -6,7 +6,8 @@ kitchen's scene, art or orders:
     python3 tests/kitchen/make_fish_win_play.py fish
     python3 tests/kitchen/make_fish_win_play.py pizza 66
 The number is the game time after which no more orders are started: a coin earned just before
-the end panel lies under it and cannot be collected. The report names the panel's time.
+the end panel is paid as the panel comes, but the level must be won before it. The report names
+the panel's time.
 """
 import sys
 from kitchen_play import ROOT, Player
@@ -15,14 +16,13 @@ PIZZA = len(sys.argv) > 1 and sys.argv[1] == 'pizza'
 SCENE = 'PizzaKitchen' if PIZZA else 'FishKitchen'
 BASE = 'pz' if PIZZA else 'fh'
 pl = Player(7)
-# What each kind of piece looks like on its grill, raw and done (the pizza looks the same).
-LOOK = {'fish': ('PizzaTray', 'PizzaTray') if PIZZA else ('RawFish', 'fh'), 'steak': ('RawSteak', 'st')}
+# What each kind of piece looks like on its grill, raw and done.
+LOOK = {'fish': ('PizzaTray', 'PizzaBaked') if PIZZA else ('RawFish', 'fh'), 'steak': ('RawSteak', 'st')}
 BUTTON = {'fish': 'FishButton', 'steak': 'SteakButton'}
 TOPPING = {'c': 'ChilliButton', 'g': 'SpinachButton', 'o': 'OnionButton'}
 GRILLS = 2 if PIZZA else 6   # a first pizza kitchen has two grills open
 BOWLS = 1 if PIZZA else 3
 GLASSES = 1 if PIZZA else 3
-put_on = {}                  # grill -> game time its piece went on
 soup_started = [-99.0]
 
 
@@ -36,10 +36,6 @@ def grill_state(i, kind):
         return None
     sprite = pl.q(f'Grill{i}.sprite')
     raw, done = LOOK[kind]
-    if PIZZA and kind == 'fish':
-        if sprite != raw:
-            return None
-        return 'done' if now() - put_on.get(i, -99) >= 3.05 else 'cooking'
     return 'done' if sprite == done else 'cooking' if sprite == raw else None
 
 
@@ -48,7 +44,6 @@ def put(kind):
     if not free:
         return False
     pl.send(f'tap {BUTTON[kind]}')
-    put_on[free[0]] = now()
     return True
 
 
@@ -156,12 +151,13 @@ tap FishButton
 expect Grill1.sprite == PizzaTray
 expect Grill2.sprite == RawSteak
 expect Grill3.scale ~ 0 0
-# A pizza tapped before it is baked stays in its oven; it bakes without changing its picture.
+# A pizza tapped before it is baked stays in its oven, raw; it comes out of it baked.
 tap Grill1
 wait 0.3
 expect Plate1_Item.scale ~ 0 0
-wait 2.8
 expect Grill1.sprite == PizzaTray
+wait 2.8
+expect Grill1.sprite == PizzaBaked
 expect Grill2.sprite == st
 tap Grill1
 tap Grill2

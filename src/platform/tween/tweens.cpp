@@ -116,6 +116,11 @@ bool Tweens::is_tweening(const std::string& id) const {
         if (!(flags_[i] & Dead) && extras_[i].id == id) return true;
     return false;
 }
+std::optional<Vec3> Tweens::end_value(const std::string& id) const {
+    for (std::size_t i = 0; i < flags_.size(); ++i)
+        if (!(flags_[i] & Dead) && extras_[i].id == id) return targets_[i].to;
+    return std::nullopt;
+}
 bool Tweens::is_tweening(const SceneObject& target) const {
     for (std::size_t i = 0; i < flags_.size(); ++i)
         if (!(flags_[i] & Dead) && targets_[i].target == target.handle()) return true;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ public:
     void kill(SceneObject& target);
     /// True while a tween with that id exists (running or paused).
     bool is_tweening(const std::string& id) const;
+    /// The value the first live tween with that id ends on (a jump: where it lands), if any; a
+    /// one-axis tween means only its axis.
+    std::optional<Vec3> end_value(const std::string& id) const;
     bool is_tweening(const SceneObject& target) const;
 
     /// Advances every tween by `dt` seconds, but those whose target `held` says a pause holds:

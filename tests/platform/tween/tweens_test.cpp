@@ -145,9 +145,14 @@ TEST_F(TweenTest, PausePlayKillAndIsTweeningWorkById) {
     int done = 0;
     tweens().move_local_x(*obj_, 1, 1).ease(Ease::Linear).id("h_ind").on_complete([&] { ++done; });
     tweens().scale(*obj_, 2.0, 1).id("other");
+    tweens().jump_local(scene_->create("Hopper"), {2, 3, 0}, 1, 1, 0.5).id("hop");
     EXPECT_TRUE(tweens().is_tweening("h_ind"));
     EXPECT_FALSE(tweens().is_tweening("nope"));
+    EXPECT_NEAR(tweens().end_value("h_ind")->x, 1, 1e-9);
+    EXPECT_FALSE(tweens().end_value("nope"));
     seconds(0.25);
+    ASSERT_TRUE(tweens().end_value("hop"));
+    EXPECT_NEAR(tweens().end_value("hop")->y, 3, 1e-9) << "mid-jump, where it lands";
     tweens().pause("h_ind");
     seconds(1);
     EXPECT_NEAR(obj_->local_position().x, 0.25, 1e-6) << "paused: frozen";
@@ -159,6 +164,7 @@ TEST_F(TweenTest, PausePlayKillAndIsTweeningWorkById) {
     seconds(1);
     EXPECT_NEAR(obj_->local_position().x, 0.75, 1e-6);
     EXPECT_FALSE(tweens().is_tweening("h_ind"));
+    EXPECT_FALSE(tweens().end_value("h_ind"));
     EXPECT_EQ(done, 0) << "a killed tween does not complete";
     EXPECT_FALSE(tweens().is_tweening("other")) << "the other one finished on its own";
 }
