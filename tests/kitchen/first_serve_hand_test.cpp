@@ -51,14 +51,5 @@ TEST(FirstServeHand, PointsAtSomethingToPressUntilAFirstCustomerIsServedThenNeve
 }
 
 TEST(FirstServeHand, TheFirstServeIsKeptAcrossARestart) {
-    const fs::path data = fs::temp_directory_path() / ("tinsel_first_serve_" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto play = [&](const char* script) { return play_with_data(data, script); };
-    auto [rc1, out1] = play("tests/play/kitchen_donut_first_serve.play");
-    EXPECT_EQ(rc1, 0) << out1;
-    auto [rc2, out2] = play("tests/fixtures/kitchen/hand_gone_next_run.play");
-    EXPECT_EQ(rc2, 0) << out2;
-    EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
-    fs::remove_all(data);
+    expect_kept_next_run("first_serve", "tests/play/kitchen_donut_first_serve.play", "tests/fixtures/kitchen/hand_gone_next_run.play");
 }

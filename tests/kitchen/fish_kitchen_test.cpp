@@ -97,17 +97,7 @@ TEST(PizzaKitchen, LockedSoupBowlsAndGlassesStayEmptyUntilBought) {
 }
 
 TEST(PizzaAndFishKitchens, APadlockBoughtInThePizzaKitchenIsOpenInTheFishKitchenNextRun) {
-    const fs::path data = fs::temp_directory_path() / ("tinsel_pizza_padlock_" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto play = [&](const char* script) { return play_with_data(data, script); };
-    auto [rc1, out1] = play("tests/play/kitchen_pizza_padlock.play");
-    EXPECT_EQ(rc1, 0) << out1;
-    ASSERT_TRUE(fs::exists(data / "settings.db"));
-    auto [rc2, out2] = play("tests/fixtures/kitchen/pizza_bought_next_run.play");
-    EXPECT_EQ(rc2, 0) << out2;
-    EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
-    fs::remove_all(data);
+    expect_kept_next_run("pizza_padlock", "tests/play/kitchen_pizza_padlock.play", "tests/fixtures/kitchen/pizza_bought_next_run.play");
 }
 
 TEST(FishKitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
@@ -124,13 +114,5 @@ TEST(FishKitchenBadInput, AKitchenWithoutItsObjectsReportsThemAndGoesOn) {
 }
 
 TEST(FishKitchenLevels, ALevelWonOnTheFishBoardStaysWonAndOpensTheNextOneNextRun) {
-    const fs::path data = fs::temp_directory_path() / ("tinsel_fish_level_" + std::to_string(getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto [rc1, out1] = play_with_data(data, "tests/play/kitchen_fish_win.play");
-    EXPECT_EQ(rc1, 0) << out1;
-    auto [rc2, out2] = play_with_data(data, "tests/fixtures/kitchen/fish_won_next_run.play");
-    EXPECT_EQ(rc2, 0) << out2;
-    EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
-    fs::remove_all(data);
+    expect_kept_next_run("fish_level", "tests/play/kitchen_fish_win.play", "tests/fixtures/kitchen/fish_won_next_run.play");
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <utility>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "../shell/shell_game.h"
 #include "kitchen/CharacterManager.h"
 #include "kitchen/PlaceHolderManager.h"
@@ -57,4 +60,20 @@ inline std::pair<int, std::string> play_with_data(const std::filesystem::path& d
     std::stringstream text;
     text << in.rdbuf();
     return {rc, text.str()};
+}
+
+// Plays `first` and then `second` as two runs of the app on one fresh data folder, so the second
+// finds what the first stored; both must pass.
+inline void expect_kept_next_run(const char* name, const char* first, const char* second) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("tinsel_" + std::string(name) + "_" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto [rc1, out1] = play_with_data(data, first);
+    EXPECT_EQ(rc1, 0) << out1;
+    EXPECT_TRUE(fs::exists(data / "settings.db"));
+    auto [rc2, out2] = play_with_data(data, second);
+    EXPECT_EQ(rc2, 0) << out2;
+    EXPECT_NE(out2.find(" 0 failed"), std::string::npos) << out2;
+    fs::remove_all(data);
 }
