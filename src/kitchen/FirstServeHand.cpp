@@ -2,7 +2,7 @@
 
 #include "kitchen/CharacterManager.h"
 #include "kitchen/PlaceHolderManager.h"
-#include "kitchen/kitchen_demo.h"
+#include "kitchen/kitchen_picker.h"
 #include "platform/content/registry.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
@@ -20,12 +20,12 @@ namespace {
 struct HandKitchen {
     const char* scene;
     const char* key;
-    kitchen_demo::Kitchen (*stations)();
+    kitchen_picker::Kitchen (*stations)();
 };
-const HandKitchen kitchens[] = {{"DonutKitchen", "first_served_donut", kitchen_demo::donut},
-                                {"Burger", "first_served_burger", kitchen_demo::burger},
-                                {"FishKitchen", "first_served_fish", kitchen_demo::fish},
-                                {"PizzaKitchen", "first_served_pizza", kitchen_demo::pizza}};
+const HandKitchen kitchens[] = {{"DonutKitchen", "first_served_donut", kitchen_picker::donut},
+                                {"Burger", "first_served_burger", kitchen_picker::burger},
+                                {"FishKitchen", "first_served_fish", kitchen_picker::fish},
+                                {"PizzaKitchen", "first_served_pizza", kitchen_picker::pizza}};
 
 const HandKitchen* kitchen_of(const std::string& scene) {
     for (const HandKitchen& k : kitchens)
@@ -53,7 +53,7 @@ void FirstServeHand::start() {
     show(false);
     if (!k || settings().get_int(k->key) == 1) return;
     key_ = k->key;
-    stations_ = std::make_unique<kitchen_demo::Kitchen>(k->stations());
+    stations_ = std::make_unique<kitchen_picker::Kitchen>(k->stations());
     invoke_repeating("look", every, every, [this] { look(); });
 }
 
@@ -67,13 +67,13 @@ void FirstServeHand::look() {
         return;
     }
     if (!stations_) return;
-    const DemoView view(scene());
+    const SceneView view(scene());
     SceneObject* target = nullptr;
     Input& input = game().input();
     PlaceHolderManager* counter = scene().find_behaviour<PlaceHolderManager>();
-    for (const std::string& name : kitchen_demo::pick(*stations_, view)) {
+    for (const std::string& name : kitchen_picker::pick(*stations_, view)) {
         SceneObject* o = scene().find(name);
-        if (!o || !DemoView::seen(*o)) continue;
+        if (!o || !SceneView::seen(*o)) continue;
         // A dish on its way back from a customer is served already, whatever the plate shows.
         if (SceneObject* item = o->child(0); item && counter && counter->in_flight(*item)) continue;
         const Vec2 at = o->hitbox() ? o->hitbox_rect().centre() : o->position().xy();

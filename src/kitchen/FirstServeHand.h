@@ -4,7 +4,7 @@
 
 #include "platform/scene/behaviour.h"
 
-namespace kitchen_demo {
+namespace kitchen_picker {
 struct Kitchen;
 }
 
@@ -28,7 +28,7 @@ private:
     void show(bool shown);
 
     std::string key_;
-    std::unique_ptr<kitchen_demo::Kitchen> stations_;
+    std::unique_ptr<kitchen_picker::Kitchen> stations_;
     tinsel::ObjectHandle target_;
     double rest_y_ = 0;  ///< the picture's place over the point, where its bob starts
 };

@@ -7,7 +7,7 @@
 
 using tinsel::DemoRule;
 using tinsel::DemoTable;
-using tinsel::DemoView;
+using tinsel::SceneView;
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Category {
 // The first category not yet worn: an item from its open panel, else its button.
 template <std::size_t N>
 DemoRule work_through(const Category (&categories)[N]) {
-    return DemoRule::picker([&categories](const DemoView& v) {
+    return DemoRule::picker([&categories](const SceneView& v) {
         for (const Category& c : categories) {
             if (!v.sprite(c.worn).empty() || !v.child_sprites(c.worn).empty()) continue;
             std::vector<std::string> taps = v.children(c.items);

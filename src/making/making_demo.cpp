@@ -26,7 +26,7 @@ TINSEL_DEMO_TABLE(Market) {
     t.home = "Home_Button";
     t.avoid = {"Home_Button"};
     // What the shopping list shows (an item's picture with "_1"), then the way on.
-    t.rules = {DemoRule::picker([](const tinsel::DemoView& v) {
+    t.rules = {DemoRule::picker([](const tinsel::SceneView& v) {
                    std::vector<std::string> wanted, taps;
                    for (const auto& list : v.shown_matching("*_Required"))
                        for (const auto& s : v.child_sprites(list)) wanted.push_back(s);

@@ -24,7 +24,7 @@ std::vector<std::string> picks(KitchenGame& g, const std::string& scene) {
     for (const tinsel::DemoTable& t : tinsel::demo_tables())
         if (t.scene == scene)
             for (const tinsel::DemoRule& r : t.rules)
-                if (r.act == tinsel::DemoRule::Act::Pick) return r.pick(tinsel::DemoView(g.game->scene()));
+                if (r.act == tinsel::DemoRule::Act::Pick) return r.pick(tinsel::SceneView(g.game->scene()));
     ADD_FAILURE() << "no picker for " << scene;
     return {};
 }

@@ -24,19 +24,6 @@ std::vector<DemoTable>& tables() {
     return all;
 }
 
-bool glob(const char* p, const char* s) {
-    for (; *p; ++p, ++s) {
-        if (*p == '*') {
-            for (const char* t = s;; ++t) {
-                if (glob(p + 1, t)) return true;
-                if (!*t) return false;
-            }
-        }
-        if (!*s || (*p != '?' && *p != *s)) return false;
-    }
-    return !*s;
-}
-
 }  // namespace
 
 bool register_demo_table(DemoTable table) {
@@ -45,86 +32,6 @@ bool register_demo_table(DemoTable table) {
 }
 
 const std::vector<DemoTable>& demo_tables() { return tables(); }
-
-bool demo_name_matches(const std::string& pattern, const std::string& name) {
-    return glob(pattern.c_str(), name.c_str());
-}
-
-bool DemoView::shown(const SceneObject& o) {
-    if (!o.active_in_hierarchy()) return false;
-    if ((o.sprite() && !o.sprite()->enabled) || (o.image() && !o.image()->enabled)) return false;
-    const Vec3 s = o.world_scale();
-    return std::abs(s.x) > 0.01 && std::abs(s.y) > 0.01;
-}
-
-SceneObject* DemoView::find_shown(const std::string& name) const {
-    SceneObject* first = scene_.find(name);
-    if (!first || shown(*first)) return first;
-    SceneObject* other = nullptr;
-    scene_.for_each([&](SceneObject& o) {
-        if (!other && o.name() == name && shown(o)) other = &o;
-    });
-    return other ? other : first;
-}
-
-bool DemoView::shown(const std::string& name) const {
-    SceneObject* o = find_shown(name);
-    return o && shown(*o);
-}
-
-bool DemoView::seen(const SceneObject& o) {
-    if (!o.active_in_hierarchy()) return false;
-    if (shown(o)) return true;
-    for (std::size_t i = 0; i < o.child_count(); ++i)
-        if (shown(*o.child(i))) return true;
-    return false;
-}
-
-std::string DemoView::sprite(const std::string& name) const {
-    SceneObject* o = find_shown(name);
-    if (!o || !shown(*o)) return "";
-    if (o->sprite()) return o->sprite()->sprite_name();
-    if (o->image()) return sprite_name_of(o->image()->asset);
-    return "";
-}
-
-Vec3 DemoView::scale(const std::string& name) const {
-    SceneObject* o = find_shown(name);
-    return o ? o->local_scale() : Vec3{};
-}
-
-Vec3 DemoView::local(const std::string& name) const {
-    SceneObject* o = find_shown(name);
-    return o ? o->local_position() : Vec3{};
-}
-
-std::vector<std::string> DemoView::shown_matching(const std::string& pattern) const {
-    std::vector<std::string> out;
-    scene_.for_each([&](SceneObject& o) {
-        if (demo_name_matches(pattern, o.name()) && shown(o)) out.push_back(o.name());
-    });
-    return out;
-}
-
-std::vector<std::string> DemoView::child_sprites(const std::string& name) const {
-    std::vector<std::string> out;
-    SceneObject* o = find_shown(name);
-    if (!o || !shown(*o)) return out;
-    for (std::size_t i = 0; i < o->child_count(); ++i) {
-        SceneObject* c = o->child(i);
-        if (c->active_in_hierarchy() && c->sprite()) out.push_back(c->sprite()->sprite_name());
-    }
-    return out;
-}
-
-std::vector<std::string> DemoView::children(const std::string& name) const {
-    std::vector<std::string> out;
-    SceneObject* o = find_shown(name);
-    if (!o || !shown(*o)) return out;
-    for (std::size_t i = 0; i < o->child_count(); ++i)
-        if (o->child(i)->active_in_hierarchy()) out.push_back(o->child(i)->name());
-    return out;
-}
 
 Demo::Demo(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once)
     : game_(game), only_(std::move(only)), once_(once) {
@@ -184,13 +91,13 @@ const DemoTable* Demo::table_of_game(const std::string& game) const {
 bool Demo::avoided(const DemoTable& t, const SceneObject& o) const {
     for (const SceneObject* up = &o; up; up = up->parent())
         for (const auto& a : t.avoid)
-            if (demo_name_matches(a, up->name())) return true;
+            if (name_matches(a, up->name())) return true;
     return false;
 }
 
 // Where a child would press `o`, if it is seen, lit and a press there would reach it.
 std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
-    if (!DemoView::seen(o) || avoided(t, o)) return std::nullopt;
+    if (!SceneView::seen(o) || avoided(t, o)) return std::nullopt;
     Input& in = game_.input();
     Scene& scene = game_.scene();
     Vec2 at;
@@ -212,9 +119,9 @@ std::optional<Vec2> Demo::pressable(const DemoTable& t, SceneObject& o) const {
 SceneObject* Demo::first_pressable(const DemoTable& t, const std::string& pattern, Vec2* at,
                                    const std::string& cue) const {
     SceneObject* found = nullptr;
-    const DemoView view(game_.scene());
+    const SceneView view(game_.scene());
     game_.scene().for_each([&](SceneObject& o) {
-        if (found || !demo_name_matches(pattern, o.name())) return;
+        if (found || !name_matches(pattern, o.name())) return;
         if (!cue.empty() && !view.shown(o.name() + cue)) return;
         if (auto p = pressable(t, o)) {
             found = &o;
@@ -265,7 +172,7 @@ bool Demo::plan(const DemoTable& t) {
         Vec2 at;
         SceneObject* o = nullptr;
         if (r.act == DemoRule::Act::Pick) {
-            for (const std::string& name : r.pick(DemoView(scene)))
+            for (const std::string& name : r.pick(SceneView(scene)))
                 if ((o = first_pressable(t, name, &at))) break;
         } else {
             o = first_pressable(t, r.object, &at, r.cue);
@@ -284,8 +191,8 @@ bool Demo::plan(const DemoTable& t) {
                     finishing_ = false;
                 }
                 if (std::getenv("TINSEL_DEMO_TRACE")) std::cerr << scene_ << ": tap " << o->name() << " under " << (o->parent() ? o->parent()->name() : "") << " at " << at.x << "," << at.y << " t=" << game_.time() << "\n";
-                if (!t.finish.empty() && demo_name_matches(t.finish, o->name()) &&
-                    (t.won.empty() || DemoView(scene).shown(t.won)))
+                if (!t.finish.empty() && name_matches(t.finish, o->name()) &&
+                    (t.won.empty() || SceneView(scene).shown(t.won)))
                     finishing_ = true;
                 steps_.push_back([at](const Send& send) {
                     send(Input::Kind::Down, at);
@@ -321,7 +228,7 @@ bool Demo::plan(const DemoTable& t) {
             case DemoRule::Act::Rub: {
                 std::vector<ObjectHandle> spots;
                 scene.for_each([&](SceneObject& s) {
-                    if (s.active_in_hierarchy() && demo_name_matches(r.target, s.name())) spots.push_back(s.handle());
+                    if (s.active_in_hierarchy() && name_matches(r.target, s.name())) spots.push_back(s.handle());
                 });
                 if (spots.empty()) continue;
                 std::vector<std::function<std::optional<Vec2>()>> wants;

@@ -11,41 +11,13 @@
 #include "platform/input/input.h"
 #include "platform/present/autoplay.h"
 #include "platform/game/game.h"
+#include "platform/scene/scene_view.h"
 
 namespace tinsel {
 
-/// What a child can see of a scene's objects, by name: read-only. Of objects sharing a name (one
-/// shelf shown of several), the one shown is the one seen.
-class DemoView {
-public:
-    explicit DemoView(Scene& scene) : scene_(scene) {}
-    /// Active, drawn and not scaled away.
-    bool shown(const std::string& name) const;
-    /// The same for one object (names need not be unique: two panels may both hold a "star").
-    static bool shown(const SceneObject& o);
-    /// Shown, or holding a shown child: a holder whose own picture hides under what it holds
-    /// (a soup bowl) is still there to press.
-    static bool seen(const SceneObject& o);
-    /// The picture it shows ("" for none or when not shown).
-    std::string sprite(const std::string& name) const;
-    Vec3 scale(const std::string& name) const;
-    Vec3 local(const std::string& name) const;
-    /// The shown objects whose names match `pattern`, in scene order.
-    std::vector<std::string> shown_matching(const std::string& pattern) const;
-    /// The pictures a shown object's shown children show (a shopping list).
-    std::vector<std::string> child_sprites(const std::string& name) const;
-    /// The names of a shown object's shown children, in order (the items of an open panel).
-    std::vector<std::string> children(const std::string& name) const;
-
-private:
-    /// The shown one of the objects called `name` (names need not be unique), else the first.
-    SceneObject* find_shown(const std::string& name) const;
-    Scene& scene_;
-};
-
 /// One thing a child does in a scene, tried in table order once the scene is still. `object` and
 /// `target` are name patterns (`*` any run, `?` one character) matched against active objects.
-/// A rule applies only to what is seen (`DemoView::seen`), lit (an enabled button or hit box) and
+/// A rule applies only to what is seen (`SceneView::seen`), lit (an enabled button or hit box) and
 /// would take a press there (`Input::target_at`).
 ///   Tap    press and release the first pressable `object` (a `Choose` rule on the hub is a tap
 ///          that also names the game it leads to, tried while that game is still unplayed).
@@ -66,7 +38,7 @@ struct DemoRule {
     int times = 1;        ///< Rub: rubs per spot; Scrub: passes
     Vec2 to;              ///< Drag
     bool one_way = false;  ///< Choose
-    std::function<std::vector<std::string>(const DemoView&)> pick;  ///< Pick
+    std::function<std::vector<std::string>(const SceneView&)> pick;  ///< Pick
     /// When set, only while the object's own indicator (its name + `cue`) is shown.
     std::string cue;
 
@@ -82,7 +54,7 @@ struct DemoRule {
         return std::move(*this);
     }
 
-    static DemoRule picker(std::function<std::vector<std::string>(const DemoView&)> pick) {
+    static DemoRule picker(std::function<std::vector<std::string>(const SceneView&)> pick) {
         DemoRule r = make(Act::Pick, "");
         r.pick = std::move(pick);
         return r;
@@ -167,9 +139,6 @@ const std::vector<DemoTable>& demo_tables();
     [[maybe_unused]] static const bool tinsel_demo_registered_##Id =                          \
         ::tinsel::register_demo_table(tinsel_demo_##Id());                                    \
     static ::tinsel::DemoTable tinsel_demo_##Id()
-
-/// True when `name` matches the glob `pattern` (`*`, `?`).
-bool demo_name_matches(const std::string& pattern, const std::string& name);
 
 /// Plays the game as a child would, through pointer events only: each frame, before the tick,
 /// it looks at what is shown and sends at most one press, move or release. It never calls a

@@ -81,7 +81,7 @@ TEST(Demo, NamePatterns) {
         {"Pimple?_Ind", "Pimple3_Ind", true}, {"*Lock-donut*", "Grill3Lock-donut_Buy", true},
         {"*", "", true},                  {"?", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(demo_name_matches(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+    for (const auto& c : cases) EXPECT_EQ(name_matches(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
 }
 
 TEST(Demo, EveryTableRegistersOnceAndNamesItsWayOut) {
