@@ -186,8 +186,9 @@ StepScript CharacterManager::MoveCutomer() {
     // A customer served in full, however late, has been paid and sent off by CheckOrderComplete;
     // it may still be walking out past the counter.
     if (!all_served(customer) && !tweens().is_tweening("leave_" + customer.name())) {
+        // Leaving: from now on it takes no dish (its bubble is still shrinking).
         tweens().move_local(customer, {gone_x, customer.local_position().y, customer.local_position().z}, 5)
-            .ease(Ease::Linear);
+            .ease(Ease::Linear).id("leave_" + customer.name());
         for (int i = 0; i < 3; ++i) {
             SceneObject* s = slot(customer, i);
             if (!s || item_name(*s) != "order_complete" || customer.local_position().x <= off_screen_x) continue;
@@ -195,7 +196,7 @@ StepScript CharacterManager::MoveCutomer() {
             if (++orderCompleted == 2) {
                 find(customer.name() + "-coin").set_local_scale({0.3, 0.3, 0.3});
                 orderCompleted = 0;
-                if (number > 0) c->counter_coin(number) = random().range(10, 20);
+                if (number > 0) c->counter_coin(number) += random().range(10, 20);
             }
         }
         tweens().scale(*b, 0, 0.1);
@@ -286,7 +287,7 @@ void CharacterManager::CheckCustomerOrder() {
     const std::string wanted = item_name(*item);
     for (SceneObject* cu : order) {
         // Only customers showing their order can take an item (one that left keeps its slots).
-        if (!cu || cu->local_position().x <= off_screen_x) continue;
+        if (!cu || cu->local_position().x <= off_screen_x || tweens().is_tweening("leave_" + cu->name())) continue;
         SceneObject* b = bubble(*cu);
         if (!b || b->local_scale().x <= 0) continue;
         for (int s = 0; s < 3; ++s) {
@@ -304,6 +305,12 @@ bool CharacterManager::dish_on_its_way(SceneObject& customer) {
     PlaceHolderManager* c = counter();
     for (int s = 0; c && s < 3; ++s)
         if (SceneObject* sl = slot(customer, s); sl && c->slot_pending(*sl)) return true;
+    return false;
+}
+
+bool CharacterManager::dishes_on_their_way() {
+    for (const ObjectRef& r : Customer)
+        if (SceneObject* cu = r.get(); cu && dish_on_its_way(*cu)) return true;
     return false;
 }
 
@@ -337,7 +344,8 @@ void CharacterManager::CheckOrderComplete() {
         tweens().scale(heart, 1.1, 0.1).loops(5, Loop::Yoyo);
         tweens().scale(heart, 1, 0.1).delay(1);
         set_text(*this, find("TargetCoin"), std::to_string(TargetHeart) + "/" + std::to_string(c->CustomerCounter / 2));
-        if (int n = number_of(*cu)) c->counter_coin(n) = random().range(50, 100);
+        // Added, not set: a coin of this seat's last customer may still be waiting to be tapped.
+        if (int n = number_of(*cu)) c->counter_coin(n) += random().range(50, 100);
     }
 }
 
@@ -348,9 +356,14 @@ StepScript CharacterManager::LoadFinalPanel() {
     PlaceHolderManager* c = counter();
     if (!c) co_return;
     co_await wait(c->barTime / 3);
-    // Coins still on the counter are collected and seen flying home before the panel covers them.
-    if (CoinManager* coins = scene().find_behaviour<CoinManager>(); coins && coins->pay_shown_coins() > 0)
+    // Nothing earned lies under the panel: dishes on their way land first, then the coins still
+    // on the counter are collected and seen flying home, as often as a late serve brings more.
+    CoinManager* coins = scene().find_behaviour<CoinManager>();
+    for (int round = 0; round < 8; ++round) {
+        for (int f = 0; f < 60 && dishes_on_their_way(); ++f) co_await next_frame();
+        if (!coins || coins->pay_shown_coins() == 0) break;
         co_await wait(0.6);
+    }
     const int money = Christmas_GameManager::Instance().TargetMoney;
     const bool won = money >= 40 * c->CustomerCounter;
     if (won) c->level_won();

@@ -50,6 +50,8 @@ private:
     bool all_served(tinsel::SceneObject& customer);
     /// A served item is flying to one of its slots.
     bool dish_on_its_way(tinsel::SceneObject& customer);
+    /// Any customer's.
+    bool dishes_on_their_way();
 
     /// The script of an earlier visit of a customer that has been called again is stale: it
     /// must not send the customer away or change its face in the middle of the new visit.

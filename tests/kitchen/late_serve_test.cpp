@@ -70,3 +70,82 @@ TEST(LateServe, AFullyServedCustomerIsPaidInFullOnceHoweverLateTheLastDish) {
             EXPECT_EQ(k.game->log().error_count(), 0);
         }
 }
+
+namespace {
+// A called customer standing at the counter with two slots served and the third wanting `dish`.
+void call_with_one_dish_left(KitchenGame& k, const KitchenCase& kc) {
+    k.customers().cancel_invoke("CallCustomer");
+    k.counter().barTime = bar_time;
+    Christmas_GameManager::Instance().TargetMoney = 0;
+    k.customers().CallCustomer();
+    tinsel::set_sprite_asset(k.obj("C1_Order1"), "Kitchen/order_complete");
+    tinsel::set_sprite_asset(k.obj("C1_Order2"), "Kitchen/order_complete");
+    tinsel::set_sprite_asset(k.obj("C1_Order3"), std::string(kc.art) + kc.dish);
+}
+}  // namespace
+
+TEST(LateServe, ACoinLeftOnTheCounterIsAddedToByTheSeatsNextRewardNotReplaced) {
+    for (const KitchenCase& kc : kitchens) {
+        SCOPED_TRACE(kc.scene);
+        KitchenGame k(kc.scene, kc.art);
+        call_with_one_dish_left(k, kc);
+        // The last customer of this seat left a coin nobody tapped.
+        k.counter().CounterCoin1 = 100;
+        k.obj("Character1-coin").set_local_scale({0.3, 0.3, 0.3});
+        k.run(walk_in + 5);
+        k.on_plate(1, kc.dish);
+        k.tap("Plate1");
+        k.run(2);
+        EXPECT_EQ(k.customers().TargetHeart, 1);
+        EXPECT_GE(k.counter().CounterCoin1, 100 + 50);
+        EXPECT_LT(k.counter().CounterCoin1, 100 + 100);
+        EXPECT_EQ(k.game->log().error_count(), 0);
+    }
+}
+
+TEST(LateServe, ADishTappedAsATiredCustomerTurnsAwayIsNotServed) {
+    for (const KitchenCase& kc : kitchens) {
+        SCOPED_TRACE(kc.scene);
+        KitchenGame k(kc.scene, kc.art);
+        call_with_one_dish_left(k, kc);
+        // Released two frames after the patience ran out, while the bubble still shrinks.
+        k.frames((walk_in + bar_time) * 60 + 2 - 2);
+        k.on_plate(1, kc.dish);
+        k.tap("Plate1");
+        EXPECT_GT(k.obj("C1_Order").local_scale().x, 0) << "the bubble is still going";
+        k.run(2);
+        EXPECT_EQ(k.sprite("C1_Order3"), kc.dish);
+        EXPECT_EQ(k.customers().TargetHeart, 0);
+        EXPECT_GT(k.obj("Plate1_Item").local_scale().x, 0) << "the dish stays on its plate";
+        // Two served slots: the tired customer's small coin, nothing more.
+        EXPECT_GE(k.counter().CounterCoin1, 10);
+        EXPECT_LT(k.counter().CounterCoin1, 20);
+        EXPECT_EQ(k.game->log().error_count(), 0);
+    }
+}
+
+TEST(LateServe, ADishStillFlyingWhenTheLevelEndsIsPaidBeforeThePanel) {
+    for (const KitchenCase& kc : kitchens) {
+        SCOPED_TRACE(kc.scene);
+        KitchenGame k(kc.scene, kc.art);
+        call_with_one_dish_left(k, kc);
+        k.run(walk_in + 3);
+        // The level's last call: the panel comes barTime / 3 s later.
+        k.customers().countCustomer = 99;
+        k.customers().CallCustomer();
+        k.frames(bar_time / 3 * 60 - 1 - 2);
+        k.on_plate(1, kc.dish);
+        k.tap("Plate1");
+        EXPECT_EQ(k.scale("LevelFailed"), 0);
+        k.run(3);
+        EXPECT_EQ(k.customers().TargetHeart, 1);
+        const int paid = Christmas_GameManager::Instance().TargetMoney;
+        EXPECT_GE(paid, 50);
+        EXPECT_LT(paid, 100);
+        EXPECT_EQ(k.game->settings().get_int("coin"), paid);
+        EXPECT_EQ(k.scale("Character1-coin"), 0) << "nothing left under the panel";
+        EXPECT_NEAR(k.scale("LevelFailed"), 1.1, 1e-9);
+        EXPECT_EQ(k.obj("CoinEarnedFailed").label()->text, "Earn " + std::to_string(paid));
+        EXPECT_EQ(k.game->log().error_count(), 0);
+    }
+}
