@@ -85,7 +85,10 @@ void PlaceHolderManager::start() {
     Christmas_GameManager::Instance().TargetMoney = 0;
     const int hearts = customers() ? customers()->TargetHeart : 0;
     set_text(*this, find("TargetCoin"), std::to_string(hearts) + "/" + std::to_string(CustomerCounter / 2));
-    set_text(*this, find("LevelText"), "Level " + std::to_string(level_));
+    SceneObject& level_text = find("LevelText");
+    set_text(*this, level_text, "Level " + std::to_string(level_));
+    // Longer numbers in smaller type, so "Level 21" and "Level 100" stay inside the badge.
+    if (Label* l = level_text.label(); l && level_ >= 10) l->font_size *= level_ >= 100 ? 0.75 : 0.86;
     binFlag = false;
     if (scenes().current_name() == "Burger") {
         start_script(FillGlass(1, {}));

@@ -83,7 +83,7 @@ TEST(CommandLine, PlayStatsCountTheFramesRun) {
     EXPECT_FALSE(has(plain, "stats:")) << plain.out;
 }
 
-TEST(CommandLine, StartChoosesWhereTheAppStartsAndRefusesAnUnknownSceneInOneLine) {
+TEST(CommandLine, StartChoosesWhereTheAppStartsAndRefusesAnUnknownOrSetUpSceneInOneLine) {
     const fs::path dir = temp_dir("start");
     const fs::path script = dir / "where.play";
     std::ofstream(script) << "start\nprint scene.name\n";
@@ -104,6 +104,9 @@ TEST(CommandLine, StartChoosesWhereTheAppStartsAndRefusesAnUnknownSceneInOneLine
         {"--start 99 play " + script.string(), "tinsel: --start 99: no scene at index 99 (the scene table has 17)\n"},
         {"--start ../content/scenes/Spa demo --once", "tinsel: --start ../content/scenes/Spa: no scene"},
         {"--start 1 check", "tinsel: --start chooses where the app starts"},
+        // A loading screen started by itself would have nowhere to go.
+        {"--start 2 play " + script.string(), "tinsel: --start 2: \"Christmas_Loading\" is only entered from \"Selection\""},
+        {"--start BurgerLoading", "tinsel: --start BurgerLoading: \"BurgerLoading\" is only entered from"},
     };
     for (auto& [args, message] : unknown) {
         CliRun r = tinsel(args);

@@ -109,6 +109,15 @@ std::vector<std::string> Content::read_by_name_only() const {
     return out;
 }
 
+std::map<std::string, std::string> Content::read_entered_from() const {
+    std::map<std::string, std::string> out;
+    auto j = read_json((root_ / "scenes" / "table.json").string(), nullptr);
+    if (!j || !j->is_object() || !j->contains("entered_from") || !(*j)["entered_from"].is_object()) return out;
+    for (auto& [scene, from] : (*j)["entered_from"].items())
+        if (from.is_string()) out[scene] = from.get<std::string>();
+    return out;
+}
+
 std::optional<std::string> find_start_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
     Content content;
     content.set_root(content_dir);
@@ -128,6 +137,10 @@ std::optional<std::string> find_start_scene(const fs::path& content_dir, const s
         name = table[index];
     }
     if (!content.has_scene(name)) return fail("no scene \"" + name + "\" (no file scenes/" + name + ".json)");
+    // A screen that only another sets up would start with nothing to show and no way on.
+    const auto from = content.read_entered_from();
+    if (auto f = from.find(name); f != from.end())
+        return fail("\"" + name + "\" is only entered from \"" + f->second + "\"; start there instead");
     return name;
 }
 

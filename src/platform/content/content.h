@@ -30,6 +30,9 @@ public:
     /// The table's "by_name" list: scenes a person enters only by name on purpose (a test
     /// scene, a start chosen on the command line), which no tap road from scene 0 need reach.
     std::vector<std::string> read_by_name_only() const;
+    /// The table's "entered_from": scenes only ever entered from another scene that sets them
+    /// up (a loading screen needs its destination, the market its kit), each with that scene.
+    std::map<std::string, std::string> read_entered_from() const;
     std::filesystem::path scene_file(const std::string& name) const;
     /// A scene file as JSON, read as every content file is; nullopt when it is missing or broken.
     std::optional<nlohmann::json> scene_json(const std::string& name) const;

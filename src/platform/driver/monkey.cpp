@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content.h"
 #include "platform/overlay/scroll.h"
 
 namespace tinsel {
@@ -388,7 +389,6 @@ MonkeyRules read_monkey_rules(const std::filesystem::path& file, std::string* er
             if (r.contains("max")) rule.max = r["max"].get<long long>();
             rules.stored_values.push_back(std::move(rule));
         }
-        rules.start_from = j.value("start_from", std::map<std::string, std::string>{});
         rules.leave_when_finished = j.value("leave_when_finished", std::set<std::string>{});
     } catch (const std::exception& e) {
         if (error) *error = file.string() + ": " + e.what();
@@ -422,6 +422,11 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out) {
     if (!error.empty()) {
         out << "monkey: " << error << "\n";
         return 2;
+    }
+    {
+        Content content;
+        content.set_root(options.config.content_dir);
+        rules.start_from = content.read_entered_from();
     }
     std::vector<std::string> scenes = options.scenes;
     if (scenes.empty()) {
