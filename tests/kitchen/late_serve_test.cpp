@@ -82,13 +82,22 @@ void call_with_one_dish_left(KitchenGame& k, const KitchenCase& kc) {
     tinsel::set_sprite_asset(k.obj("C1_Order2"), "Kitchen/order_complete");
     tinsel::set_sprite_asset(k.obj("C1_Order3"), std::string(kc.art) + kc.dish);
 }
-}  // namespace
 
-TEST(LateServe, ACoinLeftOnTheCounterIsAddedToByTheSeatsNextRewardNotReplaced) {
+// Runs `check` in each kitchen from that start; nothing may be logged as an error.
+template <class Check>
+void in_every_kitchen(Check check) {
     for (const KitchenCase& kc : kitchens) {
         SCOPED_TRACE(kc.scene);
         KitchenGame k(kc.scene, kc.art);
         call_with_one_dish_left(k, kc);
+        check(k, kc);
+        EXPECT_EQ(k.game->log().error_count(), 0);
+    }
+}
+}  // namespace
+
+TEST(LateServe, ACoinLeftOnTheCounterIsAddedToByTheSeatsNextRewardNotReplaced) {
+    in_every_kitchen([](KitchenGame& k, const KitchenCase& kc) {
         // The last customer of this seat left a coin nobody tapped.
         k.counter().CounterCoin1 = 100;
         k.obj("Character1-coin").set_local_scale({0.3, 0.3, 0.3});
@@ -99,15 +108,11 @@ TEST(LateServe, ACoinLeftOnTheCounterIsAddedToByTheSeatsNextRewardNotReplaced) {
         EXPECT_EQ(k.customers().TargetHeart, 1);
         EXPECT_GE(k.counter().CounterCoin1, 100 + 50);
         EXPECT_LT(k.counter().CounterCoin1, 100 + 100);
-        EXPECT_EQ(k.game->log().error_count(), 0);
-    }
+    });
 }
 
 TEST(LateServe, ADishTappedAsATiredCustomerTurnsAwayIsNotServed) {
-    for (const KitchenCase& kc : kitchens) {
-        SCOPED_TRACE(kc.scene);
-        KitchenGame k(kc.scene, kc.art);
-        call_with_one_dish_left(k, kc);
+    in_every_kitchen([](KitchenGame& k, const KitchenCase& kc) {
         // Released two frames after the patience ran out, while the bubble still shrinks.
         k.frames((walk_in + bar_time) * 60 + 2 - 2);
         k.on_plate(1, kc.dish);
@@ -120,15 +125,11 @@ TEST(LateServe, ADishTappedAsATiredCustomerTurnsAwayIsNotServed) {
         // Two served slots: the tired customer's small coin, nothing more.
         EXPECT_GE(k.counter().CounterCoin1, 10);
         EXPECT_LT(k.counter().CounterCoin1, 20);
-        EXPECT_EQ(k.game->log().error_count(), 0);
-    }
+    });
 }
 
 TEST(LateServe, ADishStillFlyingWhenTheLevelEndsIsPaidBeforeThePanel) {
-    for (const KitchenCase& kc : kitchens) {
-        SCOPED_TRACE(kc.scene);
-        KitchenGame k(kc.scene, kc.art);
-        call_with_one_dish_left(k, kc);
+    in_every_kitchen([](KitchenGame& k, const KitchenCase& kc) {
         k.run(walk_in + 3);
         // The level's last call: the panel comes barTime / 3 s later.
         k.customers().countCustomer = 99;
@@ -146,6 +147,5 @@ TEST(LateServe, ADishStillFlyingWhenTheLevelEndsIsPaidBeforeThePanel) {
         EXPECT_EQ(k.scale("Character1-coin"), 0) << "nothing left under the panel";
         EXPECT_NEAR(k.scale("LevelFailed"), 1.1, 1e-9);
         EXPECT_EQ(k.obj("CoinEarnedFailed").label()->text, "Earn " + std::to_string(paid));
-        EXPECT_EQ(k.game->log().error_count(), 0);
-    }
+    });
 }
