@@ -9,7 +9,7 @@ using namespace tinsel;
 using C = Christmas_Makeup_Script;
 
 struct C::Category {
-    const char* key;  ///< handler stem: key_button, key_panel_work
+    const char* key;  ///< field stem: key_panel, key_scroll, key_array
     ObjectRef C::*panel;
     ObjectRef C::*scroll;
     std::vector<AssetRef> C::*array;
@@ -84,7 +84,7 @@ TINSEL_BEHAVIOUR(Christmas_Makeup_Script, t) {
     t.handler("glitter_lips_button", &C::glitter_lips_button);
     t.handler("necklace_button", &C::necklace_button);
     t.handler("sticker_button", &C::sticker_button);
-    t.handler("eyeshade_button", &C::eyeshade_button);
+    t.handler("eyeshadow_button", &C::eyeshadow_button);
     t.handler("blushon_panel_work", &C::blushon_panel_work);
     t.handler("earing_panel_work", &C::earing_panel_work);
     t.handler("lens_panel_work", &C::lens_panel_work);
@@ -94,7 +94,7 @@ TINSEL_BEHAVIOUR(Christmas_Makeup_Script, t) {
     t.handler("glitter_lips_panel_work", &C::glitter_lips_panel_work);
     t.handler("necklace_panel_work", &C::necklace_panel_work);
     t.handler("sticker_panel_work", &C::sticker_panel_work);
-    t.handler("eyeshade_panel_work", &C::eyeshade_panel_work);
+    t.handler("eyeshadow_panel_work", &C::eyeshadow_panel_work);
     t.handler("camera_zoom_in_blushon", &C::camera_zoom_in_blushon);
     t.handler("camera_zoom_out_blushon", &C::camera_zoom_out_blushon);
     t.handler("camera_zoom_in_earings", &C::camera_zoom_in_earings);
@@ -126,7 +126,7 @@ void C::lips_button() { open_category(5); }
 void C::glitter_lips_button() { open_category(6); }
 void C::necklace_button() { open_category(7); }
 void C::sticker_button() { open_category(8); }
-void C::eyeshade_button() { open_category(9); }
+void C::eyeshadow_button() { open_category(9); }
 
 void C::blushon_panel_work() { apply(0); }
 void C::earing_panel_work() { apply(1); }
@@ -137,7 +137,7 @@ void C::lips_panel_work() { apply(5); }
 void C::glitter_lips_panel_work() { apply(6); }
 void C::necklace_panel_work() { apply(7); }
 void C::sticker_panel_work() { apply(8); }
-void C::eyeshade_panel_work() { apply(9); }
+void C::eyeshadow_panel_work() { apply(9); }
 
 void C::camera_zoom_in_blushon() { focus(camera, {1.74, 0.03, -10}, 2.8, true); }
 void C::camera_zoom_out_blushon() { focus(camera, {1.74, 0.03, -10}, 2.8, false); }

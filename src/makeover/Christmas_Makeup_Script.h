@@ -64,7 +64,7 @@ public:
     void glitter_lips_button();
     void necklace_button();
     void sticker_button();
-    void eyeshade_button();
+    void eyeshadow_button();
 
     void blushon_panel_work();
     void earing_panel_work();
@@ -75,7 +75,7 @@ public:
     void glitter_lips_panel_work();
     void necklace_panel_work();
     void sticker_panel_work();
-    void eyeshade_panel_work();
+    void eyeshadow_panel_work();
 
     // Camera focus, started by name from the category buttons.
     void camera_zoom_in_blushon();
