@@ -63,6 +63,58 @@ TEST(OfferWall, AVideoWatchedAfterItsSceneWasLeftStillStoresTheUnlock) {
     EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress2"), 1);
 }
 
+// One press, one request, until the video ends: the lock is pressed twice in one frame and
+// in two, another lock is pressed, the scene is left and entered again, and only then is
+// the video answered.
+TEST(OfferWall, ALockPressedWhileAVideoIsOnItsWayAsksForNoOther) {
+    ShellGame g(shell_fixtures());
+    g.load(4);
+    tinsel::Input& in = g.game->input();
+    tinsel::Vec2 lock = in.world_to_screen(g.obj("Dress3/Lock_Button").hitbox_rect().centre(), g.game->scene());
+    for (auto kind : {tinsel::Input::Kind::Down, tinsel::Input::Kind::Up, tinsel::Input::Kind::Down,
+                      tinsel::Input::Kind::Up})
+        in.push(kind, lock);
+    g.frames(1);
+    EXPECT_EQ(g.ads->rewarded_count, 1);
+    g.tap("Dress3/Lock_Button");
+    g.tap("Dress2/Lock_Button");
+    g.load(0);
+    g.load(4);
+    g.tap("Dress2/Lock_Button");
+    EXPECT_EQ(g.ads->rewarded_count, 1);
+
+    // Abandoned: the same lock asks again.
+    ASSERT_TRUE(g.ads->finish_rewarded(false));
+    g.tap("Dress2/Lock_Button");
+    g.tap("Dress2/Lock_Button");
+    EXPECT_EQ(g.ads->rewarded_count, 2);
+    ASSERT_TRUE(g.ads->finish_rewarded(true));
+    EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress2"), 1);
+    EXPECT_TRUE(g.obj("Dress2").button()->enabled);
+    EXPECT_TRUE(locked(g, "Dress3"));
+    EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress3"), 0);
+    g.tap("Dress3/Lock_Button");
+    EXPECT_EQ(g.ads->rewarded_count, 3);
+}
+
+// A service that answers before show_rewarded returns (the browser build counts every video
+// watched) leaves nothing pending: each press is its own request.
+TEST(OfferWall, AVideoAnsweredAtOnceLeavesTheNextLockFree) {
+    struct AnswersAtOnce : tinsel::RecordingAdService {
+        void show_rewarded(std::function<void(bool)> done) override {
+            RecordingAdService::show_rewarded(std::move(done));
+            finish_rewarded(false);
+        }
+    };
+    ShellGame g(shell_fixtures(), {}, std::make_unique<AnswersAtOnce>());
+    g.load(4);
+    g.tap("Dress3/Lock_Button");
+    g.tap("Dress3/Lock_Button");
+    g.tap("Dress2/Lock_Button");
+    EXPECT_EQ(g.ads->rewarded_count, 3);
+    EXPECT_TRUE(locked(g, "Dress3"));
+}
+
 TEST(CPShow, EveryIntervalthAppearanceCountedAcrossAllCPShowsShowsThePromotion) {
     ShellGame g(shell_fixtures());
     g.load(5);

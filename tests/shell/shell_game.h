@@ -10,7 +10,8 @@
 
 // A headless game for the shell's tests, with recording ads and pages, stepped at 60 Hz.
 struct ShellGame {
-    explicit ShellGame(const std::filesystem::path& content, std::filesystem::path data_dir = {}) {
+    explicit ShellGame(const std::filesystem::path& content, std::filesystem::path data_dir = {},
+                       std::unique_ptr<tinsel::RecordingAdService> a = nullptr) {
         tinsel::GameConfig c;
         c.content_dir = content;
         c.data_dir = std::move(data_dir);
@@ -19,7 +20,7 @@ struct ShellGame {
         c.quiet = true;
         c.seed = 7;
         c.seeded = true;
-        auto a = std::make_unique<tinsel::RecordingAdService>();
+        if (!a) a = std::make_unique<tinsel::RecordingAdService>();
         auto p = std::make_unique<tinsel::RecordingPageOpener>();
         ads = a.get();
         pages = p.get();
