@@ -143,8 +143,9 @@ void C::camera_zoom_in_hair() { focus(camera, {-0.25, 2.04, -10}, 4.0, true); }
 void C::camera_zoom_out_hair() { focus(camera, {-0.25, 2.04, -10}, 4.0, false); }
 void C::camera_zoom_in_scarf() { focus(camera, {-0.25, 1.37, -10}, 4.0, true); }
 void C::camera_zoom_out_scarf() { focus(camera, {-0.25, 1.37, -10}, 4.0, false); }
-void C::camera_zoom_in_shoes() { focus(camera, {0.05, -2.34, -10}, 3.8, true); }
-void C::camera_zoom_out_shoes() { focus(camera, {0.055, -2.34, -10}, 3.8, false); }
+// The shoes' close-up centres the feet (at -2.0 on this figure), not the floor below them.
+void C::camera_zoom_in_shoes() { focus(camera, {0.05, -2.0, -10}, 3.8, true); }
+void C::camera_zoom_out_shoes() { focus(camera, {0.055, -2.0, -10}, 3.8, false); }
 void C::camera_zoom_out_wait() { focus(camera, {0, 0.61, -10}, 1.1, false, true); }
 
 std::vector<ObjectRef*> C::panels() { return panels_of(*this, categories); }
