@@ -30,7 +30,9 @@ StepScript Makeover_Script::enter_sound() {
     play_sound(named("Enter"));
 }
 
-std::string Makeover_Script::slide_id(const SceneObject& o) { return "slide#" + std::to_string(o.handle().index()); }
+std::string Makeover_Script::slide_id(const SceneObject& o) {
+    return "slide#" + std::to_string(o.handle().index());
+}
 
 void Makeover_Script::slide(std::string_view name, double x, double y) {
     SceneObject& o = named(name);

@@ -20,16 +20,25 @@ TEST(MakeoverDrag, AToolGrabbedWhileSlidingInFollowsTheFingerAndRestsWhereItsSli
         Vec2 rest;   ///< local
     };
     const Case cases[] = {
-        {"Nail_Polish", 4,
+        {"Nail_Polish",
+         4,
          [](MakeoverFixture& f) {
              Christmas_GameManager::Instance().nail_shape = "round";
              f.script<Christmas_Nails_Script>().polish_btn();
              f.wait(0.3);
              f.tap("Red_Button");
          },
-         5, {0.28, 1.46}},
-        {"Soap", 3, [](MakeoverFixture& f) { f.script<Christmas_Spa_Script>().soap_btn(); }, 15, {-4.14, -1.16}},
-        {"Cucumber2", 3, [](MakeoverFixture& f) { f.script<Christmas_Spa_Script>().cucumber_btn(); }, 15,
+         5,
+         {0.28, 1.46}},
+        {"Soap",
+         3,
+         [](MakeoverFixture& f) { f.script<Christmas_Spa_Script>().soap_btn(); },
+         15,
+         {-4.14, -1.16}},
+        {"Cucumber2",
+         3,
+         [](MakeoverFixture& f) { f.script<Christmas_Spa_Script>().cucumber_btn(); },
+         15,
          {-4.27, -1.01}},
     };
     for (const Case& c : cases) {
