@@ -16,12 +16,15 @@ struct Tool {
     Vec2 tip_centre;
     Vec2 resting;  ///< centred on the tool
     bool zooms;    ///< the camera comes closer while it is held
+    Christmas_Nails_Drag::Pointing hand;
 };
+// The sponge cleans with all of the face a child sees (a square just inside its 0.76 disc),
+// so a nail it covers is cleaned; the other tips stay small, they work one tip or spot at a time.
 constexpr Tool tools[] = {
-    {"Nail_Cleaner", 0.1, {0, 0}, {0.79, 0.79}, true},
-    {"Nail_Cutter", 0.2, {0.58, -0.86}, {1.71, 2.2}, false},
-    {"Nail_Remover", 0.2, {-0.22, 0.22}, {1.23, 1.06}, false},
-    {"Nail_Polish", 0.06, {0.015, -0.43}, {0.43, 0.92}, true},
+    {"Nail_Cleaner", 0.6, {0, 0}, {0.79, 0.79}, true, {{0.4, -0.05}, 90}},
+    {"Nail_Cutter", 0.2, {0.58, -0.86}, {1.71, 2.2}, false, {{0.45, -0.45}, 90}},
+    {"Nail_Remover", 0.2, {-0.22, 0.22}, {1.23, 1.06}, false, {{0.55, -0.25}, 90}},
+    {"Nail_Polish", 0.06, {0.015, -0.43}, {0.43, 0.92}, true, {{0.22, 0.15}, 90}},
 };
 
 const Tool* tool_named(std::string_view name) {
@@ -54,6 +57,11 @@ Vec2 Christmas_Nails_Drag::resting_size(std::string_view tool) {
     return t ? t->resting : Vec2{1, 1};
 }
 
+const Christmas_Nails_Drag::Pointing* Christmas_Nails_Drag::pointing(std::string_view tool) {
+    const Tool* t = tool_named(tool);
+    return t ? &t->hand : nullptr;
+}
+
 Christmas_Nails_Script* Christmas_Nails_Drag::nails() const {
     return dynamic_cast<Christmas_Nails_Script*>(script());
 }
@@ -62,16 +70,20 @@ void Christmas_Nails_Drag::pressed() {
     const Tool* t = tool_named(object().name());
     if (!t) return;
     set_box(t->tip_centre, {t->tip_side, t->tip_side});
-    if (t->zooms)
-        if (Christmas_Nails_Script* s = nails()) s->camera_zoom_in();
+    Christmas_Nails_Script* s = nails();
+    if (!s) return;
+    s->tool_held(true);
+    if (t->zooms) s->camera_zoom_in();
 }
 
 void Christmas_Nails_Drag::released() {
     const Tool* t = tool_named(object().name());
     if (!t) return;
     set_box({0, 0}, t->resting);
-    if (t->zooms)
-        if (Christmas_Nails_Script* s = nails()) s->camera_zoom_out();
+    Christmas_Nails_Script* s = nails();
+    if (!s) return;
+    s->tool_held(false);
+    if (t->zooms) s->camera_zoom_out();
 }
 
 void Christmas_Nails_Drag::on_overlap_begin(HitBox&, SceneObject& thing) {

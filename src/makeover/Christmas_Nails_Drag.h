@@ -16,6 +16,14 @@ public:
     /// The hit box a tool has at rest (centre (0, 0)).
     static tinsel::Vec2 resting_size(std::string_view tool);
 
+    /// Where the pointing hand's fingertip goes on a tool waiting to be picked up (from the
+    /// tool's position) and how far the hand is turned from pointing up (degrees, anticlockwise).
+    struct Pointing {
+        tinsel::Vec2 at;
+        double angle;
+    };
+    static const Pointing* pointing(std::string_view tool);
+
 protected:
     void pressed() override;
     void released() override;

@@ -34,7 +34,7 @@ TINSEL_BEHAVIOUR(Christmas_Nails_Script, t) {
              "Nail_Clean_Icon", "Hand1_Nails_Container", "Hand_Nail1", "Hand_Nail2", "H_Nail1", "H_Nail2",
              "Hand1_Remove1", "Hand1_Remove2", "Hand1_Remove3", "Hand1_Remove4", "Hand1_Remove5", "Hand2_Remove1",
              "Hand2_Remove2", "Hand2_Remove3", "Hand2_Remove4", "Hand2_Remove5", "Home", "Next", "Down_Sound",
-             "Up_Sound", "Enter"});
+             "Up_Sound", "Enter", "Tool_Hand"});
     // clang-format on
 }
 
@@ -107,10 +107,38 @@ void Christmas_Nails_Script::attach_drag(const char* name) {
     }
     tool.hitbox()->enabled = true;
     if (!tool.get<Christmas_Nails_Drag>()) tool.add_behaviour<Christmas_Nails_Drag>();
+    point_at(name);
+}
+
+void Christmas_Nails_Script::point_at(const char* name) {
+    pointed_ = named(name).handle();
+    held_ = false;
+    place_hand();
+}
+
+void Christmas_Nails_Script::tool_held(bool held) {
+    held_ = held;
+    place_hand();
+}
+
+void Christmas_Nails_Script::place_hand() {
+    SceneObject& hand = named("Tool_Hand");
+    SceneObject* tool = pointed_.get();
+    const Christmas_Nails_Drag::Pointing* p = tool ? Christmas_Nails_Drag::pointing(tool->name()) : nullptr;
+    const bool shown = p && !held_;
+    if (SceneObject* art = hand.child(0)) show(*art, shown);
+    if (!shown) return;
+    Vec3 at = tool->position();
+    hand.set_position({at.x + p->at.x, at.y + p->at.y, hand.position().z});
+    hand.set_local_rotation({0, 0, p->angle});
 }
 
 void Christmas_Nails_Script::put_away(const char* name, double x, double y) {
     SceneObject& tool = named(name);
+    if (pointed_.get() == &tool) {
+        pointed_ = {};
+        place_hand();
+    }
     tool.remove<Christmas_Nails_Drag>();
     tool.remove_hitbox();
     slide(name, x, y);
@@ -150,6 +178,13 @@ void Christmas_Nails_Script::camera_zoom_out() {
 
 void Christmas_Nails_Script::start() {
     play_sound_if_silent(named("Bg_Sound"));
+    if (SceneObject* art = named("Tool_Hand").child(0))
+        tweens()
+            .move_local_y(*art, art->local_position().y - 0.12, 0.45)
+            .ease(Ease::InOutSine)
+            .loops(-1, Loop::Yoyo)
+            .id("tool_hand");
+    place_hand();
     for_each_spot([](SceneObject& spot) {
         if (SceneObject* patch = spot.child(0)) patch->set_active(false);
     });
@@ -283,6 +318,7 @@ void Christmas_Nails_Script::next_btn() {
 // ---- completions ----------------------------------------------------------------------------
 
 void Christmas_Nails_Script::update() {
+    place_hand();
     if (!nails_helper && nails_count >= spot_total) {
         nails_helper = true;
         complete_cleaning();

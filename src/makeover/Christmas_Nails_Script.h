@@ -36,6 +36,9 @@ public:
     void home_btn();
     void next_btn();
 
+    /// The drag says whether its tool is held: the pointing hand steps aside while it is.
+    void tool_held(bool held);
+
     void camera_zoom_in();
     void camera_zoom_out();
     /// The cutter snaps shut once for a clipped tip.
@@ -76,5 +79,12 @@ private:
     template <class F>
     void for_each_spot(F&& f);
 
+    /// The hand points at the tool waiting to be picked up ("Tool_Hand", its picture child
+    /// bobbing); it follows the tool in and hides while the tool is held or put away.
+    void point_at(const char* tool);
+    void place_hand();
+
     bool shape_closing_ = false;  ///< a shape was chosen and its panel is closing
+    tinsel::ObjectHandle pointed_;
+    bool held_ = false;
 };

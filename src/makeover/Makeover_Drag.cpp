@@ -1,5 +1,8 @@
 #include "makeover/Makeover_Drag.h"
 
+#include <optional>
+#include <string>
+
 #include "makeover/Makeover_Script.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
@@ -29,11 +32,24 @@ void Makeover_Drag::set_box(Vec2 centre, Vec2 size) {
     }
 }
 
+Vec3 Makeover_Drag::resting_place() {
+    SceneObject& tool = object();
+    // Grabbed while it still slides in: the finger has it now, and it rests where the slide
+    // was taking it, not half way there.
+    const std::string id = Makeover_Script::slide_id(tool);
+    const std::optional<Vec3> landing = tweens().end_value(id);
+    if (!landing) return tool.position();
+    tweens().kill(id);
+    Vec2 local{landing->x, landing->y};
+    Vec2 world = tool.parent() ? tool.parent()->world_matrix().apply(local) : local;
+    return {world.x, world.y, tool.position().z};
+}
+
 void Makeover_Drag::on_pointer_down(const PointerEvent& e) {
     SceneObject& tool = object();
     offset = tool.position() - Vec3(e.world);
     if (ActionDownEvent) ActionDownEvent();
-    pos = tool.position();
+    pos = resting_place();
     play_sound(named("Down_Sound"));
     pressed();
 }

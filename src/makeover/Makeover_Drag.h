@@ -8,13 +8,14 @@
 class Makeover_Script;
 
 /// The drag shape the makeover tools share: the tool follows the pointer at the offset it was
-/// pressed with, and snaps back to where it was pressed at release. The games add what the
+/// pressed with, and snaps back to its resting place at release (where it was pressed, or, if
+/// it was grabbed while sliding in, where that slide ends). The games add what the
 /// tool does: its tip box on press, its resting box on release, what its tip treats.
 class Makeover_Drag : public tinsel::Behaviour {
 public:
     tinsel::Vec3 screenPoint;  ///< never written: pointer positions are taken at depth 0
     tinsel::Vec3 offset;       ///< tool position minus pointer position at press, world units
-    tinsel::Vec3 pos;          ///< where the tool was pressed; it returns there on release
+    tinsel::Vec3 pos;          ///< the tool's resting place at press; it returns there on release
     bool flag = true;
     std::function<void()> ActionDownEvent, ActionMoveEvent, ActionUpEvent;
 
@@ -36,5 +37,7 @@ protected:
     void set_box(tinsel::Vec2 centre, tinsel::Vec2 size);
 
 private:
+    tinsel::Vec3 resting_place();
+
     tinsel::ObjectHandle script_object_;
 };

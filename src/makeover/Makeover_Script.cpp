@@ -30,8 +30,13 @@ StepScript Makeover_Script::enter_sound() {
     play_sound(named("Enter"));
 }
 
+std::string Makeover_Script::slide_id(const SceneObject& o) {
+    return "slide#" + std::to_string(o.handle().index());
+}
+
 void Makeover_Script::slide(std::string_view name, double x, double y) {
-    tweens().move_local(named(name), {x, y}, 0.3);
+    SceneObject& o = named(name);
+    tweens().move_local(o, {x, y}, 0.3).id(slide_id(o));
 }
 
 void set_look(SceneObject& object, Color tint) {

@@ -18,6 +18,8 @@ public:
 
     void button_sound_play();
     void win_sound_play();
+    /// The id of an object's slide, so a tool grabbed on its way in knows where it rests.
+    static std::string slide_id(const tinsel::SceneObject& o);
 
 protected:
     tinsel::StepScript enter_sound();

@@ -33,7 +33,7 @@ TEST(NailsDrag, ToolsWorkByTheirTipAndComeBackWithTheirRestingBoxWhereverTheyAre
         bool zooms;
     };
     const Case cases[] = {
-        {"Nail_Cleaner", 0.1, {0, 0}, {0.79, 0.79}, true},
+        {"Nail_Cleaner", 0.6, {0, 0}, {0.79, 0.79}, true},
         {"Nail_Cutter", 0.2, {0.58, -0.86}, {1.71, 2.2}, false},
         {"Nail_Remover", 0.2, {-0.22, 0.22}, {1.23, 1.06}, false},
         {"Nail_Polish", 0.06, {0.015, -0.43}, {0.43, 0.92}, true},
