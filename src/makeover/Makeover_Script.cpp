@@ -73,21 +73,37 @@ void Makeover_Script::enable(std::string_view button) {
     if (Button* bt = named(button).button()) bt->enabled = true;
 }
 
+ScrollView* Makeover_Script::auto_scrolling(ObjectHandle view, int epoch, std::uint64_t touches) const {
+    SceneObject* v = view.get();
+    ScrollView* sv = v ? v->scroll_view() : nullptr;
+    // A finger on the list has it now; a newer auto-scroll has the panels.
+    return sv && sv->touches == touches && epoch == scroll_epoch_ ? sv : nullptr;
+}
+
 StepScript Makeover_Script::AutoScroll(ObjectHandle view, double start, double end, double duration) {
+    const int epoch = ++scroll_epoch_;
+    SceneObject* v = view.get();
+    if (!v || !v->scroll_view()) co_return;
+    const std::uint64_t touches = v->scroll_view()->touches;
     // A panel opened again starts from the top at once instead of jumping there after the pause.
-    if (SceneObject* v = view.get())
-        if (ScrollView* sv = v->scroll_view()) sv->position = std::clamp(start, 0.0, 1.0);
+    v->scroll_view()->position = std::clamp(start, 0.0, 1.0);
     co_await wait(0.5);
-    double t = 0, last = game().time();
-    while (t < 1) {
-        // Each frame adds its own game time, as a fraction of the duration.
-        double now = game().time();
-        t += duration > 0 ? (now - last) / duration : 1;
-        last = now;
-        SceneObject* v = view.get();
-        if (!v || !v->scroll_view()) co_return;
-        v->scroll_view()->position = std::clamp(start + (end - start) * std::min(t, 1.0), 0.0, 1.0);
-        co_await next_frame();
+    // There and back: the way down shows every choice, the way up brings the first ones back,
+    // so no item is left out of sight by the hint.
+    const double legs[2][2] = {{start, end}, {end, start}};
+    for (const auto& leg : legs) {
+        double t = 0, last = game().time();
+        while (t < 1) {
+            // Each frame adds its own game time, as a fraction of the duration.
+            double now = game().time();
+            t += duration > 0 ? (now - last) / duration : 1;
+            last = now;
+            ScrollView* sv = auto_scrolling(view, epoch, touches);
+            if (!sv) co_return;
+            sv->position = std::clamp(leg[0] + (leg[1] - leg[0]) * std::min(t, 1.0), 0.0, 1.0);
+            co_await next_frame();
+        }
+        if (&leg == &legs[0]) co_await wait(0.3);  // a moment at the end of the list
     }
 }
 

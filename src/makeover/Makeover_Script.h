@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ protected:
     void disable(std::string_view button);
     void enable(std::string_view button);
 
-    /// Half a second after a panel opens, its list scrolls once from `start` to `end`.
+    /// Half a second after a panel opens, its list scrolls once from `start` to `end` (showing
+    /// every choice), then back to `start`, so the first items are in view again. It stops
+    /// where it is as soon as a finger touches the list, and when another list starts.
     tinsel::StepScript AutoScroll(tinsel::ObjectHandle view, double start, double end, double duration);
     /// Glides the camera to `local`, then steps its zoom by 0.05 towards `level` 80 times, 0.01 s
     /// apart: `up` raises it while it is at most the level, otherwise it is lowered while above.
@@ -78,6 +81,10 @@ private:
     std::map<std::string, tinsel::ObjectHandle, std::less<>> cache_;
 
 private:
+    /// The view's list while an auto-scroll begun at `epoch` with `touches` may still move it.
+    tinsel::ScrollView* auto_scrolling(tinsel::ObjectHandle view, int epoch, std::uint64_t touches) const;
+    int scroll_epoch_ = 0;
+
     tinsel::StepScript camera_focus(tinsel::ObjectHandle camera, tinsel::Vec3 local, double level, bool up,
                                     int epoch);
     int focus_epoch_ = 0;  ///< raised by the full view: older glides stop

@@ -165,7 +165,7 @@ TEST(NailsScript, AColourChosenWhilePaintingCoversEveryNailAgainAndStartsOver) {
     ASSERT_GT(s.polish_count, 0);
     EXPECT_FALSE(spots.child(0)->active_self());
 
-    choose_colour(f, "Green_Button");
+    choose_colour(f, "Pink_Button");  // the top row: in view as the panel opens
     EXPECT_EQ(s.polish_count, 0);
     EXPECT_FALSE(s.polish_helper);
     for (auto& spot : spots.children()) {
@@ -173,7 +173,7 @@ TEST(NailsScript, AColourChosenWhilePaintingCoversEveryNailAgainAndStartsOver) {
         ASSERT_TRUE(spot->child(0)->active_self());
         ASSERT_TRUE(spot->hitbox()->enabled);
     }
-    EXPECT_EQ(f.obj("Hand_Nail1").sprite()->asset, "Nail-round/nail-style-green");
+    EXPECT_EQ(f.obj("Hand_Nail1").sprite()->asset, "Nail-round/nail-style-pink");
     EXPECT_EQ(f.obj("Nail_Polish").local_position().y, 1.46);
     EXPECT_TRUE(f.obj("Bar5/#0").button()->enabled) << "the colour panel stays open to another change";
 }

@@ -436,8 +436,19 @@ private:
                 move_pointer_world({coordinate(w[1], line), coordinate(w[2], line)});
             } else if (w.size() == 4) {
                 SceneObject& held = pressed_object(line);
-                Vec2 target = object(w[1], line).position().xy() + Vec2{coordinate(w[2], line), coordinate(w[3], line)};
-                move_pointer_world(pointer_world() + (target - held.position().xy()));
+                SceneObject& to = object(w[1], line);
+                Vec2 d{coordinate(w[2], line), coordinate(w[3], line)};
+                Input& in = game_->input();
+                if (held.on_canvas() && to.on_canvas()) {
+                    // Overlay units, where both are drawn (a list's items move as it scrolls).
+                    Vec2 target = drawn_overlay_rect(to).centre() + d;
+                    Vec2 p = in.screen_to_overlay(in.pointer_screen()) + (target - drawn_overlay_rect(held).centre());
+                    in.push(Input::Kind::Move, in.overlay_to_screen(p));
+                    frames(1);
+                } else {
+                    Vec2 target = to.position().xy() + d;
+                    move_pointer_world(pointer_world() + (target - held.position().xy()));
+                }
             } else {
                 throw ScriptError(where(line) + "\"move\" takes X Y or OBJECT DX DY");
             }
@@ -653,6 +664,11 @@ private:
             return {false};
         }
         if (prop == "hitbox") return {o.hitbox() != nullptr && o.hitbox()->enabled};
+        if (prop == "pressed") return {o.button() != nullptr && o.button()->drawn_pressed()};
+        if (prop == "scroll") {
+            if (o.scroll_view()) return {o.scroll_view()->position};
+            throw ScriptError(where(line) + "\"" + path + "\" is not a scroll view");
+        }
         if (prop == "text") return {o.label() ? o.label()->text : std::string()};
         if (prop == "fill") return {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 0.0};
         if (prop == "audible") {

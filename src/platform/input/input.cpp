@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/content/registry.h"
 #include "platform/input/locked.h"
@@ -30,6 +31,7 @@ void Input::reset() {
     down_ = false;
     pressed_ = {};
     pressed_overlay_ = false;
+    end_scroll();
 }
 
 void Input::dispatch(Scene& scene) {
@@ -130,7 +132,14 @@ ObjectHandle Input::target_at(Scene& scene, Vec2 screen) const {
     return target ? target->handle() : ObjectHandle{};
 }
 
+void Input::end_scroll() {
+    scroll_ = {};
+    scrolling_ = false;
+    no_on_tap_ = false;
+}
+
 void Input::press(Scene& scene, Vec2 screen) {
+    end_scroll();
     down_ = true;
     pointer_screen_ = screen;
     pointer_world_ = screen_to_world(screen, scene);
@@ -146,12 +155,24 @@ void Input::press(Scene& scene, Vec2 screen) {
     pressed_ = target ? target->handle() : ObjectHandle{};
     if (!target) return;
     ++press_serial_;
+    // A press on a list's gaps drags it at once; one on an item only once it moves (move()).
+    SceneObject* view = !pressed_overlay_ ? nullptr : target->scroll_view() ? target : enclosing_scroll_view(*target);
+    if (view) {
+        ++view->scroll_view()->touches;
+        scroll_ = view->handle();
+        scrolling_ = view == target;
+        press_overlay_ = overlay;
+    }
     if (Button* b = target->button()) {
+        control_before_ = last_control_;
         last_control_ = target->handle();
         // Only a live button goes down (and may fire); a disabled one shows nothing, a
-        // locked one says no.
+        // locked one says no (in a list, once the press has shown itself a tap).
         b->held = b->enabled && !b->locked;
-        if (b->locked) answer_locked(scene, *target);
+        if (b->locked) {
+            if (view) no_on_tap_ = true;
+            else answer_locked(scene, *target);
+        }
     }
     PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
     send(*target, ev, Kind::Down, press_serial_);
@@ -164,11 +185,18 @@ void Input::move(Scene& scene, Vec2 screen) {
     SceneObject* target = pressed_.get();
     if (!down_ || !target) return;
     Vec2 overlay = screen_to_overlay(screen);
-    if (target->scroll_view() && pressed_overlay_) {
-        // Dragging the content up moves towards the bottom (position 1 = top).
-        ScrollView& sv = *target->scroll_view();
-        double travel = std::max(1.0, sv.content_height - sv.size.y);
-        sv.position = std::clamp(sv.position - (overlay.y - before.y) / travel, 0.0, 1.0);
+    if (SceneObject* view = scroll_.get()) {
+        if (!scrolling_ && std::hypot(overlay.x - press_overlay_.x, overlay.y - press_overlay_.y) > scroll_slop) {
+            // No longer a tap: the item is let go, and the list catches up with the finger.
+            scrolling_ = true;
+            no_on_tap_ = false;
+            if (Button* b = target->button()) {
+                b->held = false;
+                if (last_control_ == target->handle()) last_control_ = control_before_;
+            }
+            before = press_overlay_;
+        }
+        if (scrolling_) scroll_by(*view, overlay.y - before.y);
     }
     PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
     send(*target, ev, Kind::Move, press_serial_);
@@ -180,18 +208,22 @@ void Input::release(Scene& scene, Vec2 screen) {
     down_ = false;
     SceneObject* target = pressed_.get();
     pressed_ = {};
+    const bool tap = !scrolling_, no_on_tap = no_on_tap_;
+    end_scroll();
     if (!target) return;
     Vec2 overlay = screen_to_overlay(screen);
     PointerEvent ev{pressed_overlay_ ? overlay : pointer_world_, screen};
     send(*target, ev, Kind::Up, press_serial_);
     if (Button* b = target->button()) {
+        if (tap && no_on_tap && b->locked && target->active_in_hierarchy()) answer_locked(scene, *target);
         // A press that began on a disabled button never fires it, even if its step lights it
         // before the finger lifts: only code enabling it re-arms it for the next press.
         const bool armed = b->held;
         b->held = false;
         // Let go in a bar is let go off the button, even over the part the bar hides.
         bool inside = frame_.contains_screen(screen) &&
-                      (pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay)
+                      (pressed_overlay_ ? drawn_overlay_rect(*target).contains(overlay) &&
+                                              inside_scroll_clips(*target, overlay)
                                         : (target->hitbox() && target->hitbox_rect().contains(pointer_world_)));
         if (armed && inside && b->enabled && !b->locked && target->active_in_hierarchy()) {
             // Before the handlers: a second tap queued in this same frame finds it spent.

@@ -25,6 +25,10 @@ void fire_button(SceneObject& owner);
 /// or enabled mid-press waits for the next press. A Button fires on release inside it when it
 /// was enabled both at the press and at the release; a `once` button disables itself as it
 /// fires; a `locked` one never fires and answers with a wobble and "No_Sound" (locked.h).
+/// A press in a scroll view's content that moves past `scroll_slop` scrolls that view and is no
+/// longer a tap: the item is let go (not fired, not drawn pressed, not the last pressed control)
+/// while its behaviours still get the rest of the press. A locked item there says no only when
+/// the press stays a tap, at the release.
 class Input {
 public:
     enum class Kind { Down, Move, Up };
@@ -81,6 +85,7 @@ private:
     void press(Scene& scene, Vec2 screen);
     void move(Scene& scene, Vec2 screen);
     void release(Scene& scene, Vec2 screen);
+    void end_scroll();
 
     Frame frame_;
     std::vector<Event> queue_;
@@ -89,6 +94,11 @@ private:
     bool down_ = false;
     bool blocked_ = false;
     bool pressed_overlay_ = false;
+    ObjectHandle scroll_;             ///< the scroll view this press may drag
+    bool scrolling_ = false;          ///< the press drags `scroll_`: it is no longer a tap
+    bool no_on_tap_ = false;          ///< a locked item in a list: says no if the press stays a tap
+    Vec2 press_overlay_;              ///< where the press went down, overlay units
+    ObjectHandle control_before_;     ///< the last pressed control before this press
     std::uint64_t press_serial_ = 0;  ///< counts presses; behaviours remember the one they saw
     ObjectHandle pressed_;
     ObjectHandle last_control_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -60,10 +61,15 @@ struct Button {
 };
 
 /// A clipped vertical list. `position` 1 = top, 0 = bottom; the content is the object's children.
+/// A finger drags it from anywhere inside: its gaps at once, its items once the press has moved
+/// past `scroll_slop` (then the item selects nothing).
 struct ScrollView {
     Vec2 size{400, 400};      ///< viewport, overlay units
     double content_height = 400;
     double position = 1;
+    /// Presses that went down on the view or its content: code moving the list by itself stops
+    /// when this changes, so a list never slides away under a finger.
+    std::uint64_t touches = 0;
 };
 
 }  // namespace tinsel
