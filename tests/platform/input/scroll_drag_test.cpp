@@ -91,7 +91,9 @@ TEST_P(ScrollDrag, ATapSelectsAndADragPastTheSlopScrollsAndSelectsNothing) {
         SceneObject& pressed = obj(k.item);
         const Vec2 start = at(k.item);
         pointer(Input::Kind::Down, start);
-        if (pressed.button()->enabled) EXPECT_TRUE(pressed.button()->drawn_pressed());
+        if (pressed.button()->enabled) {
+            EXPECT_TRUE(pressed.button()->drawn_pressed());
+        }
         bool scrolled = false;
         for (Vec2 d : k.moves) {
             Vec2 drawn_before = at(k.item);
@@ -104,8 +106,12 @@ TEST_P(ScrollDrag, ATapSelectsAndADragPastTheSlopScrollsAndSelectsNothing) {
                 EXPECT_EQ(game.input().last_pressed_control(), before) << "nor the last pressed control";
             }
             // Between the ends the item stays under the finger, the slop included.
-            if (scrolled && sv_->position > 0 && sv_->position < 1) EXPECT_NEAR(at(k.item).y, start.y + d.y, 1e-9);
-            if (!scrolled) EXPECT_EQ(at(k.item), drawn_before);
+            if (scrolled && sv_->position > 0 && sv_->position < 1) {
+                EXPECT_NEAR(at(k.item).y, start.y + d.y, 1e-9);
+            }
+            if (!scrolled) {
+                EXPECT_EQ(at(k.item), drawn_before);
+            }
         }
         pointer(Input::Kind::Up, start + (k.moves.empty() ? Vec2{} : k.moves.back()));
         EXPECT_EQ(probe_->amounts, k.fired);
@@ -120,7 +126,9 @@ TEST_P(ScrollDrag, ATapSelectsAndADragPastTheSlopScrollsAndSelectsNothing) {
         EXPECT_EQ(journal.back(), std::string(k.item) + ".up");
         EXPECT_EQ(journal.size(), k.moves.size() + 2);
         // A scroll leaves the last pressed control as it was; a tap makes the item it.
-        if (k.fired.empty() && !k.moves.empty()) EXPECT_EQ(game.input().last_pressed_control(), before);
+        if (k.fired.empty() && !k.moves.empty()) {
+            EXPECT_EQ(game.input().last_pressed_control(), before);
+        }
         before = game.input().last_pressed_control();
     }
 }
