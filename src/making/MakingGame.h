@@ -229,7 +229,7 @@ protected:
     /// The cap button: opens the cap once, then `cap_opened`.
     void open_cap();
     virtual void cap_opened() { offer_bowl(); }
-    /// Attaches "Bowl" (unless it has its controller) and bounces "Bowl_Ind" over it.
+    /// Attaches "Bowl" (an object keeps the one controller it has) and bounces "Bowl_Ind" over it.
     void offer_bowl();
 
     void fill_jar(const MakingJarFill& fill);
@@ -258,4 +258,5 @@ private:
     // The cap button is only disabled 0.2 s after the tap; a quick second tap must not re-run it.
     bool cap_opened_ = false;
     int choice_ = 0;  ///< the latest colour tap; an earlier one still sliding in gives way
+    int chosen_ = -1; ///< the colour of that tap, in button order; the only bottle that pours
 };
