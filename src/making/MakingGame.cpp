@@ -325,6 +325,9 @@ bool MakingGame::stir(MakingStirring& st) {
 void MakingGame::open_cap() {
     if (cap_opened_ || !kit_.cap) return;
     cap_opened_ = true;
+    // The hand goes at the press, as a bottle's indicator does when it is picked up.
+    tweens().kill(kit_.cap->indicator_id);
+    show_with_children(find("Cap_Ind"), 1, false);
     start_script(cap_opening());
 }
 
@@ -333,7 +336,7 @@ StepScript MakingGame::cap_opening() {
     co_await wait(0.2);
     SceneObject& cap = find(c.cap);
     if (auto* b = cap.button()) b->enabled = false;
-    if (auto* s = cap.sprite(); s && c.shines) s->shine = false;
+    if (auto* s = cap.sprite()) s->shine = false;
     if (c.resets_bowl_ind) {
         SceneObject& ind = find("Bowl_Ind");
         ind.set_local_position({0, 0, ind.local_position().z});
@@ -415,7 +418,10 @@ StepScript MakingGame::clear_for_jar(MakingClear c) {
     }
     SceneObject& cap = find(kit_.cap->cap);
     if (auto* b = cap.button()) b->enabled = true;
-    if (auto* s = cap.sprite(); s && kit_.cap->shines) s->shine = true;
+    if (auto* s = cap.sprite()) s->shine = true;
+    SceneObject& ind = find("Cap_Ind");
+    show_with_children(ind, 1, true);
+    bounce_y(ind, kit_.cap->indicator_y, kit_.cap->indicator_id);
 }
 
 // ---- leaving -------------------------------------------------------------------------------

@@ -147,10 +147,13 @@ struct MakingBowlOffer {
     const char* id;
 };
 
-/// The jar's cap, a button: it opens, then the bowl is offered.
+/// The jar's cap, a button: it opens, then the bowl is offered. From the jar's arrival until
+/// it is pressed it shines and a hand ("Cap_Ind", a child of the jar, with its tap ring)
+/// bounces over it, as every other step has its indicator.
 struct MakingCap {
     const char* cap = "Jar_Cap";
-    bool shines = false;           ///< shines from the jar's arrival until it is pressed
+    double indicator_y;  ///< the hand's bounce, a local y above its resting place
+    const char* indicator_id;
     bool resets_bowl_ind = false;  ///< "Bowl_Ind" back at its origin as it is pressed
     double open_wait = 0.2;        ///< after it is pressed and disabled
     bool slides = false;           ///< slid to `slide_to`; otherwise rotated to `angle`
@@ -207,7 +210,7 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
-    /// After the last stirring; then the jar's cap is enabled (and lit, if it shines), or a jar
+    /// After the last stirring; then the jar's cap is enabled, lit and pointed at, or a jar
     /// without a cap has the bowl offered at once.
     tinsel::StepScript clear_for_jar(MakingClear clear);
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
