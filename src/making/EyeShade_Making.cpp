@@ -80,7 +80,8 @@ void EyeShade_Making::blue_btn() { choose_colour(2); }
 void EyeShade_Making::green_btn() { choose_colour(3); }
 void EyeShade_Making::yellow_btn() { choose_colour(4); }
 
-void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.81}, Ease::OutBounce})); }
+// Any lower and the spoon's head shows under the bowl.
+void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.68}, Ease::OutBounce})); }
 
 void EyeShade_Making::arrived(const std::string& object) {
     if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over
