@@ -12,7 +12,7 @@ const MakingKit eyeshade_kit{
               .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false,
                         "powder_ind"}},
     .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
-    .cap = MakingCap{.resets_bowl_ind = true, .angle = {200, 0, 0}},
+    .cap = MakingCap{.indicator_y = 1.3, .indicator_id = "cap_ind", .resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.6}, "bowl_ind1"},
     // Back through the makeover loading screen, which routes these keys.
     .next = {false, false, nullptr, nullptr, "selection", 2},
@@ -66,7 +66,7 @@ TINSEL_BEHAVIOUR(EyeShade_Making, t) {
     t.needs({"Powder", "Powder_Ind", "Red_Bottle", "Pink_Bottle", "Blue_Bottle", "Green_Bottle", "Yellow_Bottle",
              "Red_Bottle_Ind", "Pink_Bottle_Ind", "Blue_Bottle_Ind", "Green_Bottle_Ind", "Yellow_Bottle_Ind",
              "Bowl", "Bowl_Ind", "Powder_in_Bowl", "Glitter_in_Bowl", "Mixture", "Spoon", "Spoon_Ind", "Bar",
-             "EyeShade_Jar", "Jar_Cap", "Jar_Mixture", "Next_Button", "Home_Button", "Powder_Particle",
+             "EyeShade_Jar", "Jar_Cap", "Cap_Ind", "Jar_Mixture", "Next_Button", "Home_Button", "Powder_Particle",
              "Bowl_Particle", "Complete_Particle", "pp1", "pp2", "pp3", "Bg_Sound", "Powder_Sound",
              "Bottle_Sound", "Bowl_Sound", "Spoon_Sound", "Entry", "Win_Sound1", "Win_Sound2", "Win_Sound3",
              "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});
@@ -80,7 +80,8 @@ void EyeShade_Making::blue_btn() { choose_colour(2); }
 void EyeShade_Making::green_btn() { choose_colour(3); }
 void EyeShade_Making::yellow_btn() { choose_colour(4); }
 
-void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.81}, Ease::OutBounce})); }
+// Any lower and the spoon's head shows under the bowl.
+void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.68}, Ease::OutBounce})); }
 
 void EyeShade_Making::arrived(const std::string& object) {
     if (object == "Spoon") spoon_arrived(stirring_);  // else the colour bar: its buttons take over

@@ -141,7 +141,8 @@ void Self::update() {
         this->*kit.flag = true;
         for (const char* name : {"pp3", "pp1", "pp2"})
             tinsel::play_particles(find(name));
-        tweens().move_local(find("Next_Button"), {-4.01, 1.32, 0}, 0.3);
+        // Over the window, beside the list rather than on it, so the ticks stay readable.
+        tweens().move_local(find("Next_Button"), {-0.98, 1.32, 0}, 0.3);
         // It waits off stage disabled, so a tap there cannot spend it before it arrives.
         if (tinsel::Button* b = find("Next_Button").button()) b->enabled = true;
     }

@@ -16,6 +16,7 @@ const Vec2 bar_out{7.57, -0.61};
 }
 
 IngredientDrag* IngredientDrag::attach(SceneObject& object, const IngredientDragTable& table) {
+    if (IngredientDrag* drag = on(object)) return drag;
     // Through the registry, so the controller carries its type name like a scene-file one.
     auto made = tinsel::Registry::instance().make(table.drag_type);
     auto* drag = dynamic_cast<IngredientDrag*>(made.get());
@@ -33,6 +34,14 @@ IngredientDrag* IngredientDrag::on(SceneObject& object) { return object.get<Ingr
 void IngredientDrag::detach(SceneObject& object) {
     object.remove<IngredientDrag>();
     object.remove_hitbox();
+}
+
+void IngredientDrag::let_go(SceneObject& object) {
+    IngredientDrag* drag = on(object);
+    if (!drag) return;
+    if (const DraggableRow* row = drag->table().row(object.name()); row && row->shape == IndicatorShape::ColourBottle)
+        show_sprite(child_or_stand_in(object, 1), true);
+    object.remove_behaviour(*drag);
 }
 
 void IngredientDrag::on_enable() { game().input().multi_touch = false; }

@@ -22,12 +22,17 @@ public:
 
     const IngredientDragTable& table() const { return *table_; }
 
-    /// Adds the controller of `table` to `object`, bound to its registered type.
+    /// Adds the controller of `table` to `object`, bound to its registered type; an object that
+    /// has one keeps it (one controller, so one drop per object).
     static IngredientDrag* attach(tinsel::SceneObject& object, const IngredientDragTable& table);
     /// The controller on `object`, if any.
     static IngredientDrag* on(tinsel::SceneObject& object);
     /// Takes the controller and the hit box off `object` (the spoon when stirring is done).
     static void detach(tinsel::SceneObject& object);
+    /// Takes the controller off `object` but leaves its hit box, so a later turn can offer it
+    /// again (a colour bottle sent away by another colour). A bottle held then is let go where
+    /// it is, with what the press hid shown again.
+    static void let_go(tinsel::SceneObject& object);
 
     void on_enable() override;
     void on_pointer_down(const tinsel::PointerEvent& event) override;

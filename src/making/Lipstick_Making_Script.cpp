@@ -15,9 +15,13 @@ const MakingKit lipstick_kit{
                     [](const std::string&) { return 1.0; },
                     // The red bottle keeps its liquid.
                     [](const std::string& c) { return c != "Red"; }},
-    // The lipstick cap flips open slower, and shines until it is pressed.
-    .cap = MakingCap{
-        .cap = "Cap", .shines = true, .angle = {186, 0, 0}, .open_time = 0.5, .ease = Ease::Linear},
+    // The lipstick cap flips open slower.
+    .cap = MakingCap{.cap = "Cap",
+                     .indicator_y = 2.4,
+                     .indicator_id = "cap_ind",
+                     .angle = {186, 0, 0},
+                     .open_time = 0.5,
+                     .ease = Ease::Linear},
     .bowl = {{0, 0.5}, "bw_ind"},
     .next = {true, false, "mascara1", "mascara", nullptr, 11},
     .home = {true, false, "mascara1", nullptr, nullptr, 7},
@@ -97,7 +101,7 @@ TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
              "Red_Bottle", "Purple_Bottle", "Blue_Bottle", "Green_Bottle", "Orange_Bottle",
              "Red_Bottle_Ind", "Purple_Bottle_Ind", "Blue_Bottle_Ind", "Green_Bottle_Ind", "Orange_Bottle_Ind",
              "Bowl", "Bowl_Ind", "Glycerine_in_Bowl", "Oil_in_Bowl", "Color_in_Bowl", "Mixture", "Mixture2",
-             "Spoon", "Spoon_Ind", "Bar", "Lipstick_Jar", "Cap", "Lipstick_Mixture", "Next_Button", "Home_Button",
+             "Spoon", "Spoon_Ind", "Bar", "Lipstick_Jar", "Cap", "Cap_Ind", "Lipstick_Mixture", "Next_Button", "Home_Button",
              "Glycerine_Particle", "Oil_Particle", "Bowl_Particle", "Complete_Particle", "pp1", "pp2", "pp3",
              "Bg_Sound", "Glycerine_Sound", "Oil_Sound", "Bottle_Sound", "Bowl_Sound", "Spoon_Sound", "Entry",
              "Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5", "Down_Sound", "Up_Sound"});

@@ -168,6 +168,12 @@ StepScript MakingGame::ingredient_pour(const MakingPour& p) {
 
 void MakingGame::choose_colour(int colour) {
     if (colour_poured_) return;
+    if (colour < 0 || colour >= static_cast<int>(colours_.size())) {
+        log().error_once(type_name() + "|colour " + std::to_string(colour),
+                         type_name() + " has no colour " + std::to_string(colour));
+        return;
+    }
+    chosen_ = colour;
     start_script(color_wait(colour, ++choice_));
 }
 
@@ -178,6 +184,8 @@ StepScript MakingGame::color_wait(int chosen, int choice) {
     for (int c = 0; c < static_cast<int>(colours.size()); ++c) {
         if (c == chosen) continue;
         const DraggableRow& other = *colours[c];
+        // Only the latest choice pours: one on its way out is no longer the child's.
+        IngredientDrag::let_go(find(other.object));
         slide(find(other.object), {-6.16, -1.23}, Ease::Linear);
         SceneObject& ind = find(other.indicator);
         show_with_children(ind, other.indicator_children, false);
@@ -197,8 +205,7 @@ StepScript MakingGame::color_wait(int chosen, int choice) {
     tweens().kill(mine.tween_id);
     ind.set_local_position({0, 0, 0});
     bounce_y(ind, 0.47, mine.tween_id);
-    SceneObject& bottle = find(mine.object);
-    if (!IngredientDrag::on(bottle)) attach(bottle);
+    attach(find(mine.object));
     color_name = colour_of(mine);
 }
 
@@ -209,11 +216,12 @@ void MakingGame::red_bottle_drag(std::string bottle) {
         log().error_once(type_name() + "|colour", type_name() + " has no colour bottles");
         return;
     }
+    // Only the bottle of the latest choice is offered; anything else (a stale call, a second
+    // drop) must not pour the colour again.
+    if (colour_poured_ || chosen_ < 0 || colours_[chosen_]->object != bottle) return;
     SceneObject& b = find(bottle);
     colour_poured_ = true;
-    // The colour poured is the bottle's own, even if another tap was still on its way in.
-    for (const DraggableRow* c : colours_)
-        if (bottle == c->object) color_name = colour_of(*c);
+    color_name = colour_of(*colours_[chosen_]);
     tinsel::set_sprite_asset(find(kit_.colour_pour.layer), kit_.colour_pour.layer_sprite(color_name));
     pour_pose(b, {-1.55, 0.81}, -110);
     start_script(color_pour(b.handle()));
@@ -317,6 +325,9 @@ bool MakingGame::stir(MakingStirring& st) {
 void MakingGame::open_cap() {
     if (cap_opened_ || !kit_.cap) return;
     cap_opened_ = true;
+    // The hand goes at the press, as a bottle's indicator does when it is picked up.
+    tweens().kill(kit_.cap->indicator_id);
+    show_with_children(find("Cap_Ind"), 1, false);
     start_script(cap_opening());
 }
 
@@ -325,7 +336,7 @@ StepScript MakingGame::cap_opening() {
     co_await wait(0.2);
     SceneObject& cap = find(c.cap);
     if (auto* b = cap.button()) b->enabled = false;
-    if (auto* s = cap.sprite(); s && c.shines) s->shine = false;
+    if (auto* s = cap.sprite()) s->shine = false;
     if (c.resets_bowl_ind) {
         SceneObject& ind = find("Bowl_Ind");
         ind.set_local_position({0, 0, ind.local_position().z});
@@ -338,8 +349,7 @@ StepScript MakingGame::cap_opening() {
 }
 
 void MakingGame::offer_bowl() {
-    SceneObject& bowl = find("Bowl");
-    if (!IngredientDrag::on(bowl)) attach(bowl);
+    attach(find("Bowl"));
     show_with_children(find("Bowl_Ind"), 1, true);
     bounce(find("Bowl_Ind"), kit_.bowl.to, kit_.bowl.id);
 }
@@ -408,7 +418,10 @@ StepScript MakingGame::clear_for_jar(MakingClear c) {
     }
     SceneObject& cap = find(kit_.cap->cap);
     if (auto* b = cap.button()) b->enabled = true;
-    if (auto* s = cap.sprite(); s && kit_.cap->shines) s->shine = true;
+    if (auto* s = cap.sprite()) s->shine = true;
+    SceneObject& ind = find("Cap_Ind");
+    show_with_children(ind, 1, true);
+    bounce_y(ind, kit_.cap->indicator_y, kit_.cap->indicator_id);
 }
 
 // ---- leaving -------------------------------------------------------------------------------

@@ -147,10 +147,13 @@ struct MakingBowlOffer {
     const char* id;
 };
 
-/// The jar's cap, a button: it opens, then the bowl is offered.
+/// The jar's cap, a button: it opens, then the bowl is offered. From the jar's arrival until
+/// it is pressed it shines and a hand ("Cap_Ind", a child of the jar, with its tap ring)
+/// bounces over it, as every other step has its indicator.
 struct MakingCap {
     const char* cap = "Jar_Cap";
-    bool shines = false;           ///< shines from the jar's arrival until it is pressed
+    double indicator_y;  ///< the hand's bounce, a local y above its resting place
+    const char* indicator_id;
     bool resets_bowl_ind = false;  ///< "Bowl_Ind" back at its origin as it is pressed
     double open_wait = 0.2;        ///< after it is pressed and disabled
     bool slides = false;           ///< slid to `slide_to`; otherwise rotated to `angle`
@@ -207,7 +210,7 @@ protected:
     void enter(const MakingNext& next);
     void offer(const MakingNext& next);
     tinsel::StepScript bring_in(MakingNext next);
-    /// After the last stirring; then the jar's cap is enabled (and lit, if it shines), or a jar
+    /// After the last stirring; then the jar's cap is enabled, lit and pointed at, or a jar
     /// without a cap has the bowl offered at once.
     tinsel::StepScript clear_for_jar(MakingClear clear);
     /// An object slid in with no indicator of its own (the spoon, the colour bar).
@@ -229,7 +232,7 @@ protected:
     /// The cap button: opens the cap once, then `cap_opened`.
     void open_cap();
     virtual void cap_opened() { offer_bowl(); }
-    /// Attaches "Bowl" (unless it has its controller) and bounces "Bowl_Ind" over it.
+    /// Attaches "Bowl" (an object keeps the one controller it has) and bounces "Bowl_Ind" over it.
     void offer_bowl();
 
     void fill_jar(const MakingJarFill& fill);
@@ -258,4 +261,5 @@ private:
     // The cap button is only disabled 0.2 s after the tap; a quick second tap must not re-run it.
     bool cap_opened_ = false;
     int choice_ = 0;  ///< the latest colour tap; an earlier one still sliding in gives way
+    int chosen_ = -1; ///< the colour of that tap, in button order; the only bottle that pours
 };

@@ -71,13 +71,16 @@ const MakingPour plate_pour{"Plate", {1.27, 0.14}, 50, "Vitamin_Particle", nullp
                             {"Vitamin_in_Bowl1", "Vitamin_in_Bowl2", "Vitamin_in_Bowl3"},
                             {"Water_Jug", {3.55, -1.27}, Ease::OutBack, "Water_Jug_Ind", {0, 0.69}, false, "wj_ind"},
                             {"C1", "C2", "C3"}};
+// Each spoon comes to rest at the bottom of its stirring rectangle: any lower and its head shows
+// under the bowl, and the first touch would jump it up into the rectangle.
+const tinsel::Vec2 spoon_rest{0.33, -0.87};
 const MakingPour water_pour{"Water_Jug", {1.57, 0.63}, 80, "Water_Particle", "Jug1_Sound", {"Water_in_Bowl"},
-                            {"Spoon", {0.33, -1.27}, Ease::OutBack}};
+                            {"Spoon", spoon_rest, Ease::OutBack}};
 const MakingPour charcoal_pour{"Charcoal_Bottle", {-1.76, 0.66}, -110, "Charcoal_Particle", "Bottle_Sound",
                                {"Charcoal_in_Bowl", "Charcoal_Layer"},
                                {"Water_Jug2", {3.55, -1.27}, Ease::OutBack, "Water_Jug_Ind2", {0, 0.69}, false, "wj_ind2"}};
 const MakingPour water2_pour{"Water_Jug2", {1.57, 0.63}, 80, "Water_Particle2", "Jug2_Sound", {"W_in_Bowl"},
-                             {"Spoon2", {0.33, -1.27}, Ease::OutBack}};
+                             {"Spoon2", spoon_rest, Ease::OutBack}};
 
 // The jar shows its mascara growing as the bowl pours (the jar itself has no cap).
 const MakingJarFill jar_fill_table{{1.93, 0.77}, -60, false, "Mixture2", "Jar_Mixture", 1, 0.3,

@@ -15,7 +15,11 @@ const MakingKit nail_kit{
                     // The red puddle is drawn full size; the others grow half as much again.
                     [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
     // The cap slides off rather than flipping open.
-    .cap = MakingCap{.open_wait = 0.1, .slides = true, .slide_to = {1.19, -0.206}},
+    .cap = MakingCap{.indicator_y = 2.11,
+                     .indicator_id = "cap_ind",
+                     .open_wait = 0.1,
+                     .slides = true,
+                     .slide_to = {1.19, -0.206}},
     .bowl = {{0, 0.618}, "b2_ind"},
     .next = {true, false, "blushon1", "blushon", nullptr, 11},
     .home = {false, false, "blushon1", nullptr, nullptr, 7},
@@ -77,7 +81,7 @@ TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
              "Water_Bottle", "Base", "Cucumber_Bottle", "Glitter_Bottle", "Steel_Bottle", "Steel_Bottle_Cap",
              "Water_Bottle_Ind", "Base_Ind", "Cucumber_Bottle_Ind", "Glitter_Bottle_Ind", "Steel_Bottle_Ind",
              "Bowl", "Bowl_Ind", "Color_in_Bowl", "Water_in_Bowl", "Base_in_Bowl", "Glitter_in_Bowl",
-             "Steel_in_Bowl", "Mixture", "Mixture2", "Spoon", "Spoon_Ind", "Bar", "Jar", "Jar_Cap",
+             "Steel_in_Bowl", "Mixture", "Mixture2", "Spoon", "Spoon_Ind", "Bar", "Jar", "Jar_Cap", "Cap_Ind",
              "Jar_Mixture", "Next_Button", "Home_Button", "Water_Particle", "Base_Particle",
              "Cucumber_Particle", "Glitter_Particle", "Steel_Particle", "Bowl_Particle",
              "Complete_Particle", "pp1", "pp2", "pp3", "Bg_Sound", "Bottle_Sound", "Water_Sound",

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "making/Blushon_Making.h"
@@ -200,36 +201,78 @@ TEST(MakingGames, OvenDoorTappedTwice) {
     EXPECT_EQ(rig.errors(), 0);
 }
 
+namespace {
+
+// The four games with a colour bar, played up to the bar's arrival.
+struct ColourGame {
+    const char* scene;
+    const char* script;
+    const char* drag_type;
+    double bar_arrives;
+    void (*prepare)(Rig&);
+    const char* first;
+    const char* second;
+    const char* after_colour;  // slid in and offered once the colour has poured
+    double after_arrives;      // seconds from the colour's drop
+};
+
+const ColourGame colour_games[] = {
+    {"Nail_Polish_Making", "Nail_Polish_Script", "Nail_Polish_Drag", 1.7, [](Rig&) {}, "Red", "Blue",
+     "Water_Bottle", 4.1},
+    {"Lipstick_Making", "Lipstick_Making_Script", "Lipstick_Making_Drag", 1.6,
+     [](Rig& r) {
+         r.drag("Glycerine", {0.2, 0});
+         r.wait(4.2);
+         r.drag("Oil_Bottle", {0.2, 0});
+         r.wait(4);
+     },
+     "Purple", "Orange", "Spoon", 4.1},
+    {"Blushon_Making", "Blushon_Making", "Blushon_Making_Drag", 1.7,
+     [](Rig& r) {
+         r.drag("Wax", {0.2, 0});
+         r.wait(4.3);
+         r.tap("Oven_Door");
+         r.wait(0.8);
+         r.drag("Bowl", {2.5, -0.5});
+         r.wait(0.6);
+         r.tap("Oven_Door");
+         r.wait(3.2);
+         r.tap("Oven_Door");
+         r.wait(3);
+         r.drag("Coconut_Oil", {0.2, 0});
+         r.wait(4);
+         r.drag("Oil_Bottle", {0.2, 0});
+         r.wait(4);
+     },
+     "Green", "Pink", "Spoon", 4.5},
+    {"EyeShade_Making", "EyeShade_Making", "EyeShade_Making_Drag", 1.2,
+     [](Rig& r) {
+         r.drag("Powder", {0.2, 0});
+         r.wait(4);
+     },
+     "Red", "Yellow", "Spoon", 4.1},
+};
+
+MakingGame& making_game(Rig& rig, const char* script) {
+    auto* game = dynamic_cast<MakingGame*>(rig.o(script).behaviours().front().get());
+    if (!game) throw std::runtime_error(std::string(script) + " is not a making game");
+    return *game;
+}
+
+// Live drag controllers on the object.
+int controllers(const SceneObject& o) {
+    int n = 0;
+    for (auto& b : o.behaviours())
+        if (!b->removed() && dynamic_cast<IngredientDrag*>(b.get())) ++n;
+    return n;
+}
+
+}  // namespace
+
 // A second colour tapped while the first bottle is still sliding in wins outright: the first
 // goes back off without a controller or a shown indicator, and the choice is the second.
 TEST(MakingGames, ColourChangedDuringItsSlide) {
-    struct Case {
-        const char* scene;
-        const char* script;
-        double bar_arrives;
-        void (*prepare)(Rig&);
-        const char* first;
-        const char* second;
-    };
-    auto nothing = [](Rig&) {};
-    const Case cases[] = {
-        {"Nail_Polish_Making", "Nail_Polish_Script", 1.7, nothing, "Red", "Blue"},
-        {"Lipstick_Making", "Lipstick_Making_Script", 1.6,
-         [](Rig& r) {
-             r.drag("Glycerine", {0.2, 0});
-             r.wait(4.2);
-             r.drag("Oil_Bottle", {0.2, 0});
-             r.wait(4);
-         },
-         "Purple", "Orange"},
-        {"EyeShade_Making", "EyeShade_Making", 1.2,
-         [](Rig& r) {
-             r.drag("Powder", {0.2, 0});
-             r.wait(4);
-         },
-         "Green", "Yellow"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : colour_games) {
         SCOPED_TRACE(c.scene);
         Rig rig(c.scene);
         rig.wait(c.bar_arrives);
@@ -239,9 +282,7 @@ TEST(MakingGames, ColourChangedDuringItsSlide) {
         rig.wait(0.4);  // the first bottle is on its way in
         rig.tap(std::string(c.second) + "_Button");
         rig.wait(1);
-        auto* game = dynamic_cast<MakingGame*>(rig.o(c.script).behaviours().front().get());
-        ASSERT_NE(game, nullptr);
-        EXPECT_EQ(game->color_name, c.second);
+        EXPECT_EQ(making_game(rig, c.script).color_name, c.second);
         EXPECT_NEAR(rig.o(first).local_position().x, -6.16, 1e-6);
         EXPECT_EQ(IngredientDrag::on(rig.o(first)), nullptr);
         EXPECT_FALSE(rig.o(first + "_Ind").sprite()->enabled);
@@ -249,6 +290,56 @@ TEST(MakingGames, ColourChangedDuringItsSlide) {
         EXPECT_NE(IngredientDrag::on(rig.o(second)), nullptr);
         EXPECT_TRUE(rig.o(second + "_Ind").sprite()->enabled);
         EXPECT_EQ(rig.errors(), 0);
+    }
+}
+
+// The first bottle, offered and then replaced by another colour, is grabbed as it slides off
+// and dropped over the bowl, soon or only once the second is offered: it is no longer the
+// child's, so nothing pours; it carries on leaving, the second is offered, pours once, and
+// everything after it has exactly one controller.
+TEST(MakingGames, LeavingBottleIsNotPoured) {
+    for (const auto& c : colour_games) {
+        for (double held : {0.3, 1.0}) {
+            SCOPED_TRACE(std::string(c.scene) + " held " + std::to_string(held));
+            Rig rig(c.scene);
+            rig.wait(c.bar_arrives);
+            c.prepare(rig);
+            std::string first = std::string(c.first) + "_Bottle", second = std::string(c.second) + "_Bottle";
+            rig.tap(std::string(c.first) + "_Button");
+            rig.wait(0.7);
+            ASSERT_EQ(controllers(rig.o(first)), 1);
+            rig.tap(std::string(c.second) + "_Button");
+            rig.press(rig.o(first).hitbox_rect().centre());
+            rig.wait(0.4);
+            rig.move({-0.3, 0.2});
+            rig.wait(held);
+            rig.release();
+            rig.wait(0.5);
+            MakingGame& game = making_game(rig, c.script);
+            EXPECT_NEAR(rig.o(first).local_position().x, -6.16, 1e-6);
+            EXPECT_NEAR(rig.o(first).local_position().y, -1.23, 1e-6);
+            EXPECT_EQ(controllers(rig.o(first)), 0);
+            EXPECT_TRUE(rig.o(first).hitbox());
+            EXPECT_NEAR(rig.o(first).rotation().z, 0, 1e-6);
+            EXPECT_EQ(game.color_name, c.second);
+            EXPECT_NEAR(rig.o("Bar").local_position().x, 4.24, 1e-6);
+
+            EXPECT_NEAR(rig.o(second).local_position().x, -3.31, 1e-6);
+            EXPECT_EQ(controllers(rig.o(second)), 1);
+            EXPECT_TRUE(rig.o(second + "_Ind").sprite()->enabled);
+            EXPECT_TRUE(rig.game().scene().tweens().is_tweening(
+                rig.o(second).get<IngredientDrag>()->table().row(second)->tween_id));
+
+            rig.drag(second, {-0.3, 0.2});
+            EXPECT_EQ(controllers(rig.o(second)), 0);
+            rig.wait(c.after_arrives);
+            EXPECT_EQ(game.color_name, c.second);
+            EXPECT_EQ(controllers(rig.o(c.after_colour)), 1);
+            rig.game().scene().for_each([&](SceneObject& o) {
+                EXPECT_EQ(controllers(o), o.name() == c.after_colour ? 1 : 0) << o.name();
+            });
+            EXPECT_EQ(rig.errors(), 0);
+        }
     }
 }
 

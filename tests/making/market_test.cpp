@@ -228,8 +228,17 @@ TEST_F(Market, CelebrationAndNextButtonComeOnceWhenTheLastListedItemIsBought) {
         EXPECT_EQ(particle_starts("pp1"), 1u);
         EXPECT_EQ(particle_starts("pp2"), 1u);
         EXPECT_EQ(particle_starts("pp3"), 1u);
-        EXPECT_NEAR(obj("Next_Button").local_position().x, -4.01, 1e-6);
+        EXPECT_NEAR(obj("Next_Button").local_position().x, -0.98, 1e-6);
         EXPECT_NEAR(obj("Next_Button").local_position().y, 1.32, 1e-6);
+        // It covers neither the board nor any ticked entry of the list.
+        Rect next = obj("Next_Button").sprite_bounds();
+        EXPECT_FALSE(next.overlaps(obj("List_Board").sprite_bounds()));
+        for (std::size_t i = 0; i < obj(k.list).child_count(); ++i) {
+            SceneObject& entry = *obj(k.list).child(i);
+            EXPECT_FALSE(next.overlaps(entry.sprite_bounds())) << entry.name();
+            for (std::size_t j = 0; j < entry.child_count(); ++j)
+                EXPECT_FALSE(next.overlaps(entry.child(j)->sprite_bounds())) << entry.child(j)->name();
+        }
         // Shopping goes on: decoys and bought items can still be tapped, no second celebration.
         for (std::size_t i = 0; i < rack.child_count(); ++i) tap(k.rack + "/" + rack.child(i)->name());
         wait(0.5);
