@@ -5,6 +5,7 @@
 #include "kitchen/FishManager.h"
 #include "kitchen/GetName.h"
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/input/locked.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -46,27 +47,27 @@ void BurgerLockManager::hide_open_padlocks() {
 
 void BurgerLockManager::open_stations(bool from_buy) {
     const std::string& scene = scenes().current_name();
-    std::string suffix;
-    if (scene == "DonutKitchen") suffix = "-donut";
-    else if (scene == "FishKitchen") suffix = "-fish";
-    else if (scene == "PizzaKitchen" && from_buy) return pour_bought_glasses();  // the pizza kitchen pours at its start
-    else if (scene != "Burger") return;
+    const KitchenPadlocks* padlocks = padlocks_of(scene);
+    if (!padlocks) return;
     for (int n = 3; n <= 6; ++n) {
-        const std::string key = "Plate" + std::to_string(n) + "Lock" + suffix;
+        const std::string plate = "Plate" + std::to_string(n);
+        if (!sells(*padlocks, plate)) continue;
+        const std::string key = padlock_key(*padlocks, plate);
         if (settings().get_int(key) != 1) continue;
         if (SceneObject* padlock = find("Lock").child_named(key)) padlock->set_local_scale({0, 0, 0});
         const double size = scene == "FishKitchen" && n <= 4 ? 0.9 : 0.8;
-        find("Plate" + std::to_string(n)).set_local_scale({size, size, size});
+        find(plate).set_local_scale({size, size, size});
     }
-    if (scene == "FishKitchen") pour_bought_glasses();
+    // The pizza kitchen pours its taps at its own start, so here only once bought.
+    if (scene == "FishKitchen" || (scene == "PizzaKitchen" && from_buy)) pour_bought_glasses(*padlocks);
 }
 
-void BurgerLockManager::pour_bought_glasses() {
+void BurgerLockManager::pour_bought_glasses(const KitchenPadlocks& padlocks) {
     // The fish and pizza kitchens' drink taps pour through their own machine into the tap's
     // own glass ("Glass2"), at the start and as soon as it is bought.
     FishManager* machine = scene_single<FishManager>(*this, "FishManager");
     for (int n = 2; n <= 3; ++n) {
-        const std::string key = "Drink" + std::to_string(n) + "Lock-fish";
+        const std::string key = padlock_key(padlocks, "Drink" + std::to_string(n));
         if (settings().get_int(key) != 1) continue;
         if (SceneObject* padlock = find("Lock").child_named(key)) padlock->set_local_scale({0, 0, 0});
         SceneObject& glass = find("Glass" + std::to_string(n));

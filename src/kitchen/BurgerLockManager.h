@@ -5,6 +5,8 @@
 #include "platform/content/registry.h"
 #include "platform/scene/behaviour.h"
 
+struct KitchenPadlocks;
+
 /// The padlocks over a kitchen's extra stations. Every child of "Lock" is a padlock named as
 /// its stored key; its child 0 is the buy pop-up, named by its price. Buying is permanent.
 class BurgerLockManager : public tinsel::Behaviour {
@@ -20,7 +22,7 @@ public:
 private:
     /// Plates (and fish drinks) whose keys read 1 come out from under their padlocks.
     void open_stations(bool from_buy);
-    void pour_bought_glasses();
+    void pour_bought_glasses(const KitchenPadlocks& padlocks);
     void hide_open_padlocks();
     /// The price of padlock `name` (its pop-up's name), or nothing when the scene breaks it.
     std::optional<int> price_of(const std::string& name);

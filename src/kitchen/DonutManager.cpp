@@ -1,6 +1,7 @@
 #include "kitchen/DonutManager.h"
 
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/scene/playback.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
@@ -19,7 +20,8 @@ TINSEL_BEHAVIOUR(DonutManager, t) {
 }
 
 namespace {
-const char* const lock_suffix = "-donut";
+const KitchenPadlocks& padlocks = kitchen_padlocks("DonutKitchen");
+const std::string lock_suffix = padlocks.suffix;
 // One icing first, then sprinkles and coconut in either order, each once.
 const IngredientRule chocolate{'k', {"bm"}, {}, 0, "s_sause"};
 const IngredientRule pink{'p', {"bm"}, {}, 0, "s_sause"};
@@ -28,9 +30,7 @@ const IngredientRule coconut{'c', {"bmk", "bmp", "bmpt", "bmkt"}, {}, 0, nullptr
 }  // namespace
 
 void DonutManager::start() {
-    for (const char* key : {"Grill3Lock-donut", "Grill4Lock-donut", "Plate3Lock-donut", "Plate4Lock-donut",
-                            "Plate5Lock-donut", "Plate6Lock-donut"})
-        settings().set_int(key, 1);
+    open_start_stations(settings(), padlocks);
     invoke_repeating("DrinkManager", 1, 3, [this] { DrinkManager(); });
 }
 
@@ -54,7 +54,7 @@ StepScript DonutManager::PrepareDrink() {
     const auto& holders = find("Drink").children();
     for (std::size_t i = 0; i < holders.size() && !drink; ++i) {
         // Holders after the first wait behind their padlocks ("Drink2Lock-donut").
-        if (i > 0 && settings().get_int("Drink" + std::to_string(i + 1) + "Lock" + lock_suffix) != 1) continue;
+        if (i > 0 && settings().get_int(lock_key("Drink", static_cast<int>(i), lock_suffix)) != 1) continue;
         SceneObject* d = holders[i]->child(0);
         if (d && d->local_scale().x < 1) drink = d;
     }

@@ -2,6 +2,7 @@
 
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
@@ -24,8 +25,8 @@ TINSEL_BEHAVIOUR(FastFoodManager, t) {
 }
 
 namespace {
-// The burger kitchen's grills, plates and trays carry no suffix on their lock keys.
-const char* const lock_suffix = "";
+const KitchenPadlocks& padlocks = kitchen_padlocks("Burger");
+const std::string lock_suffix = padlocks.suffix;
 const TrayRules chips_trays{lock_suffix, false};
 
 // Toppings go on any burger (or bun) that lacks them, never on a hot dog or a chicken piece.
@@ -46,9 +47,7 @@ bool has_pieces(Behaviour& b, const std::vector<AssetRef>& pieces, const char* f
 
 void FastFoodManager::start() {
     set_text(*this, find("TextCoin"), std::to_string(settings().get_int("coin")));
-    for (const char* key : {"Grill3Lock", "Grill4Lock", "Grill5Lock", "Grill6Lock", "Plate3Lock", "Plate4Lock",
-                            "Plate5Lock", "Plate6Lock", "Chips2Lock", "Chips3Lock"})
-        settings().set_int(key, 1);
+    open_start_stations(settings(), padlocks);
 }
 
 void FastFoodManager::ChickenBtn() {

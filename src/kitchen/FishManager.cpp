@@ -1,6 +1,7 @@
 #include "kitchen/FishManager.h"
 
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
@@ -8,7 +9,8 @@
 using namespace tinsel;
 
 namespace {
-const char* const lock_suffix = "-fish";
+const KitchenPadlocks& padlocks = kitchen_padlocks("FishKitchen");
+const std::string lock_suffix = padlocks.suffix;
 // Any visible item takes each once, in any order.
 const IngredientRule chilli{'c', {}, {}, 0.1, nullptr};
 const IngredientRule spinach{'g', {}, {}, 0.1, nullptr};
@@ -24,11 +26,7 @@ TINSEL_BEHAVIOUR(FishManager, t) { describe_fish_kitchen(t); }
 FishManager::FishManager() : FishManager(fish_rules) {}
 
 void FishManager::start() {
-    if (rules_->opens_stations) {
-        for (const char* station : {"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4", "Plate5", "Plate6",
-                                    "Chips2", "Chips3", "Drink2", "Drink3"})
-            settings().set_int(std::string(station) + "Lock" + lock_suffix, 1);
-    }
+    if (rules_->opens_stations) open_start_stations(settings(), padlocks);
     PlaceHolderManager* c = counter();
     SceneObject* first_grill = c && !c->Grill.empty() ? c->Grill[0].get() : nullptr;
     if (!rules_->shows_pieces && first_grill && first_grill->sprite()) {

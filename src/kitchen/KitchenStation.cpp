@@ -5,6 +5,7 @@
 
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/scene/playback.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"

@@ -2,6 +2,7 @@
 
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/tween/tweens.h"
 
@@ -9,7 +10,7 @@ using namespace tinsel;
 
 namespace {
 // Opens no padlock itself; its glasses hop when full and tap 3 pours the third kind.
-const FishKitchenRules pizza_rules{false, false, {"-fish", 2, true, true}};
+const FishKitchenRules pizza_rules{false, false, {kitchen_padlocks("PizzaKitchen").suffix, 2, true, true}};
 }  // namespace
 
 TINSEL_BEHAVIOUR(PizzaManager, t) {

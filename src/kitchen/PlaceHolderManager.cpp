@@ -9,6 +9,7 @@
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/kitchen_levels.h"
 #include "kitchen/kitchen_ops.h"
+#include "kitchen/padlocks.h"
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene_manager.h"
@@ -80,8 +81,9 @@ void PlaceHolderManager::choose_level(int n) const {
 }
 
 void PlaceHolderManager::start() {
-    settings().set_int("Drink2Lock", 1);
-    settings().set_int("Drink3Lock", 1);
+    // Whichever kitchen it serves, the counter opens the burger kitchen's taps (only those:
+    // the pizza kitchen's plates read the burger kitchen's keys).
+    for (const char* tap : {"Drink2", "Drink3"}) settings().set_int(padlock_key(kitchen_padlocks("Burger"), tap), 1);
     Christmas_GameManager::Instance().TargetMoney = 0;
     const int hearts = customers() ? customers()->TargetHeart : 0;
     set_text(*this, find("TargetCoin"), std::to_string(hearts) + "/" + std::to_string(CustomerCounter / 2));
@@ -114,10 +116,9 @@ bool PlaceHolderManager::slot_pending(const SceneObject& slot) const {
 }
 
 std::string PlaceHolderManager::plate_suffix() const {
-    const std::string& scene = scenes().current_name();
-    if (scene == "DonutKitchen") return "-donut";
-    if (scene == "FishKitchen") return "-fish";
-    return "";
+    // A kitchen with no plates for sale reads the unsuffixed keys.
+    const KitchenPadlocks* padlocks = padlocks_of(scenes().current_name());
+    return padlocks && sells_plates(*padlocks) ? padlocks->suffix : "";
 }
 
 // ---- a cooked piece onto a plate --------------------------------------------------------------
@@ -165,7 +166,8 @@ void PlaceHolderManager::HalfCookedItem() {
     }
 
     const std::string suffix = plate_suffix();
-    const bool lock_scene = scene == "Burger" || scene == "DonutKitchen" || scene == "FishKitchen";
+    const KitchenPadlocks* padlocks = padlocks_of(scene);
+    const bool lock_scene = padlocks && sells_plates(*padlocks);
     for (std::size_t i = 0; i < Plate.size(); ++i) {
         SceneObject* plate = Plate[i].get();
         SceneObject* item = plate ? plate->child(0) : nullptr;
@@ -322,7 +324,7 @@ StepScript PlaceHolderManager::ResetGlasses(ObjectHandle go, GlassPour pour) {
 }
 
 StepScript PlaceHolderManager::FillGlass(int k, GlassPour pour) {
-    if (k > 1 && settings().get_int("Drink" + std::to_string(k) + "Lock" + pour.lock_suffix) != 1) co_return;
+    if (k > 1 && settings().get_int(lock_key("Drink", k - 1, pour.lock_suffix)) != 1) co_return;
     DrinkManager* drinks = scene_single<DrinkManager>(*this, "DrinkManager");
     if (!drinks || k > static_cast<int>(Drink.size())) co_return;
     SceneObject* machine = drinks->DrinkMachine.get();

@@ -68,14 +68,6 @@ StepScript JellyAffect(ObjectHandle go) {
 
 void wobble(Behaviour& b, SceneObject& o) { b.start_script(JellyAffect(o.handle())); }
 
-std::string lock_key(const std::string& prefix, int i, const std::string& suffix) {
-    return prefix + std::to_string(i + 1) + "Lock" + suffix;
-}
-
-bool station_open(Behaviour& b, const std::string& prefix, int i, const std::string& suffix) {
-    return i < 2 || b.settings().get_int(lock_key(prefix, i, suffix)) == 1;
-}
-
 void set_text(Behaviour& b, SceneObject& o, const std::string& text) {
     if (Label* l = o.label()) l->text = text;
     else b.log().error_once("kitchen|label|" + o.name(), "\"" + o.name() + "\" has no label");

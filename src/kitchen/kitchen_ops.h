@@ -36,11 +36,6 @@ tinsel::Vec3 land(tinsel::Behaviour& b, tinsel::SceneObject& o);
 void wobble(tinsel::Behaviour& b, tinsel::SceneObject& o);
 tinsel::StepScript JellyAffect(tinsel::ObjectHandle go);
 
-/// Station i (0-based) is usable: the first two always, later ones while the stored key
-/// prefix + (i + 1) + suffix ("Plate3Lock-donut") reads 1.
-bool station_open(tinsel::Behaviour& b, const std::string& prefix, int i, const std::string& suffix);
-std::string lock_key(const std::string& prefix, int i, const std::string& suffix);
-
 /// The fill fraction of a bar (an overlay image or a world sprite); nullptr when it has neither.
 double* sprite_fill(tinsel::SceneObject& o);
 /// The fill fraction of a timer (its child 0's child 1); nullptr when the timer has no fill bar.
