@@ -23,6 +23,7 @@ const MakingKit blushon_kit{
     .bowl = {{0, 0.69}, "bowl_ind"},
     .next = {true, true, "eyelash1", "eyeshade", nullptr, 11},
     .home = {false, false, "eyelash1", nullptr, nullptr, 7},
+    .buttons = {{"red_btn", "purple_btn", "blue_btn", "green_btn", "pink_btn"}, "jar_cap_btn"},
 };
 
 // The melted wax blends into the second mixture with the first.
@@ -74,19 +75,11 @@ TINSEL_BEHAVIOUR(Blushon_Making, t) {
     t.handler("oven_door_btn1", &S::oven_door_btn1);
     t.handler("oven_door_btn2", &S::oven_door_btn2);
     t.handler("oven_door_btn3", &S::oven_door_btn3);
-    t.handler("red_btn", &S::red_btn);
-    t.handler("purple_btn", &S::purple_btn);
-    t.handler("blue_btn", &S::blue_btn);
-    t.handler("green_btn", &S::green_btn);
-    t.handler("pink_btn", &S::pink_btn);
-    t.handler("jar_cap_btn", &S::jar_cap_btn);
-    t.handler("next_btn", &S::next_btn);
-    t.handler("home_btn", &S::home_btn);
+    describe_making_buttons(t, blushon_kit.buttons);
     t.handler("wax_drag", &S::wax_drag);
     t.handler("bowl_drag", &S::bowl_drag);
     t.handler("coconut_oil_drag", &S::coconut_oil_drag);
     t.handler("oil_bottle_drag", &S::oil_bottle_drag);
-    t.handler("red_bottle_drag", static_cast<void (S::*)(std::string)>(&S::red_bottle_drag));
     t.handler("bowl_drag2", &S::bowl_drag2);
     t.needs({"Wax", "Wax_Ind", "Coconut_Oil", "Coconut_Oil_Ind", "Oil_Bottle", "Oil_Bottle_Ind",
              "Red_Bottle", "Purple_Bottle", "Blue_Bottle", "Green_Bottle", "Pink_Bottle",
@@ -253,12 +246,6 @@ StepScript Blushon_Making::take_out() {
 void Blushon_Making::coconut_oil_drag() { pour(coconut_pour); }
 void Blushon_Making::oil_bottle_drag() { pour(oil_pour); }
 
-void Blushon_Making::red_btn() { choose_colour(0); }
-void Blushon_Making::purple_btn() { choose_colour(1); }
-void Blushon_Making::blue_btn() { choose_colour(2); }
-void Blushon_Making::green_btn() { choose_colour(3); }
-void Blushon_Making::pink_btn() { choose_colour(4); }
-
 void Blushon_Making::colour_poured() { start_script(bring_in({"Spoon", {0.35, -0.71}, Ease::OutBounce})); }
 
 void Blushon_Making::arrived(const std::string& object) {
@@ -271,8 +258,6 @@ void Blushon_Making::update() {
 
 // ---- jar -----------------------------------------------------------------------------------
 
-void Blushon_Making::jar_cap_btn() { open_cap(); }
-
 void Blushon_Making::cap_opened() {
     // The oven drop took the bowl's hit box; it needs one again to be picked up.
     SceneObject& bowl = find("Bowl");
@@ -284,6 +269,3 @@ void Blushon_Making::cap_opened() {
 }
 
 void Blushon_Making::bowl_drag2() { fill_jar(jar_fill_table); }
-
-void Blushon_Making::next_btn() { leave(blushon_kit.next); }
-void Blushon_Making::home_btn() { leave(blushon_kit.home); }

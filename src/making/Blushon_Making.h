@@ -23,17 +23,11 @@ public:
     void start() override;
     void update() override;
 
+    // The colour, cap, next and home buttons are MakingGame's, under the kit's names.
+
     void oven_door_btn1();
     void oven_door_btn2();
     void oven_door_btn3();
-    void red_btn();
-    void purple_btn();
-    void blue_btn();
-    void green_btn();
-    void pink_btn();
-    void jar_cap_btn();
-    void next_btn();
-    void home_btn();
 
     void wax_drag();
     void bowl_drag();

@@ -17,6 +17,7 @@ const MakingKit eyeshade_kit{
     // Back through the makeover loading screen, which routes these keys.
     .next = {false, false, nullptr, nullptr, "selection", 2},
     .home = {false, false, nullptr, nullptr, "home", 2},
+    .buttons = {{"red_btn", "pink_btn", "blue_btn", "green_btn", "yellow_btn"}, "jar_cap_btn"},
 };
 
 // Clear at 80, done at 100, no blend; the spoon's hint is left as it is at the end.
@@ -52,16 +53,8 @@ TINSEL_BEHAVIOUR(EyeShade_Making, t) {
     t.field("color_name", static_cast<std::string S::*>(&S::color_name));
     t.field("obj", &S::obj);
     t.field("threshold", &S::threshold);
-    t.handler("red_btn", &S::red_btn);
-    t.handler("pink_btn", &S::pink_btn);
-    t.handler("blue_btn", &S::blue_btn);
-    t.handler("green_btn", &S::green_btn);
-    t.handler("yellow_btn", &S::yellow_btn);
-    t.handler("jar_cap_btn", &S::jar_cap_btn);
-    t.handler("next_btn", &S::next_btn);
-    t.handler("home_btn", &S::home_btn);
+    describe_making_buttons(t, eyeshade_kit.buttons);
     t.handler("powder_drag", &S::powder_drag);
-    t.handler("red_bottle_drag", static_cast<void (S::*)(std::string)>(&S::red_bottle_drag));
     t.handler("bowl_drag", &S::bowl_drag);
     t.needs({"Powder", "Powder_Ind", "Red_Bottle", "Pink_Bottle", "Blue_Bottle", "Green_Bottle", "Yellow_Bottle",
              "Red_Bottle_Ind", "Pink_Bottle_Ind", "Blue_Bottle_Ind", "Green_Bottle_Ind", "Yellow_Bottle_Ind",
@@ -74,12 +67,6 @@ TINSEL_BEHAVIOUR(EyeShade_Making, t) {
 
 void EyeShade_Making::powder_drag() { pour(powder); }
 
-void EyeShade_Making::red_btn() { choose_colour(0); }
-void EyeShade_Making::pink_btn() { choose_colour(1); }
-void EyeShade_Making::blue_btn() { choose_colour(2); }
-void EyeShade_Making::green_btn() { choose_colour(3); }
-void EyeShade_Making::yellow_btn() { choose_colour(4); }
-
 // Any lower and the spoon's head shows under the bowl.
 void EyeShade_Making::colour_poured() { start_script(bring_in({"Spoon", {0.36, -0.68}, Ease::OutBounce})); }
 
@@ -91,9 +78,4 @@ void EyeShade_Making::update() {
     if (stir(stirring_)) start_script(clear_for_jar({"EyeShade_Jar", {3.06, -1.44}}));
 }
 
-void EyeShade_Making::jar_cap_btn() { open_cap(); }
-
 void EyeShade_Making::bowl_drag() { fill_jar(case_fill); }
-
-void EyeShade_Making::next_btn() { leave(eyeshade_kit.next); }
-void EyeShade_Making::home_btn() { leave(eyeshade_kit.home); }

@@ -18,14 +18,7 @@ public:
 
     void update() override;
 
-    void red_btn();
-    void pink_btn();
-    void blue_btn();
-    void green_btn();
-    void yellow_btn();
-    void jar_cap_btn();
-    void next_btn();
-    void home_btn();
+    // The colour, cap, next and home buttons are MakingGame's, under the kit's names.
 
     void powder_drag();
     void bowl_drag();

@@ -25,6 +25,7 @@ const MakingKit lipstick_kit{
     .bowl = {{0, 0.5}, "bw_ind"},
     .next = {true, false, "mascara1", "mascara", nullptr, 11},
     .home = {true, false, "mascara1", nullptr, nullptr, 7},
+    .buttons = {{"red_btn", "purple_btn", "blue_btn", "green_btn", "orange_btn"}, "cap_btn"},
 };
 
 MakingFrame frame(const char* suffix) {
@@ -85,17 +86,9 @@ TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
     t.field("obj", &S::obj);
     t.field("threshold", &S::threshold);
     t.field("color_name", static_cast<std::string S::*>(&S::color_name));
-    t.handler("red_btn", &S::red_btn);
-    t.handler("purple_btn", &S::purple_btn);
-    t.handler("blue_btn", &S::blue_btn);
-    t.handler("green_btn", &S::green_btn);
-    t.handler("orange_btn", &S::orange_btn);
-    t.handler("cap_btn", &S::cap_btn);
-    t.handler("next_btn", &S::next_btn);
-    t.handler("home_btn", &S::home_btn);
+    describe_making_buttons(t, lipstick_kit.buttons);
     t.handler("glycerine_drag", &S::glycerine_drag);
     t.handler("oil_bottle_drag", &S::oil_bottle_drag);
-    t.handler("red_bottle_drag", static_cast<void (S::*)(std::string)>(&S::red_bottle_drag));
     t.handler("bowl_drag", &S::bowl_drag);
     t.needs({"Glycerine", "Glycerine_Ind", "Oil_Bottle", "Oil_Bottle_Ind",
              "Red_Bottle", "Purple_Bottle", "Blue_Bottle", "Green_Bottle", "Orange_Bottle",
@@ -110,12 +103,6 @@ TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
 void Lipstick_Making_Script::glycerine_drag() { pour(glycerine_pour); }
 void Lipstick_Making_Script::oil_bottle_drag() { pour(oil_pour); }
 
-void Lipstick_Making_Script::red_btn() { choose_colour(0); }
-void Lipstick_Making_Script::purple_btn() { choose_colour(1); }
-void Lipstick_Making_Script::blue_btn() { choose_colour(2); }
-void Lipstick_Making_Script::green_btn() { choose_colour(3); }
-void Lipstick_Making_Script::orange_btn() { choose_colour(4); }
-
 void Lipstick_Making_Script::colour_poured() { start_script(bring_in({"Spoon", {0.09, -0.88}, Ease::OutBounce})); }
 
 void Lipstick_Making_Script::arrived(const std::string& object) {
@@ -126,9 +113,4 @@ void Lipstick_Making_Script::update() {
     if (stir(stirring_)) start_script(clear_for_jar(lipstick_clear));
 }
 
-void Lipstick_Making_Script::cap_btn() { open_cap(); }
-
 void Lipstick_Making_Script::bowl_drag() { fill_jar(case_fill); }
-
-void Lipstick_Making_Script::next_btn() { leave(lipstick_kit.next); }
-void Lipstick_Making_Script::home_btn() { leave(lipstick_kit.home); }

@@ -17,14 +17,7 @@ public:
 
     void update() override;
 
-    void red_btn();
-    void purple_btn();
-    void blue_btn();
-    void green_btn();
-    void orange_btn();
-    void cap_btn();
-    void next_btn();
-    void home_btn();
+    // The colour, cap, next and home buttons are MakingGame's, under the kit's names.
 
     void glycerine_drag();
     void oil_bottle_drag();

@@ -1,7 +1,9 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "making/IngredientDragTable.h"
@@ -163,6 +165,13 @@ struct MakingCap {
     tinsel::Ease ease = tinsel::default_ease;
 };
 
+/// The handler names a game's scene binds to its buttons. They are the scene files' contract,
+/// spelled as the scenes have them.
+struct MakingButtons {
+    std::vector<const char*> colours;  ///< the colour bar's buttons, in the drag table's bottle order
+    const char* cap = nullptr;         ///< the cap button; none when the game has no cap
+};
+
 struct MakingKit {
     const IngredientDragTable& drag;
     MakingIntro intro;
@@ -170,6 +179,7 @@ struct MakingKit {
     std::optional<MakingCap> cap;  ///< none: the bowl is offered as soon as the jar is in
     MakingBowlOffer bowl;
     MakingWay next, home;
+    MakingButtons buttons;
 };
 
 class MakingGame : public tinsel::Behaviour {
@@ -188,6 +198,14 @@ public:
 
     /// Colour bottle dropped on the bowl (every bottle of the bar calls this).
     void red_bottle_drag(std::string bottle);
+
+    // The buttons every game has, registered under the kit's names by `describe_making_buttons`.
+    template <std::size_t Colour>
+    void colour_btn() { choose_colour(static_cast<int>(Colour)); }
+    void cap_btn() { open_cap(); }
+    void next_btn() { leave(kit_.next); }
+    void home_btn() { leave(kit_.home); }
+    static constexpr std::size_t max_colours = 5;
 
     /// One stroke test: horizontal travel of more than `threshold` since `lastPos` counts.
     static bool count_stroke(const tinsel::SceneObject& spoon, tinsel::Vec3& lastPos, double threshold, int& count);
@@ -263,3 +281,28 @@ private:
     int choice_ = 0;  ///< the latest colour tap; an earlier one still sliding in gives way
     int chosen_ = -1; ///< the colour of that tap, in button order; the only bottle that pours
 };
+
+namespace making_detail {
+template <class T, std::size_t... C>
+void describe_colour_buttons(tinsel::BehaviourTable<T>& t, const std::vector<const char*>& names,
+                             std::index_sequence<C...>) {
+    ((C < names.size() ? (void)t.handler(names[C], static_cast<void (T::*)()>(&MakingGame::colour_btn<C>))
+                       : void()),
+     ...);
+}
+}  // namespace making_detail
+
+/// Registers game `T`'s shared button handlers under the names in `buttons`: each colour button
+/// chooses its bottle, the bar's bottles pour through "red_bottle_drag", the cap button opens the
+/// cap, and "next_btn" and "home_btn" leave by the kit's two ways.
+template <class T>
+void describe_making_buttons(tinsel::BehaviourTable<T>& t, const MakingButtons& buttons) {
+    if (buttons.colours.size() > MakingGame::max_colours)
+        throw std::logic_error("a making game's colour bar has at most 5 buttons");
+    making_detail::describe_colour_buttons(t, buttons.colours, std::make_index_sequence<MakingGame::max_colours>{});
+    if (!buttons.colours.empty())
+        t.handler("red_bottle_drag", static_cast<void (T::*)(std::string)>(&MakingGame::red_bottle_drag));
+    if (buttons.cap) t.handler(buttons.cap, static_cast<void (T::*)()>(&MakingGame::cap_btn));
+    t.handler("next_btn", static_cast<void (T::*)()>(&MakingGame::next_btn));
+    t.handler("home_btn", static_cast<void (T::*)()>(&MakingGame::home_btn));
+}

@@ -23,6 +23,7 @@ const MakingKit mascara_kit{
     .bowl = {{0, 0.618}, "b3_ind"},
     .next = {true, false, "nailpaint1", "nails", nullptr, 11},
     .home = {false, false, "nailpaint1", nullptr, nullptr, 7},
+    .buttons = {},
 };
 
 // A mixture frame that is the same whatever the colour.
@@ -99,8 +100,7 @@ TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
     t.field("obj", &S::obj);
     t.field("obj2", &S::obj2);
     t.field("threshold", &S::threshold);
-    t.handler("next_btn", &S::next_btn);
-    t.handler("home_btn", &S::home_btn);
+    describe_making_buttons(t, mascara_kit.buttons);
     t.handler("coconut_oil_drag", &S::coconut_oil_drag);
     t.handler("butter_drag", &S::butter_drag);
     t.handler("wax_drag", &S::wax_drag);
@@ -157,6 +157,3 @@ StepScript Mascara_Making_Script::after_first_stirring() {
 }
 
 void Mascara_Making_Script::bowl_drag_work() { fill_jar(jar_fill_table); }
-
-void Mascara_Making_Script::next_btn() { leave(mascara_kit.next); }
-void Mascara_Making_Script::home_btn() { leave(mascara_kit.home); }

@@ -22,8 +22,7 @@ public:
 
     void update() override;
 
-    void next_btn();
-    void home_btn();
+    // The next and home buttons are MakingGame's.
 
     void coconut_oil_drag();
     void butter_drag();

@@ -23,6 +23,7 @@ const MakingKit nail_kit{
     .bowl = {{0, 0.618}, "b2_ind"},
     .next = {true, false, "blushon1", "blushon", nullptr, 11},
     .home = {false, false, "blushon1", nullptr, nullptr, 7},
+    .buttons = {{"red_btn", "purple_btn", "blue_btn", "green_btn", "pink_btn"}, "jar_cap_btn"},
 };
 
 // The spoon's hint is not shown on its arrival.
@@ -61,15 +62,7 @@ TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
     t.field("color_name", static_cast<std::string Nail_Polish_Script::*>(&Nail_Polish_Script::color_name));
     t.field("obj", &Nail_Polish_Script::obj);
     t.field("threshold", &Nail_Polish_Script::threshold);
-    t.handler("red_btn", &Nail_Polish_Script::red_btn);
-    t.handler("purple_btn", &Nail_Polish_Script::purple_btn);
-    t.handler("blue_btn", &Nail_Polish_Script::blue_btn);
-    t.handler("green_btn", &Nail_Polish_Script::green_btn);
-    t.handler("pink_btn", &Nail_Polish_Script::pink_btn);
-    t.handler("jar_cap_btn", &Nail_Polish_Script::jar_cap_btn);
-    t.handler("next_btn", &Nail_Polish_Script::next_btn);
-    t.handler("home_btn", &Nail_Polish_Script::home_btn);
-    t.handler("red_bottle_drag", static_cast<void (Nail_Polish_Script::*)(std::string)>(&Nail_Polish_Script::red_bottle_drag));
+    describe_making_buttons(t, nail_kit.buttons);
     t.handler("water_bottle_drag", &Nail_Polish_Script::water_bottle_drag);
     t.handler("base_drag", &Nail_Polish_Script::base_drag);
     t.handler("cucumber_drag", &Nail_Polish_Script::cucumber_drag);
@@ -90,12 +83,6 @@ TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
 }
 
 // ---- colour choice and pours ---------------------------------------------------------------
-
-void Nail_Polish_Script::red_btn() { choose_colour(0); }
-void Nail_Polish_Script::purple_btn() { choose_colour(1); }
-void Nail_Polish_Script::blue_btn() { choose_colour(2); }
-void Nail_Polish_Script::green_btn() { choose_colour(3); }
-void Nail_Polish_Script::pink_btn() { choose_colour(4); }
 
 void Nail_Polish_Script::colour_poured() {
     start_script(bring_in({"Water_Bottle", {3.5, -0.77}, Ease::OutBack, "Water_Bottle_Ind", {0, 0.59}, false, "wb_ind"}));
@@ -118,11 +105,4 @@ void Nail_Polish_Script::update() {
 
 // ---- jar -----------------------------------------------------------------------------------
 
-void Nail_Polish_Script::jar_cap_btn() { open_cap(); }
-
 void Nail_Polish_Script::bowl_drag_work() { fill_jar(nail_jar); }
-
-// ---- leaving -------------------------------------------------------------------------------
-
-void Nail_Polish_Script::next_btn() { leave(nail_kit.next); }
-void Nail_Polish_Script::home_btn() { leave(nail_kit.home); }

@@ -18,15 +18,7 @@ public:
 
     void update() override;
 
-    // Buttons.
-    void red_btn();
-    void purple_btn();
-    void blue_btn();
-    void green_btn();
-    void pink_btn();
-    void jar_cap_btn();
-    void next_btn();
-    void home_btn();
+    // The colour, cap, next and home buttons are MakingGame's, under the kit's names.
 
     // Counted drops (called by the drag controller); red_bottle_drag is MakingGame's.
     void water_bottle_drag();

@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "making/Blushon_Making_Drag.h"
-#include "making/EyeShade_Making_Drag.h"
-#include "making/Lipstick_Making_Drag.h"
-#include "making/Mascara_Making_Drag.h"
-#include "making/Nail_Polish_Drag.h"
+#include "making/making_drags.h"
 #include "making_fixture.h"
 #include "pointer_rig.h"
 #include "platform/content/registry.h"
