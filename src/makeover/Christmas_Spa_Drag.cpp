@@ -37,12 +37,7 @@ constexpr FaceRect face_rects[] = {
 };
 
 // Resting hit boxes and working sounds, restored at release.
-struct Resting {
-    const char* tool;
-    Vec2 centre, size;
-    const char* sound;
-};
-constexpr Resting resting[] = {
+constexpr SpaResting resting[] = {
     {"Soap", {0, 0}, {1.25, 0.86}, "Soap_Sound"},
     {"Shower", {-4.17232, 0.875792}, {1.739187, 1.578415}, "Shower_Sound"},
     {"Cloth", {0, 0}, {1.15, 1.82}, "Towel_Sound"},
@@ -54,6 +49,12 @@ constexpr Resting resting[] = {
 void Christmas_Spa_Drag::awake() {
     Makeover_Drag::awake();
     if (auto* a = scene().find_behaviour<Animation_Script>()) animation_object_ = a->object().handle();
+}
+
+const SpaResting* spa_resting(std::string_view tool) {
+    for (const SpaResting& r : resting)
+        if (tool == r.tool) return &r;
+    return nullptr;
 }
 
 Christmas_Spa_Script* Christmas_Spa_Drag::spa() const { return dynamic_cast<Christmas_Spa_Script*>(script()); }
@@ -140,10 +141,9 @@ void Christmas_Spa_Drag::place_cucumber(SceneObject& target, double x, double y)
 void Christmas_Spa_Drag::released() {
     SceneObject& tool = object();
     const std::string& n = tool.name();
-    for (const Resting& r : resting) {
-        if (n != r.tool) continue;
-        set_box(r.centre, r.size);
-        stop_sound(named(r.sound));
+    if (const SpaResting* r = spa_resting(n)) {
+        set_box(r->centre, r->size);
+        stop_sound(named(r->sound));
         if (n == "Shower")
             for (const char* p : {"Shower_Particle1", "Shower_Particle2"}) stop_particles(named(p));
     }

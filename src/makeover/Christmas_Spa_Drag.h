@@ -1,6 +1,17 @@
 #pragma once
+#include <string_view>
+
 #include "makeover/Makeover_Drag.h"
 #include "platform/content/registry.h"
+
+/// A tool's resting hit box (its box while it is not held) and its working sound.
+struct SpaResting {
+    const char* tool;
+    tinsel::Vec2 centre, size;
+    const char* sound;
+};
+/// The row of `tool`; nullptr for a tool without one.
+const SpaResting* spa_resting(std::string_view tool);
 
 class Christmas_Spa_Script;
 class Animation_Script;

@@ -155,9 +155,11 @@ void Christmas_Spa_Script::shower_btn() {
     else if (s == 1) arm_for_touching(2);
     else arm_for_touching(2, "mask2");
     attach_drag("Shower");
+    // Brought in with the box it is given back at each release.
+    const SpaResting& rest = *spa_resting("Shower");
     HitBox& box = *named("Shower").hitbox();
-    box.centre = {-4.17232, 0.875792};
-    box.size = {1.739187, 1.578415};
+    box.centre = rest.centre;
+    box.size = rest.size;
 }
 
 void Christmas_Spa_Script::cloth_btn() {
