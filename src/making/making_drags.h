@@ -1,30 +1,16 @@
 #pragma once
 #include "making/IngredientDrag.h"
 
-// Each making game's drag controller: the shared one over the game's table, under the type name
-// its scene file binds.
-
-class Nail_Polish_Drag : public IngredientDrag {
+/// A making game's drag controller: the shared one over the game's table.
+template <const IngredientDragTable& (*Table)()>
+class MakingDrag : public IngredientDrag {
 public:
-    Nail_Polish_Drag() : IngredientDrag(nail_polish_drag_table()) {}
+    MakingDrag() : IngredientDrag(Table()) {}
 };
 
-class Lipstick_Making_Drag : public IngredientDrag {
-public:
-    Lipstick_Making_Drag() : IngredientDrag(lipstick_drag_table()) {}
-};
-
-class Mascara_Making_Drag : public IngredientDrag {
-public:
-    Mascara_Making_Drag() : IngredientDrag(mascara_drag_table()) {}
-};
-
-class Blushon_Making_Drag : public IngredientDrag {
-public:
-    Blushon_Making_Drag() : IngredientDrag(blushon_drag_table()) {}
-};
-
-class EyeShade_Making_Drag : public IngredientDrag {
-public:
-    EyeShade_Making_Drag() : IngredientDrag(eyeshade_drag_table()) {}
-};
+// Under the type names the scene files bind.
+using Nail_Polish_Drag = MakingDrag<&nail_polish_drag_table>;
+using Lipstick_Making_Drag = MakingDrag<&lipstick_drag_table>;
+using Mascara_Making_Drag = MakingDrag<&mascara_drag_table>;
+using Blushon_Making_Drag = MakingDrag<&blushon_drag_table>;
+using EyeShade_Making_Drag = MakingDrag<&eyeshade_drag_table>;
