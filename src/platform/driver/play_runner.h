@@ -81,9 +81,6 @@ private:
     void dump_command(const Line& line);
     void rewarded_command(const Line& line);
     void gate_command(const Line& line);
-    void expect_command(const Line& line);
-    void keep_command(const Line& line);
-    void print_command(const Line& line);
     void screenshot_command(const Line& line);
 
     Vec2 screen_point(SceneObject& o);
@@ -101,7 +98,10 @@ private:
     void answer_gate(bool pass, const Line& line);
     void load_scene(const std::string& which, const Line& line);
 
-    // play_queries.cpp: answers and how they compare.
+    // play_queries.cpp: the commands that ask, the answers and how they compare.
+    void expect_command(const Line& line);
+    void keep_command(const Line& line);
+    void print_command(const Line& line);
     Value object_query(const std::string& path, const std::string& prop, const Line& line);
     Value query(const std::string& q, const Line& line);
     Value keyed_query(const std::string& kind, const std::string& key, const Line& line);
