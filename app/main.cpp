@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 
 #include "platform/content/check.h"
@@ -57,6 +58,31 @@ int usage_error(const CLI::App& app, const std::string& what) {
     return 2;
 }
 
+// Every flag's value, as CLI11 fills them in.
+struct Cli {
+    std::string data_dir, content_dir;
+    bool fresh = false;
+    long long seed = -1;
+    std::string start_scene;
+    tinsel::WindowOptions window_options;
+    std::string record_file;
+    std::string play_file;
+    bool play_stats = false;
+    std::string shot_scene, shot_out, shot_size = "1280x720";
+    double shot_seconds = 0;
+    tinsel::MonkeyOptions monkey_options;
+    std::string monkey_seeds;
+    std::vector<std::string> demo_games;
+    bool demo_once = false;
+    std::vector<std::string> timing_games;
+    std::string timing_play, timing_out, timing_size = "1280x720";
+    double timing_seconds = 0;
+};
+
+struct Subcommands {
+    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing;
+};
+
 int run(int argc, char** argv);
 
 }  // namespace
@@ -76,275 +102,286 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int run(int argc, char** argv) {
-    CLI::App app{"Tinsel: a holiday game for young children", "tinsel"};
+Subcommands add_command_line(CLI::App& app, Cli& cli) {
     app.set_version_flag("--version", "tinsel " TINSEL_VERSION);
-    std::string data_dir, content_dir;
-    bool fresh = false;
-    long long seed = -1;
     // The common flags are accepted before or after the subcommand.
     auto add_common = [&](CLI::App& on) {
-        on.add_option("--data-dir", data_dir, "where settings.db lives (headless runs keep settings in memory without it)")
+        on.add_option("--data-dir", cli.data_dir, "where settings.db lives (headless runs keep settings in memory without it)")
             ->option_text("DIR");
-        on.add_flag("--fresh", fresh, "keep settings in memory only");
-        on.add_option("--seed", seed, "seed every random draw")->option_text("N");
-        on.add_option("--content", content_dir, "content folder")->option_text("DIR");
+        on.add_flag("--fresh", cli.fresh, "keep settings in memory only");
+        on.add_option("--seed", cli.seed, "seed every random draw")->option_text("N");
+        on.add_option("--content", cli.content_dir, "content folder")->option_text("DIR");
     };
     add_common(app);
-    tinsel::WindowOptions window_options;
-    app.add_flag("--fullscreen", window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
-    std::string record_file;
-    app.add_option("--record", record_file, "write the window session as a .play script to replay with `tinsel play`")
+    app.add_flag("--fullscreen", cli.window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
+    app.add_option("--record", cli.record_file, "write the window session as a .play script to replay with `tinsel play`")
         ->option_text("FILE.play");
 
-    auto* play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
-    std::string play_file;
-    play->add_option("FILE", play_file, "script file, or -")->required();
-    bool play_stats = false;
-    play->add_flag("--stats", play_stats, "end with the frames run, the mean time a frame took and the speed against real time");
-    auto* check = app.add_subcommand("check", "check every scene and the assets it names");
-    auto* shot = app.add_subcommand("shot", "render SCENE after SECONDS of game time to OUT.png");
-    std::string shot_scene, shot_out;
-    double shot_seconds = 0;
-    shot->add_option("SCENE", shot_scene, "scene index or name")->required();
-    shot->add_option("SECONDS", shot_seconds, "game time to let pass")->required();
-    shot->add_option("OUT", shot_out, "PNG file")->required();
-    std::string shot_size = "1280x720";
-    shot->add_option("--size", shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
+    Subcommands sub{};
+    sub.play = app.add_subcommand("play", "run a .play script headless (FILE or - for stdin)");
+    sub.play->add_option("FILE", cli.play_file, "script file, or -")->required();
+    sub.play->add_flag("--stats", cli.play_stats,
+                       "end with the frames run, the mean time a frame took and the speed against real time");
+    sub.check = app.add_subcommand("check", "check every scene and the assets it names");
+    sub.shot = app.add_subcommand("shot", "render SCENE after SECONDS of game time to OUT.png");
+    sub.shot->add_option("SCENE", cli.shot_scene, "scene index or name")->required();
+    sub.shot->add_option("SECONDS", cli.shot_seconds, "game time to let pass")->required();
+    sub.shot->add_option("OUT", cli.shot_out, "PNG file")->required();
+    sub.shot->add_option("--size", cli.shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
         ->capture_default_str();
-    auto* bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
-    auto* monkey = app.add_subcommand("monkey", "seeded random presses, drags and releases over every scene (or those given)");
-    tinsel::MonkeyOptions monkey_options;
-    monkey->add_option("SCENE", monkey_options.scenes, "scenes to start from (default: every scene with a file)");
-    monkey->add_option("--events", monkey_options.events, "pointer events from each scene")
+    sub.bench = app.add_subcommand("bench", "headless load and frame costs of every scene");
+    sub.monkey = app.add_subcommand("monkey", "seeded random presses, drags and releases over every scene (or those given)");
+    sub.monkey->add_option("SCENE", cli.monkey_options.scenes, "scenes to start from (default: every scene with a file)");
+    sub.monkey->add_option("--events", cli.monkey_options.events, "pointer events from each scene")
         ->check(CLI::Range(0LL, 1000000000LL))
         ->capture_default_str();
-    std::string monkey_seeds;
-    monkey->add_option("--seeds", monkey_seeds, "run every seed from A to B in turn, each as --seed would")
+    sub.monkey->add_option("--seeds", cli.monkey_seeds, "run every seed from A to B in turn, each as --seed would")
         ->option_text("A-B");
-    monkey->add_option("--trap-events", monkey_options.trap_events,
-                       "pointer events one scene may hold the monkey before it must show a way out")
+    sub.monkey->add_option("--trap-events", cli.monkey_options.trap_events,
+                           "pointer events one scene may hold the monkey before it must show a way out")
         ->check(CLI::Range(1LL, 1000000000LL))
         ->capture_default_str();
-    auto* demo = app.add_subcommand("demo", "the game plays itself in the window until someone touches it");
-    std::vector<std::string> demo_games;
-    bool demo_once = false;
-    demo->add_option("GAME", demo_games, "only these games (as `tinsel demo --once` names them)");
-    demo->add_flag("--once", demo_once, "headless: play every game once, one line each; 0 when all were finished");
-    auto* timing = app.add_subcommand(
+    sub.demo = app.add_subcommand("demo", "the game plays itself in the window until someone touches it");
+    sub.demo->add_option("GAME", cli.demo_games, "only these games (as `tinsel demo --once` names them)");
+    sub.demo->add_flag("--once", cli.demo_once, "headless: play every game once, one line each; 0 when all were finished");
+    sub.timing = app.add_subcommand(
         "timing", "play in the window (the demo, or a .play script) and print frame times, scene changes and peak memory");
-    std::vector<std::string> timing_games;
-    std::string timing_play, timing_out, timing_size = "1280x720";
-    double timing_seconds = 0;
-    timing->add_option("GAME", timing_games, "the demo plays only these games (as `tinsel demo` names them)");
-    timing->add_option("--play", timing_play, "play this script in the window instead of the demo")->option_text("FILE.play");
-    timing->add_option("--seconds", timing_seconds, "stop after this much real time (the demo's default: 30)")
+    sub.timing->add_option("GAME", cli.timing_games, "the demo plays only these games (as `tinsel demo` names them)");
+    sub.timing->add_option("--play", cli.timing_play, "play this script in the window instead of the demo")
+        ->option_text("FILE.play");
+    sub.timing->add_option("--seconds", cli.timing_seconds, "stop after this much real time (the demo's default: 30)")
         ->check(CLI::Range(0.0, 86400.0))
         ->option_text("N");
-    timing->add_option("--size", timing_size, "window size WIDTHxHEIGHT")->capture_default_str();
-    timing->add_option("--out", timing_out, "write the figures to FILE too")->option_text("FILE");
-    for (auto* sub : {play, check, shot, bench, monkey, demo, timing}) add_common(*sub);
+    sub.timing->add_option("--size", cli.timing_size, "window size WIDTHxHEIGHT")->capture_default_str();
+    sub.timing->add_option("--out", cli.timing_out, "write the figures to FILE too")->option_text("FILE");
+    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing}) add_common(*on);
     // Where the app starts: the window, a play script's `start` line and the demo alike.
-    std::string start_scene;
-    for (auto* on : {&app, play, demo, timing})
-        on->add_option("--start", start_scene, "start the app at this scene (a name, e.g. KitchenSplash, or an index)")
+    for (auto* on : {&app, sub.play, sub.demo, sub.timing})
+        on->add_option("--start", cli.start_scene, "start the app at this scene (a name, e.g. KitchenSplash, or an index)")
             ->option_text("SCENE");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        // --help and --version end the parse as "errors" that succeed.
-        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
-        return usage_error(app, e.what());
-    }
+    return sub;
+}
 
-    tinsel::GameConfig config;
-    config.content_dir = content_dir.empty() ? default_content() : fs::path(content_dir);
+bool is_headless(const Subcommands& sub, const Cli& cli) {
+    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || (*sub.demo && cli.demo_once);
+}
+
+// The game's configuration from the common flags; an exit code when they cannot be run.
+std::optional<int> configure(const CLI::App& app, const Subcommands& sub, const Cli& cli, tinsel::GameConfig& config) {
+    config.content_dir = cli.content_dir.empty() ? default_content() : fs::path(cli.content_dir);
     if (!is_content(config.content_dir))
         return usage_error(app, "no game content in " + config.content_dir.string() +
                                     " (a content folder has scenes/table.json); give one with --content DIR");
-    config.data_dir = data_dir;
+    config.data_dir = cli.data_dir;
     // Only the window plays with the player's saved progress; headless runs keep settings in
     // memory unless told where to keep them.
-    bool headless = *play || *shot || *bench || *check || *monkey || (*demo && demo_once);
-    config.fresh = fresh || (headless && data_dir.empty());
+    const bool headless = is_headless(sub, cli);
+    config.fresh = cli.fresh || (headless && cli.data_dir.empty());
     // The demo and timing runs never play into a child's saved progress.
-    if (*demo || *timing) config.fresh = config.fresh || data_dir.empty();
-    if (seed >= 0) {
-        config.seed = static_cast<std::uint64_t>(seed);
+    if (*sub.demo || *sub.timing) config.fresh = config.fresh || cli.data_dir.empty();
+    if (cli.seed >= 0) {
+        config.seed = static_cast<std::uint64_t>(cli.seed);
         config.seeded = true;
     }
 
-    if (!start_scene.empty()) {
-        if (*check || *shot || *bench || *monkey)
+    if (!cli.start_scene.empty()) {
+        if (*sub.check || *sub.shot || *sub.bench || *sub.monkey)
             return usage_error(app, "--start chooses where the app starts: the window, play, demo and timing take it");
         std::string why;
-        auto found = tinsel::find_start_scene(config.content_dir, start_scene, &why);
+        auto found = tinsel::find_start_scene(config.content_dir, cli.start_scene, &why);
         if (!found) {
-            std::cerr << "tinsel: --start " << start_scene << ": " << why << "\n";
+            std::cerr << "tinsel: --start " << cli.start_scene << ": " << why << "\n";
             return 2;
         }
         config.start = *found;
     }
 
-    if (!record_file.empty() && (headless || *timing))
+    if (!cli.record_file.empty() && (headless || *sub.timing))
         return usage_error(app, "--record records a window session; it does not go with a subcommand");
+    return std::nullopt;
+}
 
-    if (*bench) return tinsel::run_bench(config, std::cout);
-    if (*monkey) {
-        monkey_options.config = config;
-        monkey_options.seed = seed >= 0 ? static_cast<std::uint64_t>(seed) : 1;
-        if (!monkey_seeds.empty()) {
-            unsigned long long a = 0, b = 0;
-            char dash = 0, extra = 0;
-            if (seed >= 0) return usage_error(app, "give --seed or --seeds, not both");
-            if (std::sscanf(monkey_seeds.c_str(), "%llu%c%llu%c", &a, &dash, &b, &extra) != 3 || dash != '-' || b < a ||
-                b - a > 100000)
-                return usage_error(app, "--seeds takes A-B, two whole numbers with A <= B (at most 100000 apart), not \"" +
-                                            monkey_seeds + "\"");
-            monkey_options.seed = a;
-            monkey_options.last_seed = b;
-            monkey_options.config.seeded = true;
-        }
-        return tinsel::run_monkey(monkey_options, std::cout);
+int monkey_command(const CLI::App& app, Cli& cli, const tinsel::GameConfig& config) {
+    tinsel::MonkeyOptions& options = cli.monkey_options;
+    options.config = config;
+    options.seed = cli.seed >= 0 ? static_cast<std::uint64_t>(cli.seed) : 1;
+    if (!cli.monkey_seeds.empty()) {
+        unsigned long long a = 0, b = 0;
+        char dash = 0, extra = 0;
+        if (cli.seed >= 0) return usage_error(app, "give --seed or --seeds, not both");
+        if (std::sscanf(cli.monkey_seeds.c_str(), "%llu%c%llu%c", &a, &dash, &b, &extra) != 3 || dash != '-' || b < a ||
+            b - a > 100000)
+            return usage_error(app, "--seeds takes A-B, two whole numbers with A <= B (at most 100000 apart), not \"" +
+                                        cli.monkey_seeds + "\"");
+        options.seed = a;
+        options.last_seed = b;
+        options.config.seeded = true;
     }
-    if (*demo && demo_once) {
-        tinsel::DemoOptions options;
-        options.config = config;
-        options.config.quiet = true;
-        options.only = demo_games;
-        return tinsel::run_demo_once(options, std::cout);
-    }
-    if (*check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
+    return tinsel::run_monkey(options, std::cout);
+}
 
-    if (*play) {
-        tinsel::PlayOptions options;
-        options.config = config;
-        options.config.quiet = true;
-        options.stats = play_stats;
-        options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
-            // The frame the script's viewport shows, bars and all.
-            return tinsel::write_frame_png(game, out, game.input().width(), game.input().height(), error);
-        };
-        if (play_file == "-") {
-            options.interactive = true;
-            return tinsel::run_play(std::cin, std::cout, options);
-        }
-        std::error_code ec;
-        if (fs::is_directory(play_file, ec))
-            return usage_error(app, play_file + " is a folder; give one .play file (or - for standard input)");
-        if (!fs::exists(play_file, ec)) return usage_error(app, "no such file: " + play_file);
-        std::ifstream in(play_file);
-        if (!in) return usage_error(app, "cannot open " + play_file + ": " + std::strerror(errno));
-        return tinsel::run_play(in, std::cout, options);
-    }
+int demo_once_command(const Cli& cli, const tinsel::GameConfig& config) {
+    tinsel::DemoOptions options;
+    options.config = config;
+    options.config.quiet = true;
+    options.only = cli.demo_games;
+    return tinsel::run_demo_once(options, std::cout);
+}
 
-    if (*shot) {
-        const auto size = tinsel::parse_frame_size(shot_size);
-        if (!size) {
-            std::cerr << "shot: bad --size \"" << shot_size << "\" (want WIDTHxHEIGHT, e.g. 960x720)\n";
-            return 2;
-        }
-        config.quiet = true;
-        tinsel::Game game(config);
-        bool numeric = !shot_scene.empty() && shot_scene.find_first_not_of("0123456789") == std::string::npos;
-        if (numeric) game.scenes().load(std::stoi(shot_scene));
-        else game.scenes().load(shot_scene);
-        int frames = std::max(1, static_cast<int>(shot_seconds * 60 + 0.5));
-        for (int i = 0; i < frames; ++i) game.tick(1.0 / 60.0);
-        if (game.scene().name().empty()) {
-            std::cerr << "shot failed: scene \"" << shot_scene << "\" could not be loaded\n";
-            return 1;
-        }
-        std::string error;
-        game.input().set_viewport(size->first, size->second);
-        if (!tinsel::write_frame_png(game, shot_out, size->first, size->second, &error)) {
-            std::cerr << "shot failed: " << error << "\n";
-            return 1;
-        }
-        return 0;
+int play_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& config) {
+    tinsel::PlayOptions options;
+    options.config = config;
+    options.config.quiet = true;
+    options.stats = cli.play_stats;
+    options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
+        // The frame the script's viewport shows, bars and all.
+        return tinsel::write_frame_png(game, out, game.input().width(), game.input().height(), error);
+    };
+    const std::string& file = cli.play_file;
+    if (file == "-") {
+        options.interactive = true;
+        return tinsel::run_play(std::cin, std::cout, options);
     }
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        return usage_error(app, file + " is a folder; give one .play file (or - for standard input)");
+    if (!fs::exists(file, ec)) return usage_error(app, "no such file: " + file);
+    std::ifstream in(file);
+    if (!in) return usage_error(app, "cannot open " + file + ": " + std::strerror(errno));
+    return tinsel::run_play(in, std::cout, options);
+}
 
-    // Said before any play: a session that cannot be kept is not worth starting.
-    std::unique_ptr<tinsel::SessionRecorder> recorder;
-    if (!record_file.empty()) {
-        std::string why;
-        recorder = tinsel::SessionRecorder::open(record_file, &why);
-        if (!recorder) {
-            std::cerr << "tinsel: cannot record to " << record_file << ": " << why << "\n";
-            return 2;
-        }
-        // A replay needs the seed; draw one when none was given.
-        if (!config.seeded) {
-            config.seed = std::random_device{}();
-            config.seeded = true;
-        }
-        recorder->set_seed(config.seed);
-        recorder->set_start(config.start);
-        window_options.recorder = recorder.get();
+int shot_command(const Cli& cli, tinsel::GameConfig config) {
+    const auto size = tinsel::parse_frame_size(cli.shot_size);
+    if (!size) {
+        std::cerr << "shot: bad --size \"" << cli.shot_size << "\" (want WIDTHxHEIGHT, e.g. 960x720)\n";
+        return 2;
     }
+    config.quiet = true;
+    tinsel::Game game(config);
+    const std::string& scene = cli.shot_scene;
+    bool numeric = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
+    if (numeric) game.scenes().load(std::stoi(scene));
+    else game.scenes().load(scene);
+    int frames = std::max(1, static_cast<int>(cli.shot_seconds * 60 + 0.5));
+    for (int i = 0; i < frames; ++i) game.tick(1.0 / 60.0);
+    if (game.scene().name().empty()) {
+        std::cerr << "shot failed: scene \"" << scene << "\" could not be loaded\n";
+        return 1;
+    }
+    std::string error;
+    game.input().set_viewport(size->first, size->second);
+    if (!tinsel::write_frame_png(game, cli.shot_out, size->first, size->second, &error)) {
+        std::cerr << "shot failed: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
 
-    tinsel::WindowTiming timing_figures;
-    std::ofstream timing_file;
-    if (*timing) {
-        const auto size = tinsel::parse_frame_size(timing_size);
-        if (!size) return usage_error(app, "bad --size \"" + timing_size + "\" (want WIDTHxHEIGHT, e.g. 1280x720)");
-        if (!timing_play.empty() && !timing_games.empty())
-            return usage_error(app, "--play plays its script; the demo's games do not go with it");
-        if (!timing_out.empty()) {
-            timing_file.open(timing_out);
-            if (!timing_file) return usage_error(app, "cannot write " + timing_out + ": " + std::strerror(errno));
-        }
-        window_options.width = size->first;
-        window_options.height = size->second;
-        window_options.timing = &timing_figures;
-        window_options.max_seconds = timing_seconds > 0 ? timing_seconds : timing_play.empty() ? 30 : 0;
-        // Sounds are synthesised and mixed as for a player (their cost is part of a scene
-        // change), into a device no one hears unless one was asked for.
-        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    }
-    auto timing_report = [&](int rc) {
-        timing_figures.report(std::cout);
-        if (timing_file.is_open()) {
-            timing_figures.report(timing_file);
-            if (!timing_file.flush()) {
-                std::cerr << "tinsel: cannot write " << timing_out << "\n";
+// `tinsel timing`'s figures, printed at the end and written to --out too.
+struct TimingRun {
+    tinsel::WindowTiming figures;
+    std::ofstream file;
+    std::string path;
+
+    int report(int rc) {
+        figures.report(std::cout);
+        if (file.is_open()) {
+            figures.report(file);
+            if (!file.flush()) {
+                std::cerr << "tinsel: cannot write " << path << "\n";
                 return 1;
             }
         }
         return rc;
-    };
-
-    const char* no_display_line =
-        "no display here: play headless with `tinsel play FILE.play` or take frames with "
-        "`tinsel shot SCENE SECONDS OUT.png`\n";
-    // No desktop to talk to: say so before SDL goes looking and prints its own complaints.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-        if (recorder) {
-            std::error_code ec;
-            fs::remove(record_file, ec);  // nothing was played
-        }
-        std::cerr << no_display_line;
-        return 1;
     }
+};
 
-    if (*timing && !timing_play.empty()) {
+// Sizes the timing window and opens --out; an exit code when they cannot be had.
+std::optional<int> prepare_timing(const CLI::App& app, Cli& cli, TimingRun& timing) {
+    const auto size = tinsel::parse_frame_size(cli.timing_size);
+    if (!size) return usage_error(app, "bad --size \"" + cli.timing_size + "\" (want WIDTHxHEIGHT, e.g. 1280x720)");
+    if (!cli.timing_play.empty() && !cli.timing_games.empty())
+        return usage_error(app, "--play plays its script; the demo's games do not go with it");
+    if (!cli.timing_out.empty()) {
+        timing.path = cli.timing_out;
+        timing.file.open(cli.timing_out);
+        if (!timing.file) return usage_error(app, "cannot write " + cli.timing_out + ": " + std::strerror(errno));
+    }
+    tinsel::WindowOptions& window = cli.window_options;
+    window.width = size->first;
+    window.height = size->second;
+    window.timing = &timing.figures;
+    window.max_seconds = cli.timing_seconds > 0 ? cli.timing_seconds : cli.timing_play.empty() ? 30 : 0;
+    // Sounds are synthesised and mixed as for a player (their cost is part of a scene
+    // change), into a device no one hears unless one was asked for.
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    return std::nullopt;
+}
+
+// Said before any play: a session that cannot be kept is not worth starting.
+std::optional<int> open_recording(Cli& cli, tinsel::GameConfig& config, std::unique_ptr<tinsel::SessionRecorder>& recorder) {
+    std::string why;
+    recorder = tinsel::SessionRecorder::open(cli.record_file, &why);
+    if (!recorder) {
+        std::cerr << "tinsel: cannot record to " << cli.record_file << ": " << why << "\n";
+        return 2;
+    }
+    // A replay needs the seed; draw one when none was given.
+    if (!config.seeded) {
+        config.seed = std::random_device{}();
+        config.seeded = true;
+    }
+    recorder->set_seed(config.seed);
+    recorder->set_start(config.start);
+    cli.window_options.recorder = recorder.get();
+    return std::nullopt;
+}
+
+const char* const no_display_line =
+    "no display here: play headless with `tinsel play FILE.play` or take frames with "
+    "`tinsel shot SCENE SECONDS OUT.png`\n";
+
+// No display after all: a recording opened for it holds nothing and goes.
+int no_display(const Cli& cli, bool recording) {
+    if (recording) {
         std::error_code ec;
-        if (!fs::is_regular_file(timing_play, ec)) return usage_error(app, "no such file: " + timing_play);
-        std::ifstream in(timing_play);
-        if (!in) return usage_error(app, "cannot open " + timing_play + ": " + std::strerror(errno));
-        tinsel::PlayOptions options;
-        options.config = config;
-        options.config.quiet = true;
-        std::string error;
-        // The script's report goes to standard error: standard output holds the figures.
-        int rc = tinsel::run_window_play(in, std::cerr, options, window_options, &error);
-        if (rc == tinsel::window_no_display) {
-            std::cerr << no_display_line;
-            return 1;
-        }
-        if (!error.empty()) std::cerr << "tinsel: " << error << "\n";
-        return timing_report(rc);
+        fs::remove(cli.record_file, ec);  // nothing was played
     }
+    std::cerr << no_display_line;
+    return 1;
+}
+
+int timing_play_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& config, TimingRun& timing) {
+    std::error_code ec;
+    if (!fs::is_regular_file(cli.timing_play, ec)) return usage_error(app, "no such file: " + cli.timing_play);
+    std::ifstream in(cli.timing_play);
+    if (!in) return usage_error(app, "cannot open " + cli.timing_play + ": " + std::strerror(errno));
+    tinsel::PlayOptions options;
+    options.config = config;
+    options.config.quiet = true;
+    std::string error;
+    // The script's report goes to standard error: standard output holds the figures.
+    int rc = tinsel::run_window_play(in, std::cerr, options, cli.window_options, &error);
+    if (rc == tinsel::window_no_display) return no_display(cli, false);
+    if (!error.empty()) std::cerr << "tinsel: " << error << "\n";
+    return timing.report(rc);
+}
+
+// The window: the player's game, the demo (`tinsel demo`), `tinsel timing` and `--record`.
+int window_command(const CLI::App& app, const Subcommands& sub, Cli& cli, tinsel::GameConfig config) {
+    std::unique_ptr<tinsel::SessionRecorder> recorder;
+    if (!cli.record_file.empty())
+        if (auto stop = open_recording(cli, config, recorder)) return *stop;
+    TimingRun timing;
+    if (*sub.timing)
+        if (auto stop = prepare_timing(app, cli, timing)) return *stop;
+
+    // No desktop to talk to: say so before SDL goes looking and prints its own complaints.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return no_display(cli, recorder != nullptr);
+
+    if (*sub.timing && !cli.timing_play.empty()) return timing_play_command(app, cli, config, timing);
 
     // The window build: house adverts drawn by the game, pages through the desktop's opener.
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
@@ -352,24 +389,40 @@ int run(int argc, char** argv) {
     if (recorder) recorder->set_settings(game.settings().values());
     game.scenes().load_start();
     std::unique_ptr<tinsel::DemoAutoplay> autoplay;
-    if (*demo || *timing) {
-        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, *timing ? timing_games : demo_games);
-        window_options.autoplay = autoplay.get();
+    if (*sub.demo || *sub.timing) {
+        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, *sub.timing ? cli.timing_games : cli.demo_games);
+        cli.window_options.autoplay = autoplay.get();
     }
     std::string error;
-    int rc = tinsel::run_window(game, &error, window_options);
-    if (rc == tinsel::window_no_display) {
-        if (recorder) {
-            std::error_code ec;
-            fs::remove(record_file, ec);  // nothing was played
-        }
-        std::cerr << no_display_line;
-        return 1;
-    }
+    int rc = tinsel::run_window(game, &error, cli.window_options);
+    if (rc == tinsel::window_no_display) return no_display(cli, recorder != nullptr);
     if (rc != 0) std::cerr << "tinsel: " << error << "\n";
-    if (rc == 0 && recorder) std::cerr << "tinsel: session recorded to " << record_file << "\n";
-    if (*timing) return timing_report(rc);
+    if (rc == 0 && recorder) std::cerr << "tinsel: session recorded to " << cli.record_file << "\n";
+    if (*sub.timing) return timing.report(rc);
     return rc;
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{"Tinsel: a holiday game for young children", "tinsel"};
+    Cli cli;
+    const Subcommands sub = add_command_line(app, cli);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help and --version end the parse as "errors" that succeed.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        return usage_error(app, e.what());
+    }
+    tinsel::GameConfig config;
+    if (auto stop = configure(app, sub, cli, config)) return *stop;
+
+    if (*sub.bench) return tinsel::run_bench(config, std::cout);
+    if (*sub.monkey) return monkey_command(app, cli, config);
+    if (*sub.demo && cli.demo_once) return demo_once_command(cli, config);
+    if (*sub.check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
+    if (*sub.play) return play_command(app, cli, config);
+    if (*sub.shot) return shot_command(cli, config);
+    return window_command(app, sub, cli, config);
 }
 
 }  // namespace

@@ -200,227 +200,298 @@ struct OpenWindow {
     }
 };
 
+// What the player does to the window, kept in the settings: the plain window's size once it has
+// settled, and fullscreen when toggled (a one-off --fullscreen is not remembered). Sizes are
+// read from the window, not from resize events, which lag behind a fullscreen switch.
+class GeometryKeeper {
+public:
+    GeometryKeeper(Game& game, OpenWindow& opened) : game_(game), window_(opened.window), stored_(opened.stored),
+                                                      fullscreen_(opened.fullscreen) {}
+
+    void resized() {
+        dirty_ = true;
+        resized_at_ = SDL_GetTicks();
+    }
+    void store_when_settled() {
+        if (dirty_ && SDL_GetTicks() - resized_at_ >= store_after_ms) store();
+    }
+    void store_if_dirty() {
+        if (dirty_) store();
+    }
+    void toggle_fullscreen() {
+        note_windowed_size();  // what to come back to
+        if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            game_.log().warn(std::string("cannot change fullscreen: ") + SDL_GetError());
+            return;
+        }
+        fullscreen_ = !fullscreen_;
+        stored_.fullscreen = fullscreen_;
+        store_window_geometry(game_.settings(), stored_);
+    }
+
+private:
+    void note_windowed_size() {
+        if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+        SDL_GetWindowSize(window_, &stored_.width, &stored_.height);
+    }
+    void store() {
+        note_windowed_size();
+        store_window_geometry(game_.settings(), stored_);
+        dirty_ = false;
+    }
+
+    Game& game_;
+    SDL_Window* window_;
+    WindowGeometry& stored_;
+    bool& fullscreen_;
+    bool dirty_ = false;
+    Uint32 resized_at_ = 0;
+};
+
+// The window's loop, one pass a frame: read the events, step the game as real time has passed,
+// draw and present, get the next scene ready.
+class WindowLoop {
+public:
+    WindowLoop(Game& game, const WindowOptions& options, OpenWindow& opened, GeometryKeeper& geometry)
+        : game_(game), options_(options), opened_(opened), geometry_(geometry),
+          renderer_(opened.sdl, game.content(), game.log(), game.config().seed), audio_(game.content(), game.log()),
+          house_(dynamic_cast<HouseAdService*>(&game.ads())), input_(game.input()), recorder_(options.recorder),
+          autoplay_(options.autoplay) {
+        if (options_.timing) {
+            options_.timing->set_audio(audio_device(audio_));
+            options_.timing->set_renderer(opened_.renderer_name);
+        }
+        if (recorder_) {
+            SessionRecorder* recorder = recorder_;
+            input_.on_dispatch = [recorder](Input::Kind kind, Vec2 screen) { recorder->event(kind, screen); };
+            if (house_) house_->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
+        }
+        last_ = SDL_GetPerformanceCounter();
+        opened_at_ = last_;
+    }
+
+    void run() {
+        for (int frame = 0; running_ && (options_.max_frames <= 0 || frame < options_.max_frames) && !out_of_time();
+             ++frame) {
+            if (options_.before_frame) options_.before_frame(frame);
+            const bool asleep = (SDL_GetWindowFlags(opened_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+            measure();
+            read_events(asleep);
+            geometry_.store_when_settled();
+            if (!running_) break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double elapsed = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last_ = now;
+            if (asleep) {  // and the time away does not count
+                owed_ = 0;
+                continue;
+            }
+            owed_ += std::clamp(elapsed, 0.0, max_frame_seconds);
+            // The very first pass steps at once, so the first scene is up before it is drawn.
+            if (frame == 0) owed_ = std::max(owed_, step_seconds);
+            const bool holding = step();
+            present(holding);
+            opened_.pace(now);
+        }
+    }
+
+    /// Lets go of the game's hooks and finishes the recording: 0, or 1 with `*error`.
+    int finish(std::string* error) {
+        audio_.stop_all();
+        input_.on_dispatch = nullptr;
+        if (house_) house_->on_rewarded_end = nullptr;
+        if (recorder_ && !recorder_->finish(error, state_dump(game_))) return 1;
+        return 0;
+    }
+
+private:
+    bool out_of_time() const {
+        return options_.max_seconds > 0 &&
+               static_cast<double>(SDL_GetPerformanceCounter() - opened_at_) >=
+                   options_.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+    void measure() {
+        int ww = 0, wh = 0;
+        w_ = h_ = 0;
+        SDL_GetRendererOutputSize(opened_.sdl, &w_, &h_);
+        SDL_GetWindowSize(opened_.window, &ww, &wh);
+        // Mouse positions are in window points; on a high-DPI screen the pixels are finer.
+        sx_ = ww > 0 ? static_cast<double>(w_) / ww : 1;
+        sy_ = wh > 0 ? static_cast<double>(h_) / wh : 1;
+        input_.set_viewport(w_, h_);
+    }
+
+    void pointer(Input::Kind kind, double x, double y, int id) {
+        if (kind == Input::Kind::Down) {
+            taken_by_advert_[id] = house_ && house_->press(static_cast<float>(x), static_cast<float>(y), w_, h_);
+        }
+        const bool taken = taken_by_advert_[id];
+        if (kind == Input::Kind::Up) taken_by_advert_.erase(id);
+        if (!taken) input_.push(kind, {x, y}, id);
+    }
+
+    void read_events(bool asleep) {
+        SDL_Event e;
+        // Asleep, the game waits for the window to come back: no ticks, no drawing, no CPU.
+        bool pending = asleep ? SDL_WaitEventTimeout(&e, asleep_wait_ms) != 0 : SDL_PollEvent(&e) != 0;
+        while (pending) {
+            handle(e);
+            pending = SDL_PollEvent(&e) != 0;
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        // Any touch by a person gives the game back to them (a twitch of the mouse does not).
+        const bool by_person = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN || e.type == SDL_KEYDOWN ||
+                               e.type == SDL_MOUSEWHEEL ||
+                               (e.type == SDL_MOUSEMOTION && std::abs(e.motion.xrel) + std::abs(e.motion.yrel) >= 4);
+        if (autoplay_ && by_person) {
+            autoplay_->person(autoplay_send_);
+            autoplay_ = nullptr;
+        }
+        switch (e.type) {
+            case SDL_QUIT: running_ = false; break;
+            case SDL_KEYDOWN:
+                if (window_command(e.key) == WindowCommand::ToggleFullscreen) geometry_.toggle_fullscreen();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) geometry_.resized();
+                // Music rests while the player is in another window.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio_.set_focus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio_.set_focus(true);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                pointer(e.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Down : Input::Kind::Up, e.button.x * sx_,
+                        e.button.y * sy_, 0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                pointer(Input::Kind::Move, e.motion.x * sx_, e.motion.y * sy_, 0);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: finger(e); break;
+            default: break;
+        }
+    }
+
+    void finger(const SDL_Event& e) {
+        auto it = fingers_.find(e.tfinger.fingerId);
+        if (it == fingers_.end()) {
+            if (e.type != SDL_FINGERDOWN) return;
+            it = fingers_.emplace(e.tfinger.fingerId, next_finger_++).first;
+        }
+        const int id = it->second;
+        const Input::Kind kind = e.type == SDL_FINGERDOWN ? Input::Kind::Down
+                                 : e.type == SDL_FINGERUP ? Input::Kind::Up
+                                                          : Input::Kind::Move;
+        pointer(kind, e.tfinger.x * w_, e.tfinger.y * h_, id);
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+    }
+
+    /// Steps the game for the real time owed, unless a scene change waits to be got ready;
+    /// whether it is waiting.
+    bool step() {
+        bool stepped_for_load = false;
+        bool holding = false;
+        while (owed_ >= step_seconds - 1e-9) {
+            if (hold_.wait(game_, preparer_)) {  // the old scene stays, still, meanwhile
+                holding = true;
+                owed_ = 0;
+                break;
+            }
+            if (!step_begun_) {
+                owed_ -= step_seconds;
+                if (recorder_) recorder_->before_tick(w_, h_);
+                if (house_) house_->update(step_seconds);
+                if (autoplay_) {
+                    std::optional<Vec2> close;
+                    if (house_ && house_->interstitial_showing()) {
+                        const SDL_FRect c = house_->close_button(w_, h_);
+                        close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
+                    }
+                    autoplay_->before_tick(autoplay_send_, close);
+                    // The demo starting the app at another scene asks for it here: it is
+                    // got ready like any other change, this step finished once it is.
+                    if (hold_.wait(game_, preparer_)) {
+                        step_begun_ = true;
+                        holding = true;
+                        owed_ = 0;
+                        break;
+                    }
+                }
+            }
+            step_begun_ = false;
+            game_.tick(step_seconds);
+            if (options_.timing) options_.timing->stepped(game_);
+            if (recorder_) recorder_->after_tick();
+            // A scene change asked for: the next step makes it, and the old scene's last
+            // frame is not worth drawing first (once a pass: a scene asking every step still draws).
+            if (!stepped_for_load && game_.scenes().has_pending() && owed_ < step_seconds - 1e-9) {
+                owed_ = step_seconds;
+                stepped_for_load = true;
+            }
+        }
+        return holding;
+    }
+
+    void present(bool holding) {
+        audio_.sync(game_.scene());
+        if (input_.cursor_visible != cursor_visible_) {
+            cursor_visible_ = input_.cursor_visible;
+            SDL_ShowCursor(cursor_visible_ ? SDL_ENABLE : SDL_DISABLE);
+        }
+        renderer_.draw(game_, w_, h_);
+        SDL_RenderPresent(opened_.sdl);
+        if (options_.timing) options_.timing->presented(game_);
+        preparer_.update(game_, renderer_, audio_, w_, h_, holding ? hold_upload_ms : 4);
+        memory_.after_frame(game_, preparer_);
+    }
+
+    Game& game_;
+    const WindowOptions& options_;
+    OpenWindow& opened_;
+    GeometryKeeper& geometry_;
+    Renderer renderer_;
+    AudioPlayer audio_;
+    ScenePreparer preparer_;
+    ChangeHold hold_;
+    MemoryTrim memory_;
+    HouseAdService* house_;
+    Input& input_;
+    std::map<SDL_FingerID, int> fingers_;  // SDL's ids are arbitrary; Input wants small ones
+    std::map<int, bool> taken_by_advert_;   // per pointer: the advert took its press
+    int next_finger_ = 1;
+    bool cursor_visible_ = true;
+    SessionRecorder* recorder_;
+    double owed_ = 0;          // real seconds not yet stepped
+    bool step_begun_ = false;  // a step held after the demo asked for a scene: it ticks next
+    Autoplay* autoplay_;
+    const Autoplay::Send autoplay_send_ = [this](Input::Kind kind, Vec2 at) { pointer(kind, at.x, at.y, 0); };
+    Uint64 last_ = 0, opened_at_ = 0;
+    bool running_ = true;
+    int w_ = 0, h_ = 0;  // the frame's output size, and window points to pixels
+    double sx_ = 1, sy_ = 1;
+};
+
 }  // namespace
 
 int run_window(Game& game, std::string* error, const WindowOptions& options) {
     OpenWindow opened;
     if (int code = opened.open(game, options, error); code != 0) return code;
-    SDL_Window* window = opened.window;
-    SDL_Renderer* sdl = opened.sdl;
-    WindowGeometry& stored = opened.stored;
-    bool& fullscreen = opened.fullscreen;
-
-    // `stored` follows what the player does: the plain window's size once it has settled, and
-    // fullscreen when toggled (a one-off --fullscreen is not remembered). Sizes are read from
-    // the window, not from resize events, which lag behind a fullscreen switch.
-    bool geometry_dirty = false;
-    Uint32 resized_at = 0;
-    auto note_windowed_size = [&] {
-        if (SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
-        SDL_GetWindowSize(window, &stored.width, &stored.height);
-    };
-    auto store_geometry = [&] {
-        note_windowed_size();
-        store_window_geometry(game.settings(), stored);
-        geometry_dirty = false;
-    };
-    auto toggle_fullscreen = [&] {
-        note_windowed_size();  // what to come back to
-        if (SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-            game.log().warn(std::string("cannot change fullscreen: ") + SDL_GetError());
-            return;
-        }
-        fullscreen = !fullscreen;
-        stored.fullscreen = fullscreen;
-        store_window_geometry(game.settings(), stored);
-    };
-
+    GeometryKeeper geometry(game, opened);
     int result = 0;
     {
-        Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
-        AudioPlayer audio(game.content(), game.log());
-        if (options.timing) {
-            options.timing->set_audio(audio_device(audio));
-            options.timing->set_renderer(opened.renderer_name);
-        }
-        ScenePreparer preparer;
-        ChangeHold hold;
-        MemoryTrim memory;
-        auto* house = dynamic_cast<HouseAdService*>(&game.ads());
-        Input& input = game.input();
-        std::map<SDL_FingerID, int> fingers;  // SDL's ids are arbitrary; Input wants small ones
-        std::map<int, bool> taken_by_advert;   // per pointer: the advert took its press
-        int next_finger = 1;
-        bool cursor_visible = true;
-
-        SessionRecorder* recorder = options.recorder;
-        if (recorder) {
-            input.on_dispatch = [recorder](Input::Kind kind, Vec2 screen) { recorder->event(kind, screen); };
-            if (house) house->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
-        }
-        double owed = 0;  // real seconds not yet stepped
-        bool step_begun = false;  // a step held after the demo asked for a scene: it ticks next
-        Autoplay* autoplay = options.autoplay;
-
-        Uint64 last = SDL_GetPerformanceCounter();
-        const Uint64 opened_at = last;
-        auto out_of_time = [&] {
-            return options.max_seconds > 0 &&
-                   static_cast<double>(SDL_GetPerformanceCounter() - opened_at) >=
-                       options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency());
-        };
-        bool running = true;
-        for (int frame = 0; running && (options.max_frames <= 0 || frame < options.max_frames) && !out_of_time();
-             ++frame) {
-            if (options.before_frame) options.before_frame(frame);
-            const bool asleep = (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
-            int w = 0, h = 0, ww = 0, wh = 0;
-            SDL_GetRendererOutputSize(sdl, &w, &h);
-            SDL_GetWindowSize(window, &ww, &wh);
-            // Mouse positions are in window points; on a high-DPI screen the pixels are finer.
-            const double sx = ww > 0 ? static_cast<double>(w) / ww : 1, sy = wh > 0 ? static_cast<double>(h) / wh : 1;
-            input.set_viewport(w, h);
-
-            auto pointer = [&](Input::Kind kind, double x, double y, int id) {
-                if (kind == Input::Kind::Down) {
-                    taken_by_advert[id] = house && house->press(static_cast<float>(x), static_cast<float>(y), w, h);
-                }
-                const bool taken = taken_by_advert[id];
-                if (kind == Input::Kind::Up) taken_by_advert.erase(id);
-                if (!taken) input.push(kind, {x, y}, id);
-            };
-            const Autoplay::Send autoplay_send = [&](Input::Kind kind, Vec2 at) { pointer(kind, at.x, at.y, 0); };
-            auto handle = [&](const SDL_Event& e) {
-                // Any touch by a person gives the game back to them (a twitch of the mouse does not).
-                const bool by_person = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_FINGERDOWN ||
-                                       e.type == SDL_KEYDOWN || e.type == SDL_MOUSEWHEEL ||
-                                       (e.type == SDL_MOUSEMOTION && std::abs(e.motion.xrel) + std::abs(e.motion.yrel) >= 4);
-                if (autoplay && by_person) {
-                    autoplay->person(autoplay_send);
-                    autoplay = nullptr;
-                }
-                switch (e.type) {
-                    case SDL_QUIT: running = false; break;
-                    case SDL_KEYDOWN:
-                        if (window_command(e.key) == WindowCommand::ToggleFullscreen) toggle_fullscreen();
-                        break;
-                    case SDL_WINDOWEVENT:
-                        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                            geometry_dirty = true;
-                            resized_at = SDL_GetTicks();
-                        }
-                        // Music rests while the player is in another window.
-                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) audio.set_focus(false);
-                        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) audio.set_focus(true);
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                    case SDL_MOUSEBUTTONUP:
-                        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                        pointer(e.type == SDL_MOUSEBUTTONDOWN ? Input::Kind::Down : Input::Kind::Up,
-                                e.button.x * sx, e.button.y * sy, 0);
-                        break;
-                    case SDL_MOUSEMOTION:
-                        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                        pointer(Input::Kind::Move, e.motion.x * sx, e.motion.y * sy, 0);
-                        break;
-                    case SDL_FINGERDOWN:
-                    case SDL_FINGERMOTION:
-                    case SDL_FINGERUP: {
-                        auto it = fingers.find(e.tfinger.fingerId);
-                        if (it == fingers.end()) {
-                            if (e.type != SDL_FINGERDOWN) break;
-                            it = fingers.emplace(e.tfinger.fingerId, next_finger++).first;
-                        }
-                        const int id = it->second;
-                        const Input::Kind kind = e.type == SDL_FINGERDOWN   ? Input::Kind::Down
-                                                 : e.type == SDL_FINGERUP ? Input::Kind::Up
-                                                                          : Input::Kind::Move;
-                        pointer(kind, e.tfinger.x * w, e.tfinger.y * h, id);
-                        if (e.type == SDL_FINGERUP) fingers.erase(it);
-                        break;
-                    }
-                    default: break;
-                }
-            };
-
-            SDL_Event e;
-            // Asleep, the game waits for the window to come back: no ticks, no drawing, no CPU.
-            bool pending = asleep ? SDL_WaitEventTimeout(&e, asleep_wait_ms) != 0 : SDL_PollEvent(&e) != 0;
-            while (pending) {
-                handle(e);
-                pending = SDL_PollEvent(&e) != 0;
-            }
-            if (geometry_dirty && SDL_GetTicks() - resized_at >= store_after_ms) store_geometry();
-            if (!running) break;
-
-            const Uint64 now = SDL_GetPerformanceCounter();
-            const double elapsed = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-            last = now;
-            if (asleep) {  // and the time away does not count
-                owed = 0;
-                continue;
-            }
-            owed += std::clamp(elapsed, 0.0, max_frame_seconds);
-            // The very first pass steps at once, so the first scene is up before it is drawn.
-            if (frame == 0) owed = std::max(owed, step_seconds);
-            bool stepped_for_load = false;
-            bool holding = false;
-            while (owed >= step_seconds - 1e-9) {
-                if (hold.wait(game, preparer)) {  // the old scene stays, still, meanwhile
-                    holding = true;
-                    owed = 0;
-                    break;
-                }
-                if (!step_begun) {
-                    owed -= step_seconds;
-                    if (recorder) recorder->before_tick(w, h);
-                    if (house) house->update(step_seconds);
-                    if (autoplay) {
-                        std::optional<Vec2> close;
-                        if (house && house->interstitial_showing()) {
-                            const SDL_FRect c = house->close_button(w, h);
-                            close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
-                        }
-                        autoplay->before_tick(autoplay_send, close);
-                        // The demo starting the app at another scene asks for it here: it is
-                        // got ready like any other change, this step finished once it is.
-                        if (hold.wait(game, preparer)) {
-                            step_begun = true;
-                            holding = true;
-                            owed = 0;
-                            break;
-                        }
-                    }
-                }
-                step_begun = false;
-                game.tick(step_seconds);
-                if (options.timing) options.timing->stepped(game);
-                if (recorder) recorder->after_tick();
-                // A scene change asked for: the next step makes it, and the old scene's last
-                // frame is not worth drawing first (once a pass: a scene asking every step still draws).
-                if (!stepped_for_load && game.scenes().has_pending() && owed < step_seconds - 1e-9) {
-                    owed = step_seconds;
-                    stepped_for_load = true;
-                }
-            }
-            audio.sync(game.scene());
-            if (input.cursor_visible != cursor_visible) {
-                cursor_visible = input.cursor_visible;
-                SDL_ShowCursor(cursor_visible ? SDL_ENABLE : SDL_DISABLE);
-            }
-            renderer.draw(game, w, h);
-            SDL_RenderPresent(sdl);
-            if (options.timing) options.timing->presented(game);
-            preparer.update(game, renderer, audio, w, h, holding ? hold_upload_ms : 4);
-            memory.after_frame(game, preparer);
-            opened.pace(now);
-        }
-        audio.stop_all();
-        input.on_dispatch = nullptr;
-        if (house) house->on_rewarded_end = nullptr;
-        if (recorder && !recorder->finish(error, state_dump(game))) result = 1;
+        // The loop's renderer and sound close before the last size is stored.
+        WindowLoop loop(game, options, opened, geometry);
+        loop.run();
+        result = loop.finish(error);
     }
-    if (geometry_dirty) store_geometry();
+    geometry.store_if_dirty();
     if (options.timing) options.timing->finish();
     return result;
 }
