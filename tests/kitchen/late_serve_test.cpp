@@ -30,6 +30,28 @@ const Moment moments[] = {{"bar at 0.1", 180},
 constexpr int bar_time = 30;
 constexpr int walk_in = 3;
 
+// A called customer standing at the counter with two slots served and the third wanting `dish`.
+void call_with_one_dish_left(KitchenGame& k, const KitchenCase& kc) {
+    k.customers().cancel_invoke("CallCustomer");
+    k.counter().barTime = bar_time;
+    Christmas_GameManager::Instance().TargetMoney = 0;
+    k.customers().CallCustomer();
+    tinsel::set_sprite_asset(k.obj("C1_Order1"), "Kitchen/order_complete");
+    tinsel::set_sprite_asset(k.obj("C1_Order2"), "Kitchen/order_complete");
+    tinsel::set_sprite_asset(k.obj("C1_Order3"), std::string(kc.art) + kc.dish);
+}
+
+// Runs `check` in each kitchen from that start; nothing may be logged as an error.
+template <class Check>
+void in_every_kitchen(Check check) {
+    for (const KitchenCase& kc : kitchens) {
+        SCOPED_TRACE(kc.scene);
+        KitchenGame k(kc.scene, kc.art);
+        call_with_one_dish_left(k, kc);
+        check(k, kc);
+        EXPECT_EQ(k.game->log().error_count(), 0);
+    }
+}
 }  // namespace
 
 TEST(LateServe, AFullyServedCustomerIsPaidInFullOnceHoweverLateTheLastDish) {
@@ -37,14 +59,7 @@ TEST(LateServe, AFullyServedCustomerIsPaidInFullOnceHoweverLateTheLastDish) {
         for (const Moment& m : moments) {
             SCOPED_TRACE(std::string(kc.scene) + ", " + m.what);
             KitchenGame k(kc.scene, kc.art);
-            k.customers().cancel_invoke("CallCustomer");
-            k.counter().barTime = bar_time;
-            Christmas_GameManager::Instance().TargetMoney = 0;
-            k.customers().CallCustomer();
-            // Two slots served early, the third waits for the plate.
-            tinsel::set_sprite_asset(k.obj("C1_Order1"), "Kitchen/order_complete");
-            tinsel::set_sprite_asset(k.obj("C1_Order2"), "Kitchen/order_complete");
-            tinsel::set_sprite_asset(k.obj("C1_Order3"), std::string(kc.art) + kc.dish);
+            call_with_one_dish_left(k, kc);
             // The patience ends in frame (walk_in + bar_time) * 60 after the call; a tap
             // fires at its release, the second of its two frames.
             k.frames((walk_in + bar_time) * 60 - m.frames_before - 2);
@@ -70,31 +85,6 @@ TEST(LateServe, AFullyServedCustomerIsPaidInFullOnceHoweverLateTheLastDish) {
             EXPECT_EQ(k.game->log().error_count(), 0);
         }
 }
-
-namespace {
-// A called customer standing at the counter with two slots served and the third wanting `dish`.
-void call_with_one_dish_left(KitchenGame& k, const KitchenCase& kc) {
-    k.customers().cancel_invoke("CallCustomer");
-    k.counter().barTime = bar_time;
-    Christmas_GameManager::Instance().TargetMoney = 0;
-    k.customers().CallCustomer();
-    tinsel::set_sprite_asset(k.obj("C1_Order1"), "Kitchen/order_complete");
-    tinsel::set_sprite_asset(k.obj("C1_Order2"), "Kitchen/order_complete");
-    tinsel::set_sprite_asset(k.obj("C1_Order3"), std::string(kc.art) + kc.dish);
-}
-
-// Runs `check` in each kitchen from that start; nothing may be logged as an error.
-template <class Check>
-void in_every_kitchen(Check check) {
-    for (const KitchenCase& kc : kitchens) {
-        SCOPED_TRACE(kc.scene);
-        KitchenGame k(kc.scene, kc.art);
-        call_with_one_dish_left(k, kc);
-        check(k, kc);
-        EXPECT_EQ(k.game->log().error_count(), 0);
-    }
-}
-}  // namespace
 
 TEST(LateServe, ACoinLeftOnTheCounterIsAddedToByTheSeatsNextRewardNotReplaced) {
     in_every_kitchen([](KitchenGame& k, const KitchenCase& kc) {

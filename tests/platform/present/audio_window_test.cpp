@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/present/audio.h"
 #include "platform/present/page_opener.h"
@@ -17,13 +18,28 @@ namespace {
 
 GameConfig fixture() { return present_fixture(); }
 
+// The "Shot" scene, one frame in, with a mixer over the dummy audio driver listening to it.
+struct Mixing {
+    Mixing() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        game = std::make_unique<Game>(fixture());
+        game->scenes().load("Shot");
+        game->tick(1.0 / 60);
+        audio = std::make_unique<AudioPlayer>(game->content(), game->log());
+    }
+    void frame() {
+        game->tick(1.0 / 60);
+        audio->sync(game->scene());
+    }
+    std::unique_ptr<Game> game;
+    std::unique_ptr<AudioPlayer> audio;
+};
+
 TEST(Audio, MirrorsPlayStopAndLoopOfTheScenesSounds) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Game game(fixture());
-    game.scenes().load("Shot");
-    game.tick(1.0 / 60);
-    AudioPlayer audio(game.content(), game.log());
-    if (!audio.available()) GTEST_SKIP() << "no dummy audio driver";
+    Mixing m;
+    if (!m.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    Game& game = *m.game;
+    AudioPlayer& audio = *m.audio;
     Sound& beep = *game.scene().find("Beep")->sound();
     Sound& hum = *game.scene().find("Hum")->sound();
     audio.sync(game.scene());
@@ -55,20 +71,15 @@ TEST(Audio, MirrorsPlayStopAndLoopOfTheScenesSounds) {
 }
 
 TEST(Audio, TheSoundSwitchesSilenceMusicAndEffectsApartAndFocusRestsTheMusic) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Game game(fixture());
-    game.scenes().load("Shot");
-    game.tick(1.0 / 60);
-    AudioPlayer audio(game.content(), game.log());
-    if (!audio.available()) GTEST_SKIP() << "no dummy audio driver";
+    Mixing m;
+    if (!m.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    Game& game = *m.game;
+    AudioPlayer& audio = *m.audio;
     Sound& beep = *game.scene().find("Beep")->sound();
     Sound& tune = *game.scene().find("Tune")->sound();
     ASSERT_TRUE(tune.music) << "a tune is music";
     ASSERT_FALSE(beep.music);
-    auto frame = [&] {
-        game.tick(1.0 / 60);
-        audio.sync(game.scene());
-    };
+    auto frame = [&] { m.frame(); };
     // Music off: the tune plays on for the game but is not heard; effects still are.
     set_music_on(game.settings(), false);
     tune.play();
@@ -106,18 +117,13 @@ TEST(Audio, TheSoundSwitchesSilenceMusicAndEffectsApartAndFocusRestsTheMusic) {
 }
 
 TEST(Audio, APausedSceneHoldsItsEffectsOnTheMixerWhileTheTuneGoesOn) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Game game(fixture());
-    game.scenes().load("Shot");
-    game.tick(1.0 / 60);
-    AudioPlayer audio(game.content(), game.log());
-    if (!audio.available()) GTEST_SKIP() << "no dummy audio driver";
+    Mixing m;
+    if (!m.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    Game& game = *m.game;
+    AudioPlayer& audio = *m.audio;
     Sound& hum = *game.scene().find("Hum")->sound();
     Sound& tune = *game.scene().find("Tune")->sound();
-    auto frame = [&] {
-        game.tick(1.0 / 60);
-        audio.sync(game.scene());
-    };
+    auto frame = [&] { m.frame(); };
     hum.loop = true;
     hum.play();
     tune.play();
