@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kitchen/CoinManager.h"
+#include "kitchen/FirstServeHand.h"
 #include "kitchen/GetClickedItem.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
@@ -179,16 +180,15 @@ StepScript CharacterManager::MoveCutomer() {
     co_await wait(c->barTime);
 
     // Out of patience. A dish tapped in time may still be flying to its slot: it counts.
-    for (int f = 0; f < 60 && who.get() && current(index, visit) && dish_on_its_way(customer); ++f)
+    for (int f = 0; f < 60 && who.get() && current(index, visit) && dish_on_its_way(*c, customer); ++f)
         co_await next_frame();
     if (!who.get() || !current(index, visit)) co_return;
     SetOrderLayer(customer, "-");
     // A customer served in full, however late, has been paid and sent off by CheckOrderComplete;
     // it may still be walking out past the counter.
-    if (!all_served(customer) && !tweens().is_tweening("leave_" + customer.name())) {
-        // Leaving: from now on it takes no dish (its bubble is still shrinking).
-        tweens().move_local(customer, {gone_x, customer.local_position().y, customer.local_position().z}, 5)
-            .ease(Ease::Linear).id("leave_" + customer.name());
+    if (!all_served(customer) && !leaving(customer)) {
+        // From now on it takes no dish (its bubble is still shrinking).
+        walk_out(customer);
         for (int i = 0; i < 3; ++i) {
             SceneObject* s = slot(customer, i);
             if (!s || item_name(*s) != "order_complete" || customer.local_position().x <= off_screen_x) continue;
@@ -287,7 +287,7 @@ void CharacterManager::CheckCustomerOrder() {
     const std::string wanted = item_name(*item);
     for (SceneObject* cu : order) {
         // Only customers showing their order can take an item (one that left keeps its slots).
-        if (!cu || cu->local_position().x <= off_screen_x || tweens().is_tweening("leave_" + cu->name())) continue;
+        if (!cu || cu->local_position().x <= off_screen_x || leaving(*cu)) continue;
         SceneObject* b = bubble(*cu);
         if (!b || b->local_scale().x <= 0) continue;
         for (int s = 0; s < 3; ++s) {
@@ -301,17 +301,23 @@ void CharacterManager::CheckCustomerOrder() {
     }
 }
 
-bool CharacterManager::dish_on_its_way(SceneObject& customer) {
-    PlaceHolderManager* c = counter();
-    for (int s = 0; c && s < 3; ++s)
-        if (SceneObject* sl = slot(customer, s); sl && c->slot_pending(*sl)) return true;
+bool CharacterManager::dish_on_its_way(PlaceHolderManager& counter, SceneObject& customer) {
+    for (int s = 0; s < 3; ++s)
+        if (SceneObject* sl = slot(customer, s); sl && counter.slot_pending(*sl)) return true;
     return false;
 }
 
-bool CharacterManager::dishes_on_their_way() {
-    for (const ObjectRef& r : Customer)
-        if (SceneObject* cu = r.get(); cu && dish_on_its_way(*cu)) return true;
-    return false;
+namespace {
+std::string leave_id(const SceneObject& customer) { return "leave_" + customer.name(); }
+}  // namespace
+
+bool CharacterManager::leaving(const SceneObject& customer) const {
+    return tweens().is_tweening(leave_id(customer));
+}
+
+void CharacterManager::walk_out(SceneObject& customer) {
+    const Vec3 at = customer.local_position();
+    tweens().move_local(customer, {gone_x, at.y, at.z}, 5).ease(Ease::Linear).id(leave_id(customer));
 }
 
 bool CharacterManager::all_served(SceneObject& customer) {
@@ -329,9 +335,8 @@ void CharacterManager::CheckOrderComplete() {
         SceneObject* cu = Customer[i].get();
         if (!cu || cu->local_position().x <= off_screen_x || !all_served(*cu)) continue;
         // Already on the way out: a later serve elsewhere must not pay this customer twice.
-        if (tweens().is_tweening("leave_" + cu->name())) continue;
-        tweens().move_local(*cu, {gone_x, cu->local_position().y, cu->local_position().z}, 5)
-            .ease(Ease::Linear).id("leave_" + cu->name());
+        if (leaving(*cu)) continue;
+        walk_out(*cu);
         if (SceneObject* b = bubble(*cu)) tweens().scale(*b, 0, 0.1).ease(Ease::OutBack);
         if (SceneObject* p = bar(*cu)) {
             tweens().kill(*p);
@@ -339,6 +344,7 @@ void CharacterManager::CheckOrderComplete() {
         }
         find(cu->name() + "-coin").set_local_scale({0.3, 0.3, 0.3});
         ++TargetHeart;
+        if (FirstServeHand* hand = scene().find_behaviour<FirstServeHand>()) hand->served();
         play_sound(find("s_heart"));
         SceneObject& heart = find("heart");
         tweens().scale(heart, 1.1, 0.1).loops(5, Loop::Yoyo);
@@ -360,7 +366,7 @@ StepScript CharacterManager::LoadFinalPanel() {
     // on the counter are collected and seen flying home, as often as a late serve brings more.
     CoinManager* coins = scene().find_behaviour<CoinManager>();
     for (int round = 0; round < 8; ++round) {
-        for (int f = 0; f < 60 && dishes_on_their_way(); ++f) co_await next_frame();
+        for (int f = 0; f < 60 && c->dishes_pending(); ++f) co_await next_frame();
         if (!coins || coins->pay_shown_coins() == 0) break;
         co_await wait(0.6);
     }

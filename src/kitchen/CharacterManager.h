@@ -49,9 +49,10 @@ private:
     const std::vector<tinsel::AssetRef>* expressions(const tinsel::SceneObject& customer) const;
     bool all_served(tinsel::SceneObject& customer);
     /// A served item is flying to one of its slots.
-    bool dish_on_its_way(tinsel::SceneObject& customer);
-    /// Any customer's.
-    bool dishes_on_their_way();
+    bool dish_on_its_way(PlaceHolderManager& counter, tinsel::SceneObject& customer);
+    /// On its way out (served in full or out of patience): it takes no more dishes.
+    bool leaving(const tinsel::SceneObject& customer) const;
+    void walk_out(tinsel::SceneObject& customer);
 
     /// The script of an earlier visit of a customer that has been called again is stale: it
     /// must not send the customer away or change its face in the middle of the new visit.

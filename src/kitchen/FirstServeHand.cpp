@@ -54,28 +54,28 @@ void FirstServeHand::start() {
     if (!k || settings().get_int(k->key) == 1) return;
     key_ = k->key;
     stations_ = std::make_unique<kitchen_picker::Kitchen>(k->stations());
+    counter_ = scene().find_behaviour<PlaceHolderManager>();
     invoke_repeating("look", every, every, [this] { look(); });
 }
 
+void FirstServeHand::served() {
+    if (!stations_) return;  // no hand in this kitchen, or gone already
+    settings().set_int(key_, 1);
+    cancel_invoke("look");
+    stations_.reset();
+    point_at(nullptr);
+}
+
 void FirstServeHand::look() {
-    CharacterManager* customers = scene().find_behaviour<CharacterManager>();
-    if (customers && customers->TargetHeart > 0) {
-        // The first customer served in full: the child knows the way now.
-        settings().set_int(key_, 1);
-        cancel_invoke("look");
-        point_at(nullptr);
-        return;
-    }
     if (!stations_) return;
     const SceneView view(scene());
     SceneObject* target = nullptr;
     Input& input = game().input();
-    PlaceHolderManager* counter = scene().find_behaviour<PlaceHolderManager>();
     for (const std::string& name : kitchen_picker::pick(*stations_, view)) {
         SceneObject* o = scene().find(name);
         if (!o || !SceneView::seen(*o)) continue;
         // A dish on its way back from a customer is served already, whatever the plate shows.
-        if (SceneObject* item = o->child(0); item && counter && counter->in_flight(*item)) continue;
+        if (SceneObject* item = o->child(0); item && counter_ && counter_->in_flight(*item)) continue;
         const Vec2 at = o->hitbox() ? o->hitbox_rect().centre() : o->position().xy();
         // Only what a press there would reach: nothing under a panel, nothing shut.
         if (input.target_at(scene(), input.world_to_screen(at, scene())).get() != o) continue;

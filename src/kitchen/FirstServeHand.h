@@ -4,6 +4,8 @@
 
 #include "platform/scene/behaviour.h"
 
+class PlaceHolderManager;
+
 namespace kitchen_picker {
 struct Kitchen;
 }
@@ -11,7 +13,7 @@ struct Kitchen;
 /// The pointing hand of a child's first level in a kitchen. On the hand object itself: it
 /// bounces over the next useful touch (what the demo's picker would tap first: a station
 /// button, the cooked piece, the dish a shown order wants), and once a first customer has been
-/// served in full it goes for good (stored per kitchen). It has no hit box, so it never takes
+/// served in full (CharacterManager tells it) it goes for good (stored per kitchen). It has no hit box, so it never takes
 /// a press.
 class FirstServeHand : public tinsel::Behaviour {
 public:
@@ -21,6 +23,8 @@ public:
 
     /// The stored key of this scene's kitchen ("first_served_donut"), "" where there is none.
     static std::string key_of(const std::string& scene);
+    /// A customer has been served in full: the child knows the way now.
+    void served();
 
 private:
     void look();
@@ -28,6 +32,7 @@ private:
     void show(bool shown);
 
     std::string key_;
+    PlaceHolderManager* counter_ = nullptr;  ///< the scene's serving counter, found at start
     std::unique_ptr<kitchen_picker::Kitchen> stations_;
     tinsel::ObjectHandle target_;
     double rest_y_ = 0;  ///< the picture's place over the point, where its bob starts

@@ -51,6 +51,8 @@ public:
     int& counter_coin(int n);
     /// A slot an item is flying to: no second item is sent to it.
     bool slot_pending(const tinsel::SceneObject& slot) const;
+    /// Some served item is still flying to its slot.
+    bool dishes_pending() const { return !pending_.empty(); }
     /// An item on its way to a customer: it is no longer the plate's to change.
     bool in_flight(const tinsel::SceneObject& item) const { return flying_.count(item.handle().index()) > 0; }
     /// The lock-key suffix of this scene's plates ("-donut"), "" for the burger kitchen.
