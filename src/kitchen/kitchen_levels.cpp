@@ -7,19 +7,29 @@
 #include "platform/services/settings.h"
 
 namespace {
+/// One row of the level table: the levels up to `last` draw their customer count, seconds
+/// between calls and seconds of patience from these ranges (upper bounds excluded).
+struct LevelRow {
+    int last;
+    int customers_lo, customers_hi;
+    int call_lo, call_hi;
+    int bar_lo, bar_hi;
+};
+
 constexpr LevelRow rows[] = {
     {5, 5, 10, 20, 25, 30, 40},
     {10, 8, 12, 15, 20, 30, 40},
     {15, 12, 15, 10, 15, 30, 40},
     {20, 15, 20, 5, 10, 30, 40},
 };
-}  // namespace
-
+// The row that sets a level's parameters; a level past the table's end plays its hardest row.
 const LevelRow& level_row(int level) {
     for (const LevelRow& r : rows)
         if (level <= r.last) return r;
     return rows[std::size(rows) - 1];
 }
+
+}  // namespace
 
 LevelParameters draw_level_parameters(int level, tinsel::Random& random) {
     const LevelRow& r = level_row(level);

@@ -13,22 +13,10 @@ class Settings;
 // "Fish_", "pizza_", "donut_", "burger_" for the kitchen choice. Level n's button reads the key
 // prefix + n (open at 1); a won level is remembered under "won_" + that key.
 
-/// One row of the level table: the levels up to `last` draw their customer count, seconds
-/// between calls and seconds of patience from these ranges (upper bounds excluded).
-struct LevelRow {
-    int last;
-    int customers_lo, customers_hi;
-    int call_lo, call_hi;
-    int bar_lo, bar_hi;
-};
-
 /// The levels each board shows.
 constexpr int board_levels = 20;
 
-/// The row that sets level `level`'s parameters; a level past the table's end plays its hardest row.
-const LevelRow& level_row(int level);
-
-/// What a level plays with, drawn from its row.
+/// What a level plays with, drawn from its level table row.
 struct LevelParameters {
     int customers, call_time, bar_time;
 };

@@ -22,10 +22,10 @@ void open_level_button(tinsel::SceneObject& button) {
 void open_stored_levels(tinsel::Behaviour& script, const std::string& prefix) {
     for (int n = 1; n <= board_levels; ++n) {
         const std::string key = level_key(prefix, n);
-        if (script.settings().get_int(key) == 1) open_level_button(script.find(key));
+        tinsel::SceneObject& button = script.find(key);
+        if (script.settings().get_int(key) == 1) open_level_button(button);
         if (script.settings().get_int(won_key(prefix, n)) == 1)
-            for (const auto& child : script.find(key).children())
-                if (child->name() == "LevelStar") child->set_active(true);
+            if (tinsel::SceneObject* star = button.child_named("LevelStar")) star->set_active(true);
     }
 }
 

@@ -8,20 +8,15 @@
 using namespace tinsel;
 
 const std::vector<KitchenPadlocks>& padlock_table() {
+    // Every station a full kitchen (burger, fish) can have behind a padlock.
+    const std::vector<const char*> all{"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4",
+                                       "Plate5", "Plate6", "Chips2", "Chips3", "Drink2", "Drink3"};
     // The pizza kitchen shares the fish kitchen's keys: bought in one, open in both.
     static const std::vector<KitchenPadlocks> table{
-        {"Burger", "",
-         {"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4", "Plate5", "Plate6", "Chips2", "Chips3",
-          "Drink2", "Drink3"},
-         {"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4", "Plate5", "Plate6", "Chips2", "Chips3",
-          "Drink2", "Drink3"}},
+        {"Burger", "", all, all},
         {"DonutKitchen", "-donut", {"Grill3", "Grill4", "Plate3", "Plate4", "Plate5", "Plate6"},
          {"Grill3", "Grill4", "Plate3", "Plate4", "Plate5", "Plate6", "Drink2", "Drink3"}},
-        {"FishKitchen", "-fish",
-         {"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4", "Plate5", "Plate6", "Chips2", "Chips3",
-          "Drink2", "Drink3"},
-         {"Grill3", "Grill4", "Grill5", "Grill6", "Plate3", "Plate4", "Plate5", "Plate6", "Chips2", "Chips3",
-          "Drink2", "Drink3"}},
+        {"FishKitchen", "-fish", all, all},
         {"PizzaKitchen", "-fish", {}, {"Grill3", "Grill4", "Grill5", "Grill6", "Chips2", "Chips3", "Drink2", "Drink3"}},
     };
     return table;

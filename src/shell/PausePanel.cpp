@@ -3,6 +3,7 @@
 #include "platform/game/game.h"
 #include "platform/overlay/gate.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_view.h"
 #include "platform/tween/tweens.h"
 
 using namespace tinsel;
@@ -18,11 +19,6 @@ TINSEL_BEHAVIOUR(PausePanel, t) {
 
 namespace {
 constexpr double pop_in = 0.25, pop_out = 0.15;
-
-bool shown(const SceneObject& o) {
-    const Vec3 s = o.world_scale();
-    return o.active_in_hierarchy() && s.x != 0 && s.y != 0;
-}
 }  // namespace
 
 void PausePanel::start() {
@@ -34,7 +30,7 @@ void PausePanel::start() {
 
 bool PausePanel::blocked() const {
     for (const ObjectRef& b : blockers)
-        if (const SceneObject* o = b.get(); o && shown(*o)) return true;
+        if (const SceneObject* o = b.get(); o && SceneView::shown(*o)) return true;
     return game().gate().is_open();
 }
 
