@@ -194,14 +194,7 @@ bool Demo::plan(const DemoTable& t) {
                 if (!t.finish.empty() && name_matches(t.finish, o->name()) &&
                     (t.won.empty() || SceneView(scene).shown(t.won)))
                     finishing_ = true;
-                steps_.push_back([at](const Send& send) {
-                    send(Input::Kind::Down, at);
-                    return true;
-                });
-                steps_.push_back([at](const Send& send) {
-                    send(Input::Kind::Up, at);
-                    return true;
-                });
+                tap_at(at);
                 return true;
             }
             case DemoRule::Act::Scrub: {

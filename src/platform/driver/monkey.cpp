@@ -467,7 +467,6 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out) {
         seeded.seed = seed;
         if (options.config.seeded) {
             seeded.config.seed = seed;
-            seeded.config.seeded = true;
         }
         for (const auto& name : scenes) {
             Run run(seeded, rules, unbuilt, name, out);

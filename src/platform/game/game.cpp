@@ -76,6 +76,12 @@ void Game::switch_scene(std::unique_ptr<Scene> next) {
     scene_->begin();
 }
 
+namespace {
+// What a pause holds: everything outside the subtrees marked to run while paused.
+bool held_behaviour(const Behaviour& b) { return !Scene::runs_while_paused(b.object()); }
+bool held_object(const SceneObject& o) { return !Scene::runs_while_paused(o); }
+}  // namespace
+
 void Game::tick(double dt) {
     Scheduler::set_current(&scheduler_);
     ++frame_;
@@ -98,18 +104,11 @@ void Game::tick(double dt) {
     // holds the presses after it in the same frame) and once, now, for the rest of the frame:
     // a frame that pauses in its pointer phase moves nothing of the level after the tap, and a
     // resume asked by a script or a tween completion takes effect whole in the next frame.
-    if (s.paused()) {
-        const auto behaviour_held = [](const Behaviour& b) { return !Scene::runs_while_paused(b.object()); };
-        const auto object_held = [](const SceneObject& o) { return !Scene::runs_while_paused(o); };
-        scheduler_.run_due(dt, behaviour_held);
-        s.tweens().update(dt, object_held);
-        s.advance_sounds(dt, true);
-    } else {
-        s.advance_time(dt);
-        scheduler_.run_due();
-        s.tweens().update(dt);
-        s.advance_sounds(dt);
-    }
+    const bool paused = s.paused();
+    if (!paused) s.advance_time(dt);
+    scheduler_.run_due(dt, paused ? &held_behaviour : nullptr);
+    s.tweens().update(dt, paused ? &held_object : nullptr);
+    s.advance_sounds(dt, paused);
     s.flush();
 }
 

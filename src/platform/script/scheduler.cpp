@@ -66,7 +66,7 @@ void Scheduler::cancel_repeating(Behaviour* owner, const std::string& name) {
         if (r.owner == owner && r.name == name) r.alive = false;
 }
 
-void Scheduler::run_due(double dt, const std::function<bool(const Behaviour&)>& held) {
+void Scheduler::run_due(double dt, bool (*held)(const Behaviour&)) {
     running_ = true;
     // Entries added while running (a script starting a script, a new wait) are looked at from
     // the next frame on; their wake frame is always later than this one anyway.

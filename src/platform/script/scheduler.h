@@ -33,7 +33,7 @@ public:
     /// Resumes every script and repeating call that is due, in the order they were scheduled.
     /// Entries whose owner `held` says is held by a pause are not due: they keep the time they
     /// had left, moved on by this frame's `dt` (a wait of 3 s paused after 1 s still has 2 s).
-    void run_due(double dt = 0, const std::function<bool(const Behaviour&)>& held = {});
+    void run_due(double dt = 0, bool (*held)(const Behaviour&) = nullptr);
     /// Drops (destroys without resuming) everything owned by `owner`.
     void drop_owner(Behaviour* owner);
     void clear();

@@ -327,7 +327,7 @@ std::size_t Tweens::write_run(std::size_t i, std::size_t count) {
     return count;
 }
 
-void Tweens::update(double dt, const std::function<bool(const SceneObject&)>& held) {
+void Tweens::update(double dt, bool (*held)(const SceneObject&)) {
     // A pause marks what it holds for this frame (a paused tween is held by the same path).
     if (held || any_held_) {
         any_held_ = false;

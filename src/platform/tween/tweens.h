@@ -100,7 +100,7 @@ public:
 
     /// Advances every tween by `dt` seconds, but those whose target `held` says a pause holds:
     /// they stay where they are, their clocks too, until a frame that does not hold them.
-    void update(double dt, const std::function<bool(const SceneObject&)>& held = {});
+    void update(double dt, bool (*held)(const SceneObject&) = nullptr);
     void clear();
     std::size_t size() const;
     void reserve(std::size_t n);

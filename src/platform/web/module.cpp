@@ -140,9 +140,11 @@ TINSEL_EXPORT(tinsel_frame) const float* tinsel_frame(double dt, int w, int h) {
     if (!m.game) return nullptr;
     m.game->input().set_viewport(w, h);
     m.game->tick(dt);
-    const std::string& now = m.game->scenes().current_name();
-    if (m.first_scene.empty()) m.first_scene = now;
-    else if (now != m.first_scene) m.left_first = true;
+    if (!m.left_first) {
+        const std::string& now = m.game->scenes().current_name();
+        if (m.first_scene.empty()) m.first_scene = now;
+        else if (now != m.first_scene) m.left_first = true;
+    }
     m.sound->sync(m.game->scene());
     m.draw->draw(*m.game, w, h);
     return m.draw->commands().data();
