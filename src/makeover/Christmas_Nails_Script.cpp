@@ -113,11 +113,13 @@ void Christmas_Nails_Script::attach_drag(const char* name) {
 void Christmas_Nails_Script::point_at(const char* name) {
     pointed_ = named(name).handle();
     held_ = false;
+    following_ = true;
     place_hand();
 }
 
 void Christmas_Nails_Script::tool_held(bool held) {
     held_ = held;
+    following_ = !held;  // let go, it may go back to its rest
     place_hand();
 }
 
@@ -126,7 +128,13 @@ void Christmas_Nails_Script::place_hand() {
     SceneObject* tool = pointed_.get();
     const Christmas_Nails_Drag::Pointing* p = tool ? Christmas_Nails_Drag::pointing(tool->name()) : nullptr;
     const bool shown = p && !held_;
-    if (SceneObject* art = hand.child(0)) show(*art, shown);
+    if (shown != hand_shown_) {
+        hand_shown_ = shown;
+        if (SceneObject* art = hand.child(0)) show(*art, shown);
+        // Hidden, it need not bob.
+        if (shown) tweens().play("tool_hand");
+        else tweens().pause("tool_hand");
+    }
     if (!shown) return;
     Vec3 at = tool->position();
     hand.set_position({at.x + p->at.x, at.y + p->at.y, hand.position().z});
@@ -318,7 +326,13 @@ void Christmas_Nails_Script::next_btn() {
 // ---- completions ----------------------------------------------------------------------------
 
 void Christmas_Nails_Script::update() {
-    place_hand();
+    // The hand follows the tool it points at only while the tool may move (tweens run after
+    // updates, so the frame a move ends in is still followed).
+    if (following_) {
+        place_hand();
+        SceneObject* tool = pointed_.get();
+        following_ = tool && tweens().is_tweening(*tool);
+    }
     if (!nails_helper && nails_count >= spot_total) {
         nails_helper = true;
         complete_cleaning();

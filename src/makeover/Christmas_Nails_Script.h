@@ -87,4 +87,6 @@ private:
     bool shape_closing_ = false;  ///< a shape was chosen and its panel is closing
     tinsel::ObjectHandle pointed_;
     bool held_ = false;
+    bool following_ = false;   ///< the pointed tool may be moving (sliding in, going back to rest)
+    bool hand_shown_ = true;   ///< as the scene lays the hand out, bobbing
 };

@@ -327,8 +327,9 @@ private:
         if (kind == Input::Kind::Down) {
             taken_by_advert_[id] = house_ && house_->press(static_cast<float>(x), static_cast<float>(y), w_, h_);
         }
-        const bool taken = taken_by_advert_[id];
-        if (kind == Input::Kind::Up) taken_by_advert_.erase(id);
+        const auto it = taken_by_advert_.find(id);
+        const bool taken = it != taken_by_advert_.end() && it->second;
+        if (kind == Input::Kind::Up && it != taken_by_advert_.end()) taken_by_advert_.erase(it);
         if (!taken) input_.push(kind, {x, y}, id);
     }
 
@@ -404,28 +405,17 @@ private:
                 owed_ = 0;
                 break;
             }
-            if (!step_begun_) {
-                owed_ -= step_seconds;
-                if (recorder_) recorder_->before_tick(w_, h_);
-                if (house_) house_->update(step_seconds);
-                if (autoplay_) {
-                    std::optional<Vec2> close;
-                    if (house_ && house_->interstitial_showing()) {
-                        const SDL_FRect c = house_->close_button(w_, h_);
-                        close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
-                    }
-                    autoplay_->before_tick(autoplay_send_, close);
-                    // The demo starting the app at another scene asks for it here: it is
-                    // got ready like any other change, this step finished once it is.
-                    if (hold_.wait(game_, preparer_)) {
-                        step_begun_ = true;
-                        holding = true;
-                        owed_ = 0;
-                        break;
-                    }
+            owed_ -= step_seconds;
+            if (recorder_) recorder_->before_tick(w_, h_);
+            if (house_) house_->update(step_seconds);
+            if (autoplay_) {
+                std::optional<Vec2> close;
+                if (house_ && house_->interstitial_showing()) {
+                    const SDL_FRect c = house_->close_button(w_, h_);
+                    close = Vec2{c.x + c.w / 2, c.y + c.h / 2};
                 }
+                autoplay_->before_tick(autoplay_send_, close);
             }
-            step_begun_ = false;
             game_.tick(step_seconds);
             if (options_.timing) options_.timing->stepped(game_);
             if (recorder_) recorder_->after_tick();
@@ -469,7 +459,6 @@ private:
     bool cursor_visible_ = true;
     SessionRecorder* recorder_;
     double owed_ = 0;          // real seconds not yet stepped
-    bool step_begun_ = false;  // a step held after the demo asked for a scene: it ticks next
     Autoplay* autoplay_;
     const Autoplay::Send autoplay_send_ = [this](Input::Kind kind, Vec2 at) { pointer(kind, at.x, at.y, 0); };
     Uint64 last_ = 0, opened_at_ = 0;
