@@ -19,7 +19,7 @@ const MakingKit blushon_kit{
     .intro = {.bowl_to = {0, -1.23},
               .first = {"Wax", {3.7, -0.84}, Ease::OutBack, "Wax_Ind", {0, 0.8}, false, "wax_ind"}},
     .colour_pour = {"Color_in_Bowl", [](const std::string& c) { return "Blushon/" + c; }},
-    .cap = MakingCap{.indicator_y = 1.51, .indicator_id = "cap_ind", .resets_bowl_ind = true, .angle = {200, 0, 0}},
+    .cap = MakingCap{.indicator_y = 1.51, .resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.69}, "bowl_ind"},
     .next = {true, true, "eyelash1", "eyeshade", nullptr, 11},
     .home = {false, false, "eyelash1", nullptr, nullptr, 7},

@@ -12,7 +12,7 @@ const MakingKit eyeshade_kit{
               .first = {"Powder", {3.63, -0.91}, tinsel::default_ease, "Powder_Ind", {0, 0.72}, false,
                         "powder_ind"}},
     .colour_pour = {"Glitter_in_Bowl", [](const std::string& c) { return "EyeShade/" + c; }},
-    .cap = MakingCap{.indicator_y = 1.3, .indicator_id = "cap_ind", .resets_bowl_ind = true, .angle = {200, 0, 0}},
+    .cap = MakingCap{.indicator_y = 1.3, .resets_bowl_ind = true, .angle = {200, 0, 0}},
     .bowl = {{0, 0.6}, "bowl_ind1"},
     // Back through the makeover loading screen, which routes these keys.
     .next = {false, false, nullptr, nullptr, "selection", 2},

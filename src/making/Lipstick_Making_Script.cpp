@@ -18,7 +18,6 @@ const MakingKit lipstick_kit{
     // The lipstick cap flips open slower.
     .cap = MakingCap{.cap = "Cap",
                      .indicator_y = 2.4,
-                     .indicator_id = "cap_ind",
                      .angle = {186, 0, 0},
                      .open_time = 0.5,
                      .ease = Ease::Linear},

@@ -18,6 +18,7 @@ using tinsel::Vec3;
 using tinsel::wait;
 
 namespace {
+constexpr const char* cap_ind_id = "cap_ind";  // the bounce of the jar cap's hand, "Cap_Ind"
 // "Red" for "Red_Bottle".
 std::string colour_of(const DraggableRow& bottle) {
     const std::string& name = bottle.object;
@@ -326,7 +327,7 @@ void MakingGame::open_cap() {
     if (cap_opened_ || !kit_.cap) return;
     cap_opened_ = true;
     // The hand goes at the press, as a bottle's indicator does when it is picked up.
-    tweens().kill(kit_.cap->indicator_id);
+    tweens().kill(cap_ind_id);
     show_with_children(find("Cap_Ind"), 1, false);
     start_script(cap_opening());
 }
@@ -421,7 +422,7 @@ StepScript MakingGame::clear_for_jar(MakingClear c) {
     if (auto* s = cap.sprite()) s->shine = true;
     SceneObject& ind = find("Cap_Ind");
     show_with_children(ind, 1, true);
-    bounce_y(ind, kit_.cap->indicator_y, kit_.cap->indicator_id);
+    bounce_y(ind, kit_.cap->indicator_y, cap_ind_id);
 }
 
 // ---- leaving -------------------------------------------------------------------------------

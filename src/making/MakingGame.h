@@ -154,8 +154,7 @@ struct MakingBowlOffer {
 /// bounces over it, as every other step has its indicator.
 struct MakingCap {
     const char* cap = "Jar_Cap";
-    double indicator_y;  ///< the hand's bounce, a local y above its resting place
-    const char* indicator_id;
+    double indicator_y;  ///< the hand's bounce ("Cap_Ind"), a local y above its resting place
     bool resets_bowl_ind = false;  ///< "Bowl_Ind" back at its origin as it is pressed
     double open_wait = 0.2;        ///< after it is pressed and disabled
     bool slides = false;           ///< slid to `slide_to`; otherwise rotated to `angle`

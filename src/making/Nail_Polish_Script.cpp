@@ -16,7 +16,6 @@ const MakingKit nail_kit{
                     [](const std::string& c) { return c == "Red" ? 1.0 : 1.5; }},
     // The cap slides off rather than flipping open.
     .cap = MakingCap{.indicator_y = 2.11,
-                     .indicator_id = "cap_ind",
                      .open_wait = 0.1,
                      .slides = true,
                      .slide_to = {1.19, -0.206}},

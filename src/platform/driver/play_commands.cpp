@@ -162,7 +162,7 @@ void Runner::scrub_command(const Line& line) {
             }
             int cc = r % 2 == 0 ? c : cols - 1 - c;
             Vec2 want{x0 + cc * step, y0 + r * step};
-            Vec2 centre = held->hitbox() ? held->hitbox_rect().centre() : held->position().xy();
+            const Vec2 centre = held->hitbox_rect().centre();
             move_pointer_world(pointer_world() + (want - centre));
         }
     }
