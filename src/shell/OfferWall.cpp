@@ -9,17 +9,12 @@ namespace {
 std::string unlock_key(tinsel::SceneObject& item) {
     return item.parent() ? item.parent()->name() + item.name() : std::string();
 }
-
-// The run's one rewarded video: it outlives the scene that asked for it.
-struct RewardedRequest : tinsel::RunObject {
-    bool pending = false;
-};
 }  // namespace
 
 void OfferWall::ShowRewardedVideo() {
-    // The video asked for still has to end (watched or abandoned) before the next request.
-    RewardedRequest& request = game().run_object<RewardedRequest>();
-    if (request.pending) return;
+    // The video asked for still has to end (watched or abandoned) before the next request;
+    // the ad service outlives the scene that asked, so leaving and coming back asks nothing.
+    if (ads().rewarded_pending()) return;
     tinsel::SceneObject* control = game().input().last_pressed_control().get();
     tinsel::SceneObject* item = control ? control->parent() : nullptr;
     if (!item || !item->parent()) {
@@ -31,9 +26,7 @@ void OfferWall::ShowRewardedVideo() {
     tinsel::ObjectHandle self = object().handle(), wanted = parent;
     std::string key = unlock_key(*item);
     tinsel::Game* run = &game();
-    request.pending = true;
     ads().show_rewarded([self, wanted, key, run](bool completed) {
-        run->run_object<RewardedRequest>().pending = false;
         tinsel::SceneObject* o = self.get();
         OfferWall* wall = o ? o->get<OfferWall>() : nullptr;
         if (wall && wanted.get()) {

@@ -427,7 +427,7 @@ int run_demo_once(const DemoOptions& options, std::ostream& out) {
     std::size_t reported = 0;
     for (; frame < limit && !demo.done(); ++frame) {
         // A video a child sits through to the end.
-        if (recorded->has_pending_rewarded()) recorded->finish_rewarded(true);
+        if (recorded->rewarded_pending()) recorded->finish_rewarded(true);
         demo.before_tick(send);
         game.tick(frame_time);
         for (; reported < demo.results().size(); ++reported) {

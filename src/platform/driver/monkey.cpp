@@ -52,7 +52,7 @@ public:
     // One frame passed: the interstitial may close, a pending video may end.
     void advance() {
         if (covered_ > 0) --covered_;
-        if (has_pending_rewarded() && std::uniform_int_distribution<int>(0, 29)(rng_) == 0)
+        if (rewarded_pending() && std::uniform_int_distribution<int>(0, 29)(rng_) == 0)
             finish_rewarded(std::uniform_int_distribution<int>(0, 1)(rng_) == 1);
     }
 

@@ -26,6 +26,7 @@ public:
     void show_interstitial() override;
     void show_rewarded(std::function<void(bool)> done) override;
     bool covers_screen() const override { return mode_ != Mode::None; }
+    bool rewarded_pending() const override { return static_cast<bool>(done_); }
 
     /// Advances the adverts by `dt` real seconds.
     void update(double dt);

@@ -14,6 +14,8 @@ public:
     virtual void show_rewarded(std::function<void(bool)> done) = 0;
     /// True while a full-screen advert covers the game (the game gets no pointer input then).
     virtual bool covers_screen() const { return false; }
+    /// True while a rewarded video asked for has not answered yet (its `done` not called).
+    virtual bool rewarded_pending() const { return false; }
 };
 
 /// Counts requests; a test (or the .play `rewarded` line) finishes the pending rewarded video.
@@ -30,7 +32,7 @@ public:
         ++rewarded_count;
         pending_ = std::move(done);
     }
-    bool has_pending_rewarded() const { return static_cast<bool>(pending_); }
+    bool rewarded_pending() const override { return static_cast<bool>(pending_); }
     /// Finishes the pending video; returns false when none is pending.
     bool finish_rewarded(bool watched) {
         if (!pending_) return false;

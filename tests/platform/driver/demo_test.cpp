@@ -165,7 +165,7 @@ struct WindowRounds {
         game.scenes().load(0);
         const Demo::Send send = [&](Input::Kind kind, Vec2 at) { game.input().push(kind, at); };
         for (long long frame = 0; frame < 60LL * 60 * minutes && demo.results().size() < results; ++frame) {
-            if (recorded->has_pending_rewarded()) recorded->finish_rewarded(true);
+            if (recorded->rewarded_pending()) recorded->finish_rewarded(true);
             demo.before_tick(send);
             game.tick(1.0 / 60);
             if (each_frame) each_frame();
