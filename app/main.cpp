@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,7 @@ struct Cli {
     std::string play_file;
     bool play_stats = false;
     std::string shot_scene, shot_out, shot_size = "1280x720";
-    double shot_seconds = 0;
+    std::string shot_seconds_text;
     tinsel::MonkeyOptions monkey_options;
     std::string monkey_seeds;
     std::vector<std::string> demo_games;
@@ -125,7 +126,7 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
     sub.check = app.add_subcommand("check", "check every scene and the assets it names");
     sub.shot = app.add_subcommand("shot", "render SCENE after SECONDS of game time to OUT.png");
     sub.shot->add_option("SCENE", cli.shot_scene, "scene index or name")->required();
-    sub.shot->add_option("SECONDS", cli.shot_seconds, "game time to let pass")->required();
+    sub.shot->add_option("SECONDS", cli.shot_seconds_text, "game time to let pass, in seconds")->required();
     sub.shot->add_option("OUT", cli.shot_out, "PNG file")->required();
     sub.shot->add_option("--size", cli.shot_size, "window size WIDTHxHEIGHT, e.g. 960x720 (4:3) or 1560x720 (19.5:9)")
         ->capture_default_str();
@@ -204,6 +205,15 @@ std::optional<int> configure(const CLI::App& app, const Subcommands& sub, const 
 int monkey_command(const CLI::App& app, Cli& cli, const tinsel::GameConfig& config) {
     tinsel::MonkeyOptions& options = cli.monkey_options;
     options.config = config;
+    for (auto& scene : options.scenes) {
+        std::string why;
+        const auto found = tinsel::find_scene(config.content_dir, scene, &why);
+        if (!found) {
+            std::cerr << "tinsel: monkey " << scene << ": " << why << "\n";
+            return 2;
+        }
+        scene = *found;
+    }
     options.seed = cli.seed >= 0 ? static_cast<std::uint64_t>(cli.seed) : 1;
     if (!cli.monkey_seeds.empty()) {
         unsigned long long a = 0, b = 0;
@@ -251,22 +261,32 @@ int play_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& 
     return tinsel::run_play(in, std::cout, options);
 }
 
-int shot_command(const Cli& cli, tinsel::GameConfig config) {
+// Longest game time a shot lets pass: a long wait is a scene left alone for an hour, not more.
+constexpr double shot_most_seconds = 3600;
+
+int shot_command(const CLI::App& app, const Cli& cli, tinsel::GameConfig config) {
     const auto size = tinsel::parse_frame_size(cli.shot_size);
-    if (!size) {
-        std::cerr << "shot: bad --size \"" << cli.shot_size << "\" (want WIDTHxHEIGHT, e.g. 960x720)\n";
+    if (!size) return usage_error(app, "bad --size \"" + cli.shot_size + "\" (want WIDTHxHEIGHT, e.g. 960x720)");
+    const std::string& text = cli.shot_seconds_text;
+    char* end = nullptr;
+    const double seconds = text.empty() ? std::nan("") : std::strtod(text.c_str(), &end);
+    // NaN compares false with every bound, so it is asked about on its own.
+    if ((end && *end) || !std::isfinite(seconds) || seconds < 0 || seconds > shot_most_seconds)
+        return usage_error(app, "SECONDS is game time to let pass, from 0 to " +
+                                    std::to_string(static_cast<int>(shot_most_seconds)) + ", not \"" + text + "\"");
+    std::string why;
+    const auto scene = tinsel::find_scene(config.content_dir, cli.shot_scene, &why);
+    if (!scene) {
+        std::cerr << "tinsel: shot " << cli.shot_scene << ": " << why << "\n";
         return 2;
     }
     config.quiet = true;
     tinsel::Game game(config);
-    const std::string& scene = cli.shot_scene;
-    bool numeric = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-    if (numeric) game.scenes().load(std::stoi(scene));
-    else game.scenes().load(scene);
-    int frames = std::max(1, static_cast<int>(cli.shot_seconds * 60 + 0.5));
+    game.scenes().load(*scene);
+    const int frames = std::max(1, static_cast<int>(seconds * 60 + 0.5));
     for (int i = 0; i < frames; ++i) game.tick(1.0 / 60.0);
     if (game.scene().name().empty()) {
-        std::cerr << "shot failed: scene \"" << scene << "\" could not be loaded\n";
+        std::cerr << "shot failed: scene \"" << *scene << "\" could not be loaded\n";
         return 1;
     }
     std::string error;
@@ -416,12 +436,19 @@ int run(int argc, char** argv) {
     tinsel::GameConfig config;
     if (auto stop = configure(app, sub, cli, config)) return *stop;
 
+    // A game the demo does not know would leave the window waiting on its first screen.
+    if (*sub.demo || *sub.timing)
+        if (auto unknown = tinsel::unknown_demo_game(*sub.demo ? cli.demo_games : cli.timing_games)) {
+            std::cerr << "tinsel: " << *unknown << "\n";
+            return 2;
+        }
+
     if (*sub.bench) return tinsel::run_bench(config, std::cout);
     if (*sub.monkey) return monkey_command(app, cli, config);
     if (*sub.demo && cli.demo_once) return demo_once_command(cli, config);
     if (*sub.check) return tinsel::run_check(config.content_dir, std::cout) == 0 ? 0 : 1;
     if (*sub.play) return play_command(app, cli, config);
-    if (*sub.shot) return shot_command(cli, config);
+    if (*sub.shot) return shot_command(app, cli, config);
     return window_command(app, sub, cli, config);
 }
 

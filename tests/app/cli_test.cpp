@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "run_tinsel.h"
 
@@ -51,6 +52,46 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongShowTheUsageLineAndExitTwo) {
         EXPECT_EQ(r.rc, 2) << args << "\n" << r.out;
         EXPECT_TRUE(has(r, message)) << args << "\n" << r.out;
     }
+}
+
+// Each mistake a person makes on the command line gets its own answer and exit code, before any
+// window opens or any frame is drawn.
+TEST(CommandLine, MistakesAreAnsweredWithWhatIsWrongAndTheRightExitCode) {
+    const std::string out = (fs::temp_directory_path() / ("tinsel_cli_mistake_" + std::to_string(getpid()) + ".png")).string();
+    const std::string games = "the games are: burger donut fish pizza makeover spa lipstick mascara nails blushon eyeshade\n";
+    const std::string scenes = "); the scenes are: Blushon_Making Burger";
+    struct Case {
+        std::string args;
+        int rc;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"demo Nope", 2, {"tinsel: demo: no game \"Nope\"; " + games}},
+        {"demo spa Nope --seed 3", 2, {"no game \"Nope\"; " + games}},
+        {"demo --once Nope", 2, {"no game \"Nope\"; " + games}},
+        {"timing Nope", 2, {"tinsel: demo: no game \"Nope\"; " + games}},
+        {"shot Spa 1e9 " + out, 2, {"tinsel: SECONDS is game time to let pass, from 0 to 3600, not \"1e9\"\n", "Usage: tinsel shot"}},
+        {"shot Spa nan " + out, 2, {"not \"nan\"", "Usage: tinsel shot"}},
+        {"shot Spa -1 " + out, 2, {"not \"-1\""}},
+        {"shot Spa soon " + out, 2, {"not \"soon\""}},
+        {"shot 99999999999 1 " + out, 2, {"tinsel: shot 99999999999: no scene at index 99999999999 (the scene table has 17)\n"}},
+        {"shot 17 1 " + out, 2, {"no scene at index 17 (the scene table has 17)"}},
+        {"shot Christmas_Menu 1 " + out,
+         2,
+         {"tinsel: shot Christmas_Menu: no scene \"Christmas_Menu\" (no file scenes/Christmas_Menu.json" + scenes,
+          " Christmas_MainMenu (the holiday main menu) ", " MainMenu (the kitchen menu) ", " Spa "}},
+        {"--start Menu", 2, {"tinsel: --start Menu: no scene \"Menu\" (no file scenes/Menu.json" + scenes, "(the kitchen menu)"}},
+        {"monkey Nope", 2, {"tinsel: monkey Nope: no scene \"Nope\" (no file scenes/Nope.json" + scenes}},
+        {"monkey Spa Nope --events 1", 2, {"tinsel: monkey Nope: no scene"}},
+        {"shot Spa 0.1 /dev/full", 1, {"shot failed: cannot write /dev/full: No space left on device\n"}},
+    };
+    for (const Case& c : cases) {
+        CliRun r = tinsel(c.args);
+        EXPECT_EQ(r.rc, c.rc) << c.args << "\n" << r.out;
+        for (const auto& text : c.said) EXPECT_TRUE(has(r, text)) << c.args << " should say: " << text << "\n" << r.out;
+        EXPECT_FALSE(has(r, "internal error")) << c.args << "\n" << r.out;
+    }
+    EXPECT_FALSE(fs::exists(out)) << "no picture is written for a refused shot";
 }
 
 TEST(CommandLine, HeadlessRunsLeaveSavedProgressAloneUnlessGivenADataDir) {
@@ -100,7 +141,7 @@ TEST(CommandLine, StartChoosesWhereTheAppStartsAndRefusesAnUnknownOrSetUpSceneIn
         EXPECT_TRUE(has(r, answer)) << args << "\n" << r.out;
     }
     const std::pair<std::string, const char*> unknown[] = {
-        {"--start Nowhere", "tinsel: --start Nowhere: no scene \"Nowhere\" (no file scenes/Nowhere.json)\n"},
+        {"--start Nowhere", "tinsel: --start Nowhere: no scene \"Nowhere\" (no file scenes/Nowhere.json); the scenes are: "},
         {"--start 99 play " + script.string(), "tinsel: --start 99: no scene at index 99 (the scene table has 17)\n"},
         {"--start ../content/scenes/Spa demo --once", "tinsel: --start ../content/scenes/Spa: no scene"},
         {"--start 1 check", "tinsel: --start chooses where the app starts"},

@@ -118,7 +118,16 @@ std::map<std::string, std::string> Content::read_entered_from() const {
     return out;
 }
 
-std::optional<std::string> find_start_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
+std::map<std::string, std::string> Content::read_described() const {
+    std::map<std::string, std::string> out;
+    auto j = read_json((root_ / "scenes" / "table.json").string(), nullptr);
+    if (!j || !j->is_object() || !j->contains("described") || !(*j)["described"].is_object()) return out;
+    for (auto& [scene, about] : (*j)["described"].items())
+        if (about.is_string()) out[scene] = about.get<std::string>();
+    return out;
+}
+
+std::optional<std::string> find_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
     Content content;
     content.set_root(content_dir);
     Log log;
@@ -128,19 +137,38 @@ std::optional<std::string> find_start_scene(const fs::path& content_dir, const s
         if (why) *why = std::move(text);
         return std::nullopt;
     };
-    const bool numeric = !which.empty() && which.size() < 10 && which.find_first_not_of("0123456789") == std::string::npos;
+    const bool numeric = !which.empty() && which.find_first_not_of("0123456789") == std::string::npos;
     std::string name = which;
     if (numeric) {
-        const auto index = static_cast<std::size_t>(std::stoul(which));
+        // Too many digits for any table is still an index, just not one there is.
+        const auto index = which.size() < 10 ? std::stoull(which) : table.size();
         if (index >= table.size() || table[index].empty())
             return fail("no scene at index " + which + " (the scene table has " + std::to_string(table.size()) + ")");
         name = table[index];
     }
-    if (!content.has_scene(name)) return fail("no scene \"" + name + "\" (no file scenes/" + name + ".json)");
+    if (!content.has_scene(name)) {
+        std::string text = "no scene \"" + name + "\" (no file scenes/" + name + ".json); the scenes are:";
+        const auto described = content.read_described();
+        for (const auto& s : content.scene_names()) {
+            text += " " + s;
+            if (auto d = described.find(s); d != described.end()) text += " (" + d->second + ")";
+        }
+        return fail(text);
+    }
+    return name;
+}
+
+std::optional<std::string> find_start_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
+    auto name = find_scene(content_dir, which, why);
+    if (!name) return name;
     // A screen that only another sets up would start with nothing to show and no way on.
+    Content content;
+    content.set_root(content_dir);
     const auto from = content.read_entered_from();
-    if (auto f = from.find(name); f != from.end())
-        return fail("\"" + name + "\" is only entered from \"" + f->second + "\"; start there instead");
+    if (auto f = from.find(*name); f != from.end()) {
+        if (why) *why = "\"" + *name + "\" is only entered from \"" + f->second + "\"; start there instead";
+        return std::nullopt;
+    }
     return name;
 }
 

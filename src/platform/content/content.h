@@ -33,6 +33,9 @@ public:
     /// The table's "entered_from": scenes only ever entered from another scene that sets them
     /// up (a loading screen needs its destination, the market its kit), each with that scene.
     std::map<std::string, std::string> read_entered_from() const;
+    /// The table's `"described"`: a few words for a scene whose name alone misleads a person
+    /// typing it ("the kitchen menu").
+    std::map<std::string, std::string> read_described() const;
     std::filesystem::path scene_file(const std::string& name) const;
     /// A scene file as JSON, read as every content file is; nullopt when it is missing or broken.
     std::optional<nlohmann::json> scene_json(const std::string& name) const;
@@ -79,6 +82,12 @@ private:
     mutable std::map<std::string, Samples> samples_;
     mutable std::map<std::string, std::optional<Color>> materials_;
 };
+
+/// The scene an index of the content folder's scene table ("7") or a scene's name names: its
+/// name, or nullopt with a one-line `why` that, for a name with no file, lists the scenes there
+/// are (with the table's descriptions) so a mistyped name can be put right.
+std::optional<std::string> find_scene(const std::filesystem::path& content_dir, const std::string& which,
+                                      std::string* why);
 
 /// The scene a start-up choice names (`tinsel --start`, the web page's `#kitchens`): an index of
 /// the content folder's scene table ("7") or a scene's name. Its name, or nullopt with a

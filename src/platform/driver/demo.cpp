@@ -393,6 +393,19 @@ void Demo::before_tick(const Send& send, std::optional<Vec2> advert_close) {
     }
 }
 
+std::optional<std::string> unknown_demo_game(const std::vector<std::string>& names) {
+    for (const auto& name : names) {
+        bool known = false;
+        for (const DemoTable& t : demo_tables()) known = known || t.game == name;
+        if (known) continue;
+        std::string text = "demo: no game \"" + name + "\"; the games are:";
+        for (const DemoTable& t : demo_tables())
+            if (!t.game.empty()) text += " " + t.game;
+        return text;
+    }
+    return std::nullopt;
+}
+
 int run_demo_once(const DemoOptions& options, std::ostream& out) {
     auto ads = std::make_unique<RecordingAdService>();
     RecordingAdService* recorded = ads.get();
@@ -405,17 +418,10 @@ int run_demo_once(const DemoOptions& options, std::ostream& out) {
     game.log().on_write = [&](const Log::Entry& e) {
         if (e.level == Log::Level::Error) errors.push_back(e.text);
     };
-    for (const auto& name : options.only) {
-        bool known = false;
-        for (const DemoTable& t : demo_tables()) known = known || t.game == name;
-        if (!known) {
-            out << "demo: no game \"" << name << "\"; the games are:";
-            for (const DemoTable& t : demo_tables())
-                if (!t.game.empty()) out << " " << t.game;
-            out << "\n";
-            game.log().on_write = nullptr;
-            return 2;
-        }
+    if (auto unknown = unknown_demo_game(options.only)) {
+        out << *unknown << "\n";
+        game.log().on_write = nullptr;
+        return 2;
     }
     Demo demo(game, config.seed, options.only, true);
     game.scenes().load_start();

@@ -221,6 +221,9 @@ struct DemoOptions {
     std::vector<std::string> only;
 };
 
+/// Nothing when every name is a game the demo plays, else one line naming the games there are.
+std::optional<std::string> unknown_demo_game(const std::vector<std::string>& names);
+
 /// `tinsel demo --once`: plays each game once headless, one line per game to `out`. 0 when every
 /// game was finished with no error logged.
 int run_demo_once(const DemoOptions& options, std::ostream& out);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/present/renderer.h"
 #include "platform/game/game.h"
@@ -50,9 +52,27 @@ bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h,
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(surface);
     if (!opaque) return fail(std::string("cannot convert the frame: ") + SDL_GetError());
-    const int rc = IMG_SavePNG(opaque, out.c_str());
+    // Through our own stream, so a write the disk refuses (full, quota) is seen at the flush:
+    // SDL_image does not look at the close.
+    FILE* file = std::fopen(out.c_str(), "wb");
+    if (!file) {
+        SDL_FreeSurface(opaque);
+        return fail("cannot write " + out.string() + ": " + std::strerror(errno));
+    }
+    SDL_RWops* rw = SDL_RWFromFP(file, SDL_FALSE);
+    std::string why;
+    if (!rw) why = SDL_GetError();
+    else if (IMG_SavePNG_RW(opaque, rw, 1) != 0) why = IMG_GetError();
     SDL_FreeSurface(opaque);
-    if (rc != 0) return fail("cannot write " + out.string() + ": " + IMG_GetError());
+    if (std::fflush(file) != 0 && why.empty()) why = std::strerror(errno);
+    if (std::ferror(file) && why.empty()) why = "write error";
+    if (std::fclose(file) != 0 && why.empty()) why = std::strerror(errno);
+    if (!why.empty()) {
+        // A half-written picture is worse than none.
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(out, ec)) std::filesystem::remove(out, ec);
+        return fail("cannot write " + out.string() + ": " + why);
+    }
     return true;
 }
 
