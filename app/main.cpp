@@ -1,6 +1,8 @@
 // The command line: window play, headless play scripts, content check, frame shots, benchmarks.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +25,8 @@
 #include "platform/present/timing.h"
 #include "platform/present/window.h"
 #include "platform/game/game.h"
+#include "platform/services/messages.h"
+#include "platform/services/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +69,8 @@ struct Cli {
     bool fresh = false;
     long long seed = -1;
     std::string start_scene;
+    std::string language;
+    std::string lang_choice;
     tinsel::WindowOptions window_options;
     std::string record_file;
     std::string play_file;
@@ -81,7 +87,7 @@ struct Cli {
 };
 
 struct Subcommands {
-    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing;
+    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing, *lang;
 };
 
 int run(int argc, char** argv);
@@ -112,6 +118,8 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
         on.add_flag("--fresh", cli.fresh, "keep settings in memory only");
         on.add_option("--seed", cli.seed, "seed every random draw")->option_text("N");
         on.add_option("--content", cli.content_dir, "content folder")->option_text("DIR");
+        on.add_option("--lang", cli.language, "play in this language for this run (en, es, fr, de, pt-BR, it)")
+            ->option_text("CODE");
     };
     add_common(app);
     app.add_flag("--fullscreen", cli.window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
@@ -155,7 +163,9 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
         ->option_text("N");
     sub.timing->add_option("--size", cli.timing_size, "window size WIDTHxHEIGHT")->capture_default_str();
     sub.timing->add_option("--out", cli.timing_out, "write the figures to FILE too")->option_text("FILE");
-    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing}) add_common(*on);
+    sub.lang = app.add_subcommand("lang", "store the language the game plays in (auto: the system's); without CODE, say which");
+    sub.lang->add_option("CODE", cli.lang_choice, "en, es, fr, de, pt-BR, it or auto");
+    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing, sub.lang}) add_common(*on);
     // Where the app starts: the window, a play script's `start` line and the demo alike.
     for (auto* on : {&app, sub.play, sub.demo, sub.timing})
         on->add_option("--start", cli.start_scene, "start the app at this scene (a name, e.g. KitchenSplash, or an index)")
@@ -163,8 +173,23 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
     return sub;
 }
 
+std::string language_list() {
+    std::string out;
+    for (const auto& code : tinsel::game_languages()) out += (out.empty() ? "" : ", ") + code;
+    return out;
+}
+
+// A language the game has, as a person may write it ("de", "pt", "pt_BR", "FR").
+std::optional<std::string> language_code(const std::string& asked) {
+    std::string base = asked.substr(0, asked.find_first_of("-_.@"));
+    std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string code = tinsel::pick_language({asked});
+    if (code == "en" && base != "en") return std::nullopt;
+    return code;
+}
+
 bool is_headless(const Subcommands& sub, const Cli& cli) {
-    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || (*sub.demo && cli.demo_once);
+    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || *sub.lang || (*sub.demo && cli.demo_once);
 }
 
 // The game's configuration from the common flags; an exit code when they cannot be run.
@@ -197,6 +222,14 @@ std::optional<int> configure(const CLI::App& app, const Subcommands& sub, const 
         config.start = *found;
     }
 
+    if (!cli.language.empty()) {
+        auto code = language_code(cli.language);
+        if (!code) return usage_error(app, "--lang " + cli.language + ": the game speaks " + language_list());
+        config.language = *code;
+    }
+    // The window speaks the person's language; headless runs are in English unless asked.
+    if (!headless) config.preferred_languages = tinsel::system_languages();
+
     if (!cli.record_file.empty() && (headless || *sub.timing))
         return usage_error(app, "--record records a window session; it does not go with a subcommand");
     return std::nullopt;
@@ -228,6 +261,38 @@ int monkey_command(const CLI::App& app, Cli& cli, const tinsel::GameConfig& conf
         options.config.seeded = true;
     }
     return tinsel::run_monkey(options, std::cout);
+}
+
+// `tinsel lang [CODE|auto]`: the grown-up's stored choice, kept with the player's progress.
+int lang_command(const CLI::App& app, const Cli& cli) {
+    const std::string& asked = cli.lang_choice;
+    std::optional<std::string> code;
+    if (!asked.empty() && asked != "auto") {
+        code = language_code(asked);
+        if (!code) return usage_error(app, "the game speaks " + language_list() + " (or auto: the system's), not " + asked);
+    }
+    tinsel::Log log;
+    const fs::path dir = cli.data_dir.empty() ? tinsel::default_data_dir() : fs::path(cli.data_dir);
+    auto settings = tinsel::open_settings(dir, log);
+    const auto& codes = tinsel::game_languages();
+    const char* key = tinsel::Game::language_setting;
+    if (asked.empty()) {
+        const int stored = settings->get_int(key);
+        if (stored > 0 && stored <= static_cast<int>(codes.size()))
+            std::cout << "language: " << codes[static_cast<std::size_t>(stored - 1)] << " (stored in " << (dir / "settings.db").string() << ")\n";
+        else
+            std::cout << "language: the system's (now " << tinsel::pick_language(tinsel::system_languages()) << ")\n";
+        std::cout << "the game speaks " << language_list() << "\n";
+        return 0;
+    }
+    const auto at = code ? std::find(codes.begin(), codes.end(), *code) - codes.begin() + 1 : 0;
+    settings->set_int(key, static_cast<int>(at));
+    if (const auto kept = settings->storage(); kept.file.empty() || kept.read_only) {
+        std::cerr << "tinsel: cannot store the language in " << (dir / "settings.db").string() << "\n";
+        return 1;
+    }
+    std::cout << "language: " << (code ? *code : "the system's") << " from now on\n";
+    return 0;
 }
 
 int demo_once_command(const Cli& cli, const tinsel::GameConfig& config) {
@@ -443,6 +508,7 @@ int run(int argc, char** argv) {
             return 2;
         }
 
+    if (*sub.lang) return lang_command(app, cli);
     if (*sub.bench) return tinsel::run_bench(config, std::cout);
     if (*sub.monkey) return monkey_command(app, cli, config);
     if (*sub.demo && cli.demo_once) return demo_once_command(cli, config);

@@ -36,11 +36,25 @@ Game::Game(GameConfig config, std::unique_ptr<AdService> ads, std::unique_ptr<Pa
     ads_ = ads ? std::move(ads) : std::make_unique<RecordingAdService>();
     pages_ = pages ? std::move(pages) : std::make_unique<RecordingPageOpener>();
     addresses_.load(config_.content_dir / "pages.json", log_);
+    load_messages();
     gate_ = std::make_unique<ParentalGate>(*this, config_.seeded ? config_.seed : std::random_device{}());
     if (!config_.content_dir.empty()) scenes_.set_table(content_.read_scene_table(log_));
     scene_ = std::make_unique<Scene>(*this, "", -1);
     scene_->begin();
     Scheduler::set_current(&scheduler_);
+}
+
+// This run's language: asked for, else the grown-up's stored choice, else the person's own.
+void Game::load_messages() {
+    std::string code = config_.language;
+    const auto& codes = game_languages();
+    if (code.empty())
+        if (const int stored = settings_->get_int(language_setting); stored > 0 && stored <= static_cast<int>(codes.size()))
+            code = codes[static_cast<std::size_t>(stored - 1)];
+    if (code.empty()) code = pick_language(config_.preferred_languages);
+    std::string why;
+    if (!messages_.load(config_.content_dir / "lang", code, &why) && code != "en")
+        log_.error("language " + code + ": " + why + "; the game is in English");
 }
 
 Game::~Game() {

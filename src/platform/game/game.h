@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "platform/content/content.h"
 #include "platform/input/input.h"
@@ -15,6 +16,7 @@
 #include "platform/script/scheduler.h"
 #include "platform/services/ads.h"
 #include "platform/services/log.h"
+#include "platform/services/messages.h"
 #include "platform/services/pages.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
@@ -42,6 +44,12 @@ struct GameConfig {
     /// The scene the app starts at (`tinsel --start`, a name found by `find_start_scene`);
     /// "" for scene 0.
     std::string start;
+    /// The language asked for this run (`--lang`, the page's `?lang=`); "" to take the stored
+    /// "language" setting, else `preferred_languages`.
+    std::string language;
+    /// The person's languages, best first (the desktop's locale, the browser's list); none
+    /// for headless runs, which are in English unless asked otherwise.
+    std::vector<std::string> preferred_languages;
 };
 
 /// Everything that outlives a scene: services, game state, surviving objects, the frame loop.
@@ -65,6 +73,8 @@ public:
     /// The grown-ups' gate every external page passes through.
     ParentalGate& gate() { return *gate_; }
     const PageAddresses& page_addresses() const { return addresses_; }
+    /// What every text a person sees reads as in the run's language (drawn texts pass through it).
+    const Messages& messages() const { return messages_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Content& content() { return content_; }
@@ -107,8 +117,13 @@ public:
     /// Installs a scene built in code (tests); it begins at once.
     Scene& install_scene(std::unique_ptr<Scene> scene);
 
+    /// The stored setting naming the grown-up's language choice: 1 + its index in
+    /// `game_languages()`, 0 (or none) to follow the system.
+    static constexpr const char* language_setting = "language";
+
 private:
     void switch_scene(std::unique_ptr<Scene> next);
+    void load_messages();
 
     GameConfig config_;
     Log log_;
@@ -116,6 +131,7 @@ private:
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<PageOpener> pages_;
     PageAddresses addresses_;
+    Messages messages_;
     std::unique_ptr<ParentalGate> gate_;
     Random random_;
     Content content_;

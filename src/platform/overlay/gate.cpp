@@ -46,9 +46,11 @@ ParentalGate::ParentalGate(Game& game, std::uint64_t seed) : game_(game), rng_(s
 bool ParentalGate::is_open() const { return root_.get() != nullptr; }
 
 std::string ParentalGate::question() const {
-    std::string q = "Tap ";
-    for (int i = 0; i < digits; ++i) q += std::string(i ? ", " : "") + number_words[answer_[static_cast<size_t>(i)]];
-    return q;
+    // Composed in the run's language: the catalogue has the sentence and each number word.
+    const Messages& m = game_.messages();
+    std::vector<std::string> words;
+    for (int d : answer_) words.push_back(m.text(number_words[d]));
+    return m.compose("Tap {0}, {1}, {2}", words);
 }
 
 bool ParentalGate::request(const std::string& page) {

@@ -42,7 +42,7 @@ public:
     /// Digits tapped so far on the open gate.
     const std::vector<int>& entered() const { return entered_; }
     const std::string& page() const { return page_; }
-    /// The question as written on the gate ("Tap four, seven, two").
+    /// The question as written on the gate, in the run's language ("Tap four, seven, two").
     std::string question() const;
 
     /// Object names, for scripts and tests.

@@ -217,6 +217,7 @@ SDL_Texture* Renderer::dot_texture() {
 
 void Renderer::draw(Game& game, int width, int height) {
     ++frame_;
+    text_.set_messages(&game.messages());
     Scene& scene = game.scene();
     if (&scene != last_scene_) {
         scene_began_ = frame_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/services/log.h"
+#include "platform/services/messages.h"
 
 namespace tinsel {
 
@@ -59,8 +60,22 @@ TTF_Font* TextRenderer::font(int pixel_size, bool bold) {
     return f;
 }
 
-const TextTexture* TextRenderer::label(SDL_Renderer* renderer, const std::string& text,
+std::optional<std::pair<int, int>> TextRenderer::measure(const std::string& source, int pixel_size, bool bold) {
+    const std::string& text = messages_ ? messages_->text(source) : source;
+    if (text.empty() || pixel_size <= 0) return std::pair{0, 0};
+    TTF_Font* f = font(std::min(pixel_size, 512), bold);
+    if (!f) return std::nullopt;
+    // Rendered as `label` renders it, so the size is the drawn one, lines and all.
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!surface) return std::nullopt;
+    const std::pair size{surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    return size;
+}
+
+const TextTexture* TextRenderer::label(SDL_Renderer* renderer, const std::string& source,
                                        int pixel_size, bool bold) {
+    const std::string& text = messages_ ? messages_->text(source) : source;
     if (!renderer || text.empty() || pixel_size <= 0) return nullptr;
     pixel_size = std::min(pixel_size, 512);
     const auto probe = std::tuple<std::string_view, int, bool>(text, pixel_size, bold);

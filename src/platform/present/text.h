@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -13,6 +14,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace tinsel {
 
 class Log;
+class Messages;
 
 /// DejaVu Sans (regular) as installed by fonts-dejavu-core.
 std::filesystem::path default_font_path(bool bold = false);
@@ -34,10 +36,15 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
+    /// Texts are drawn as `messages` has them in the run's language (null: as written).
+    void set_messages(const Messages* messages) { messages_ = messages; }
     /// The label's texture, or null when the text is empty or no font can be opened.
     /// The pointer stays valid until `trim` or `clear` drops the entry.
     const TextTexture* label(SDL_Renderer* renderer, const std::string& text, int pixel_size,
                              bool bold = false);
+    /// The size in pixels `text` is drawn at (translated as `label` would), or nothing when no
+    /// font can be opened. Needs no renderer: the layout checks measure with it headless.
+    std::optional<std::pair<int, int>> measure(const std::string& text, int pixel_size, bool bold = false);
     /// Drops textures unused for `max_idle` calls of `trim` (call once a frame).
     void trim(int max_idle = 300);
     /// Drops every texture (their renderer is going away).
@@ -57,6 +64,7 @@ private:
         std::uint64_t last_used = 0;
     };
     Log* log_;
+    const Messages* messages_ = nullptr;
     std::filesystem::path paths_[2];
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     struct KeyLess {

@@ -78,6 +78,7 @@ void WebDraw::quad(int asset, const Affine& m, const Rect& local, bool mirror_x,
 }
 
 void WebDraw::draw(Game& game, int width, int height) {
+    messages_ = &game.messages();
     out_.clear();
     Scene& scene = game.scene();
     const Frame frame(width, height);
@@ -220,7 +221,7 @@ void WebDraw::draw_overlay_node(SceneObject& o, const View& view, Vec2 offset) {
         if (px >= 2) {
             const Vec2 c = m.apply({0, 0});
             const Vec2 ax = m.apply_vector({1, 0});
-            out_.insert(out_.end(), {op_text, static_cast<float>(name(label->text, text_name)), static_cast<float>(c.x),
+            out_.insert(out_.end(), {op_text, static_cast<float>(name(messages_ ? messages_->text(label->text) : label->text, text_name)), static_cast<float>(c.x),
                                      static_cast<float>(c.y), static_cast<float>(px),
                                      static_cast<float>(std::atan2(ax.y, ax.x)), static_cast<float>(label->color.r),
                                      static_cast<float>(label->color.g), static_cast<float>(label->color.b),

@@ -14,6 +14,7 @@ namespace tinsel {
 class Content;
 class Game;
 class Log;
+class Messages;
 class Scene;
 class SceneObject;
 
@@ -56,6 +57,7 @@ private:
     Log& log_;
     StageEffects effects_;
     std::map<std::string, int, std::less<>> assets_, texts_;
+    const Messages* messages_ = nullptr;  ///< the run's language, for every text drawn
     std::vector<WorldItem> items_;
     std::vector<float> out_;
 };
