@@ -549,6 +549,11 @@ async function main() {
     putString(key);
     x.tinsel_restore(value);
   }
+  // The game speaks the first of the browser's languages it has.
+  for (const tag of navigator.languages || [navigator.language || '']) {
+    putString(tag);
+    x.tinsel_prefer_language();
+  }
   const start = startScene();
   if (start) {
     putString(start);

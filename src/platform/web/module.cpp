@@ -54,6 +54,7 @@ public:
 
 struct Module {
     std::string start;        ///< where the page asked the game to start ("" scene 0)
+    std::vector<std::string> languages;  ///< the browser's, best first (navigator.languages)
     std::string first_scene;  ///< the scene the game opened at
     bool left_first = false;  ///< it has gone on from there
     WebSettings* settings = nullptr;
@@ -95,6 +96,9 @@ TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int64_t value) { pending_
 /// page's `#kitchens`); the game starts at scene 0 without it.
 TINSEL_EXPORT(tinsel_start_at) void tinsel_start_at() { module().start = scratch(); }
 
+/// Before start: one of the browser's languages ("fr-CA"), in the scratch buffer, best first.
+TINSEL_EXPORT(tinsel_prefer_language) void tinsel_prefer_language() { module().languages.push_back(scratch()); }
+
 /// Starts the game with content under /content, at scene 0 or where `tinsel_start_at` said.
 /// Returns 0 when it started, 1 when the start scene names no scene (the page says so).
 TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
@@ -104,6 +108,7 @@ TINSEL_EXPORT(tinsel_start) int tinsel_start(std::uint32_t seed) {
     config.content_dir = "/content";
     config.seed = seed;
     config.seeded = true;
+    config.preferred_languages = m.languages;
     if (!m.start.empty()) {
         std::string why;
         auto found = find_start_scene(config.content_dir, m.start, &why);
