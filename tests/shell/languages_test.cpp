@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <functional>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -64,39 +63,25 @@ bool inside(const Rect& in, const Rect& r, double slack) {
            r.max.y <= in.max.y + slack;
 }
 
+Rect shrunk(const Rect& r, double by) { return {{r.min.x + by, r.min.y + by}, {r.max.x - by, r.max.y - by}}; }
+
 bool overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-// The picture a label sits on: the smallest image of its own, of an ancestor, or among its
-// parent's other children, that holds the label's centre. None: the frame is its box.
-std::optional<Rect> backing(const SceneObject& o) {
-    const auto centre = tinsel::drawn_overlay_rect(o).centre();
-    std::optional<Rect> best;
-    auto consider = [&](const SceneObject& c) {
-        const tinsel::Image* img = c.image();
-        if (!img || !img->enabled || img->size.x <= 0 || img->size.y <= 0) return;
-        const Rect r = tinsel::drawn_overlay_rect(c);
-        if (!r.contains(centre)) return;
-        if (!best || r.size().x * r.size().y < best->size().x * best->size().y) best = r;
-    };
-    std::function<void(const SceneObject&)> below = [&](const SceneObject& c) {
-        consider(c);
-        for (const auto& k : c.children()) below(*k);
-    };
-    for (const SceneObject* up = &o; up; up = up->parent()) consider(*up);
-    if (const SceneObject* p = o.parent())
-        for (const auto& sibling : p->children())
-            if (sibling.get() != &o) below(*sibling);
-    return best;
-}
-
-const Rect frame_box = Rect::from_centre({0, 0}, {1280, 720});
 constexpr double slack = 2;  // overlay units: antialiasing, not layout
 
-// Every text of the current scene, as problems found.
-void check_texts(ShellGame& g, tinsel::TextRenderer& text, const std::string& code, const std::set<std::string>& english,
-                 std::vector<std::string>& problems, int& checked) {
+// How far `r` reaches into `b`, overlay units (0 when clear of it).
+double reach(const Rect& r, const Rect& b) {
+    const double x = std::min(r.max.x, b.max.x) - std::max(r.min.x, b.min.x);
+    const double y = std::min(r.max.y, b.max.y) - std::max(r.min.y, b.min.y);
+    return x > 0 && y > 0 ? std::min(x, y) : 0;
+}
+
+// Every text of the current scene, as problems found. `english` measures the texts as written,
+// so a translation is held to the layout its English has.
+void check_texts(ShellGame& g, tinsel::TextRenderer& text, tinsel::TextRenderer& english_text, const std::string& code,
+                 const std::set<std::string>& english, std::vector<std::string>& problems, int& checked) {
     const tinsel::Messages& m = g.game->messages();
     const std::string where = code + " " + g.game->scene().name() + " ";
     std::vector<std::pair<const SceneObject*, Rect>> drawn;
@@ -112,16 +97,37 @@ void check_texts(ShellGame& g, tinsel::TextRenderer& text, const std::string& co
         const bool composed = o.name() == "Gate_Question";
         if (!composed && (code == "en" ? !english.count(l->text) && !m.find(l->text) : !m.find(l->text)))
             problems.push_back(where + o.name() + ": \"" + shown(l->text) + "\" is not in content/lang/" + code + ".json");
-        auto r = drawn_text(text, o);
-        if (!r) return;
-        // A picture may be slid off stage for now; a text on none must stay in the frame.
-        const auto box = backing(o).value_or(frame_box);
-        if (!inside(box, *r, slack))
-            problems.push_back(where + o.name() + ": \"" + shown(m.text(l->text)) + "\" (" + std::to_string(int(r->size().x)) +
-                               " x " + std::to_string(int(r->size().y)) + ") overflows its box (" +
-                               std::to_string(int(box.size().x)) + " x " + std::to_string(int(box.size().y)) + ")");
-        drawn.push_back({&o, *r});
+        const auto r = drawn_text(text, o);
+        const auto as_written = drawn_text(english_text, o);
+        if (!r || !as_written) return;
         ++checked;
+        const std::string said = where + o.name() + ": \"" + shown(m.text(l->text)) + "\" (" +
+                                 std::to_string(int(r->size().x)) + " x " + std::to_string(int(r->size().y)) + ")";
+        // The label's own box, as the scene lays it out.
+        // The label's own box, as the scene lays it out; a line of the font is as tall as it is
+        // in English whatever the box says.
+        Rect box = tinsel::drawn_overlay_rect(o);
+        if (const double over = as_written->size().y - box.size().y; over > 0) {
+            box.min.y -= over / 2;
+            box.max.y += over / 2;
+        }
+        if (!inside(box, *r, slack))
+            problems.push_back(said + " overflows its box (" + std::to_string(int(box.size().x)) + " x " +
+                               std::to_string(int(box.size().y)) + ")");
+        // A button beside it (a panel's close button in its corner) is reached no further than
+        // the English reaches it.
+        if (const SceneObject* p = o.parent())
+            for (const auto& sibling : p->children()) {
+                const SceneObject& b = *sibling;
+                if (&b == &o || !b.button() || !b.image() || !b.image()->enabled) continue;
+                // Round art (a close button's circle) leaves the corners of its box empty.
+                const Rect whole = tinsel::drawn_overlay_rect(b);
+                const Rect br = shrunk(whole, std::min(whole.size().x, whole.size().y) * 0.1);
+                if (inside(whole, *r, 0)) continue;  // written on the button
+                if (reach(*r, br) > reach(*as_written, br) + slack)
+                    problems.push_back(said + " runs into " + b.name());
+            }
+        drawn.push_back({&o, *r});
     });
     for (std::size_t i = 0; i < drawn.size(); ++i)
         for (std::size_t j = i + 1; j < drawn.size(); ++j)
@@ -192,13 +198,13 @@ TEST(Languages, EveryTextOfEveryScreenIsTranslatedAndFitsItsBoxInEveryLanguage) 
                                                 std::make_unique<tinsel::RecordingPageOpener>());
         g.game->input().set_viewport(1280, 720);
         ASSERT_EQ(g.game->messages().language(), code);
-        tinsel::TextRenderer text(&g.game->log());
+        tinsel::TextRenderer text(&g.game->log()), as_written(&g.game->log());
         text.set_messages(&g.game->messages());
         for (const auto& scene : scene_names()) {
             g.game->scenes().load(scene);
             // Two seconds in: what the scene's scripts write (the level, the coins) is written.
             g.run(2);
-            check_texts(g, text, code, english, problems, checked);
+            check_texts(g, text, as_written, code, english, problems, checked);
         }
         ASSERT_TRUE(text.available()) << text.error();
         // The gate, with the longest number words its question can have.
@@ -212,7 +218,7 @@ TEST(Languages, EveryTextOfEveryScreenIsTranslatedAndFitsItsBoxInEveryLanguage) 
             words.push_back(m.text(w));
         std::sort(words.begin(), words.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
         g.obj("Gate_Question").label()->text = m.compose("Tap {0}, {1}, {2}", {words[0], words[1], words[2]});
-        check_texts(g, text, code, english, problems, checked);
+        check_texts(g, text, as_written, code, english, problems, checked);
     }
     // Every language, every screen: the texts were found and measured, not skipped.
     EXPECT_GT(checked, 6 * 80) << checked;
