@@ -8,9 +8,16 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" > /dev/null
 for f in bin/tinsel share/tinsel/content/scenes/table.json share/applications/tinsel.desktop \
          share/applications/tinsel-kitchens.desktop share/icons/hicolor/scalable/apps/tinsel.svg \
-         share/icons/hicolor/scalable/apps/tinsel-kitchens.svg share/man/man6/tinsel.6 share/doc/tinsel/LICENSE; do
+         share/icons/hicolor/scalable/apps/tinsel-kitchens.svg share/man/man6/tinsel.6 share/doc/tinsel/LICENSE \
+         share/metainfo/io.github.tinsel_game.Tinsel.metainfo.xml share/tinsel/content/lang/en.json; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# Developers' files stay in the source tree.
+extra="$(find "$prefix/share/tinsel" -name MANIFEST.md -o -name monkey.json)"
+[ -z "$extra" ] || { echo "development files installed:"; echo "$extra"; exit 1; }
+# Software centres read the metainfo; desktops read the entries.
+appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tinsel_game.Tinsel.metainfo.xml" > /dev/null ||
+  { appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tinsel_game.Tinsel.metainfo.xml"; exit 1; }
 # Each desktop entry's command runs: its arguments, given to the installed binary, start the app
 # where the entry says (headless here: the window is not needed to know where it opens).
 for entry in tinsel:Splash tinsel-kitchens:KitchenSplash; do
@@ -21,7 +28,7 @@ for entry in tinsel:Splash tinsel-kitchens:KitchenSplash; do
   got="$(printf 'start\nprint scene.name\n' | "$prefix/bin/tinsel" "${args[@]}" play - 2>&1 || true)"
   echo "$got" | grep -qx "scene.name = ${entry##*:}" ||
     { echo "$file: \"$exec_line\" does not start at ${entry##*:}:"; echo "$got"; exit 1; }
-  if command -v desktop-file-validate > /dev/null; then desktop-file-validate "$file"; fi
+  desktop-file-validate "$file" || { echo "$file: desktop-file-validate refuses it"; exit 1; }
 done
 cd "$prefix"  # no ./content here: the binary must find share/tinsel/content itself
 "$prefix/bin/tinsel" --version

@@ -420,6 +420,10 @@ int run_monkey(const MonkeyOptions& options, std::ostream& out) {
     const auto rules_file = options.config.content_dir / "monkey.json";
     auto rules = read_monkey_rules(rules_file, &error);
     if (!error.empty()) {
+        std::error_code ec;
+        // An installed game leaves the rules out: they are for whoever develops the content.
+        if (!std::filesystem::exists(rules_file, ec))
+            error += " (the monkey's rules come with the source tree's content: give it with --content DIR)";
         out << "monkey: " << error << "\n";
         return 2;
     }
