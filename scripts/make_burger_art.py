@@ -81,7 +81,7 @@ def main():
     open_bun = (f'<g transform="translate(-4 4) scale(0.6)"><path d="M12,60 Q12,96 50,96 Q88,96 88,60Z" fill="#f0a94a" stroke="{INK}" stroke-width="7"/>'
                 f'<ellipse cx="50" cy="60" rx="38" ry="9" fill="#ffe9c0" stroke="{INK}" stroke-width="6"/></g>'
                 f'<g transform="translate(44 4) scale(0.6)">{top_bun(96)}<ellipse cx="50" cy="96" rx="40" ry="8" fill="#ffe9c0" stroke="{INK}" stroke-width="6"/></g>')
-    write('burger icon', open_bun)
+    write('burger_icon', open_bun)
     write('meat-raw', f'<ellipse cx="50" cy="52" rx="40" ry="24" fill="#f08a8a" stroke="{INK}" stroke-width="5"/>'
           f'<circle cx="36" cy="46" r="3" fill="#ffc4c4"/><circle cx="60" cy="58" r="3" fill="#ffc4c4"/><circle cx="58" cy="42" r="2.5" fill="#ffc4c4"/>')
     write('meat-cooked', f'<ellipse cx="50" cy="52" rx="40" ry="24" fill="#7a4322" stroke="{INK}" stroke-width="5"/>'

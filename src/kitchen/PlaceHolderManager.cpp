@@ -157,7 +157,7 @@ void PlaceHolderManager::HalfCookedItem() {
                 put_on_plate(*grill, *item, HalfCookedHotDog, 1.5, true);
                 return;
             }
-            if (on_plate == "burger icon" && tapped == "meat-cooked") {
+            if (on_plate == "burger_icon" && tapped == "meat-cooked") {
                 put_on_plate(*grill, *item, HalfCookedBurger, 1.5, false);
                 return;
             }

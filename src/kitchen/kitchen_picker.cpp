@@ -300,9 +300,9 @@ Kitchen burger() {
     k.bases = {"bb"};
     k.toppings = {{'t', "TomatoButton"}, {'p', "SpinachButton"}, {'o', "OnionButton"}, {'c', "CheeseButton"}};
     k.pieces = {{"ChickenButton", "Chicken-Raw", "Fill-Chicken-Piece", "", "Fill-Chicken-Piece"},
-                {"PattyButton", "meat-raw", "meat-cooked", "burger icon", "bb"},
+                {"PattyButton", "meat-raw", "meat-cooked", "burger_icon", "bb"},
                 {"SausageButton", "susage-raw", "susage-cooked", "ht", "ht-meat"}};
-    k.steps = {{"", "BunButton", "burger icon"},
+    k.steps = {{"", "BunButton", "burger_icon"},
                {"", "HotdogBunButton", "ht"},
                {"ht-meat", "MustardButton", "ht-yellow"},
                {"ht-meat", "KetchupButton", "ht-red"}};

@@ -51,7 +51,7 @@ std::string Christmas_Nails_Script::shaped_asset(const std::string& shape) {
 }
 
 std::string Christmas_Nails_Script::brush_asset(const std::string& colour) {
-    return "nail bottle-stick-" + colour;
+    return "nail_bottle-stick-" + colour;
 }
 
 namespace {

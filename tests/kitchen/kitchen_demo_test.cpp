@@ -104,7 +104,7 @@ TEST(KitchenDemo, TapsWhatTheCounterCallsFor) {
         {"a bun with no patty yet takes the grilled one", "Burger", "Kitchen/Burger/",
          [](KitchenGame& g) {
              order(g, {"bbt"});
-             g.on_plate(1, "burger icon", 1);
+             g.on_plate(1, "burger_icon", 1);
              fryer(g, 1, "Kitchen/Burger/meat-cooked", false);
          },
          "Grill1", ""},

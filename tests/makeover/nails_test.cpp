@@ -148,7 +148,7 @@ TEST(NailsScript, TheShapeKeyIsTheChoiceParentsNameAndBuildsThePaintedNails) {
     EXPECT_EQ(f.obj("Hand_Nail1").sprite()->asset, "Nail-square/nail-style-purple");
     EXPECT_EQ(f.obj("Hand_Nail2").sprite()->asset, "Nail-square/nail-style-purple");
     EXPECT_TRUE(f.obj("Hand_Nail2").sprite()->mirror_x) << "the other hand keeps its mirror";
-    EXPECT_EQ(f.obj("Nail_Polish/#0").sprite()->asset, "nail bottle-stick-purple");
+    EXPECT_EQ(f.obj("Nail_Polish/#0").sprite()->asset, "nail_bottle-stick-purple");
     EXPECT_EQ(f.errors(), 0);
 }
 
