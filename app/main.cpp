@@ -71,6 +71,7 @@ struct Cli {
     std::string start_scene;
     std::string language;
     std::string lang_choice;
+    bool reset = false;
     tinsel::WindowOptions window_options;
     std::string record_file;
     std::string play_file;
@@ -123,6 +124,7 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
     };
     add_common(app);
     app.add_flag("--fullscreen", cli.window_options.fullscreen, "open the window fullscreen (F11 or Alt+Enter toggle)");
+    app.add_flag("--reset", cli.reset, "forget the player's progress (asks first)");
     app.add_option("--record", cli.record_file, "write the window session as a .play script to replay with `tinsel play`")
         ->option_text("FILE.play");
 
@@ -261,6 +263,37 @@ int monkey_command(const CLI::App& app, Cli& cli, const tinsel::GameConfig& conf
         options.config.seeded = true;
     }
     return tinsel::run_monkey(options, std::cout);
+}
+
+// `tinsel --reset`: forgets the player's progress, once a person at the terminal says yes.
+int reset_command(const Cli& cli) {
+    const fs::path dir = cli.data_dir.empty() ? tinsel::default_data_dir() : fs::path(cli.data_dir);
+    const fs::path db = dir / "settings.db";
+    std::error_code ec;
+    if (!fs::exists(db, ec)) {
+        std::cout << "tinsel: no progress is kept in " << dir.string() << "; nothing to forget\n";
+        return 0;
+    }
+    std::cout << "This forgets everything Tinsel keeps in " << db.string()
+              << ":\nunlocked items, coins, opened stations and levels, the grown-ups' consent, the sound\n"
+                 "switches, the language and the window's size. Close the game first.\nType yes to forget it all: "
+              << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    if (answer != "yes" && answer != "YES" && answer != "Yes") {
+        std::cout << (std::cin ? "" : "\n") << "Nothing was changed.\n";
+        return 1;
+    }
+    // The store's journal goes with it, or SQLite would bring the values back.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path file = dir / ("settings.db" + std::string(suffix));
+        if (fs::exists(file, ec) && !fs::remove(file, ec)) {
+            std::cerr << "tinsel: cannot remove " << file.string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+    }
+    std::cout << "Progress forgotten: the next game starts as a first one.\n";
+    return 0;
 }
 
 // `tinsel lang [CODE|auto]`: the grown-up's stored choice, kept with the player's progress.
@@ -497,6 +530,10 @@ int run(int argc, char** argv) {
         // --help and --version end the parse as "errors" that succeed.
         if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
         return usage_error(app, e.what());
+    }
+    if (cli.reset) {
+        if (!app.get_subcommands().empty()) return usage_error(app, "--reset goes alone (with --data-dir DIR at most)");
+        return reset_command(cli);
     }
     tinsel::GameConfig config;
     if (auto stop = configure(app, sub, cli, config)) return *stop;

@@ -111,6 +111,42 @@ TEST(CommandLine, HeadlessRunsLeaveSavedProgressAloneUnlessGivenADataDir) {
     fs::remove_all(home);
 }
 
+// `tinsel --reset` forgets progress only when the person at the terminal types yes.
+TEST(CommandLine, ResetForgetsTheProgressOnlyOnAYes) {
+    const fs::path dir = temp_dir("reset");
+    const fs::path data = dir / "data", script = dir / "coins.play", yes = dir / "yes", no = dir / "no";
+    std::ofstream(script) << "start\nset coin 40\nwait 0.1\n";
+    std::ofstream(yes) << "yes\n";
+    std::ofstream(no) << "no\n";
+    auto coins = [&] {
+        CliRun r = tinsel("play - --data-dir " + data.string(), "", (dir / "ask.play").string());
+        return r.out;
+    };
+    std::ofstream(dir / "ask.play") << "start\nprint setting coin\n";
+    ASSERT_EQ(tinsel("play " + script.string() + " --data-dir " + data.string()).rc, 0);
+    ASSERT_TRUE(has(CliRun{0, coins()}, "setting coin = 40")) << coins();
+    const struct {
+        std::string input;
+        int rc;
+        const char* said;
+        bool kept;
+    } answers[] = {
+        {"/dev/null", 1, "Nothing was changed.", true},
+        {no.string(), 1, "Nothing was changed.", true},
+        {yes.string(), 0, "Progress forgotten", false},
+        {yes.string(), 0, "no progress is kept in", false},
+    };
+    for (const auto& a : answers) {
+        CliRun r = tinsel("--reset --data-dir " + data.string(), "", a.input);
+        EXPECT_EQ(r.rc, a.rc) << a.input << "\n" << r.out;
+        EXPECT_TRUE(has(r, a.said)) << a.input << "\n" << r.out;
+        EXPECT_EQ(fs::exists(data / "settings.db"), a.kept) << a.input;
+    }
+    EXPECT_TRUE(has(CliRun{0, coins()}, "setting coin = 0")) << coins();
+    EXPECT_EQ(tinsel("--reset check").rc, 2);
+    fs::remove_all(dir);
+}
+
 // The figures line counts the frames the script ran: one to start, 60 for "wait 1".
 TEST(CommandLine, PlayStatsCountTheFramesRun) {
     const fs::path home = temp_dir("stats");

@@ -15,9 +15,10 @@ struct CliRun {
     std::string out;  // stdout and stderr together
 };
 
-// Runs the real binary from the source tree with `env` before it (a shell command line).
-inline CliRun tinsel(const std::string& args, const std::string& env = "") {
-    std::string cmd = "cd " TINSEL_SOURCE_DIR " && " + env + " " TINSEL_BINARY " " + args + " 2>&1 </dev/null";
+// Runs the real binary from the source tree with `env` before it (a shell command line) and its
+// standard input read from `input` (a file).
+inline CliRun tinsel(const std::string& args, const std::string& env = "", const std::string& input = "/dev/null") {
+    std::string cmd = "cd " TINSEL_SOURCE_DIR " && " + env + " " TINSEL_BINARY " " + args + " 2>&1 <" + input;
     CliRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
