@@ -9,6 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,31 @@ TEST(CommandLine, MistakesAreAnsweredWithWhatIsWrongAndTheRightExitCode) {
         EXPECT_FALSE(has(r, "internal error")) << c.args << "\n" << r.out;
     }
     EXPECT_FALSE(fs::exists(out)) << "no picture is written for a refused shot";
+}
+
+// The manual page lists every subcommand and every flag the command line takes.
+TEST(CommandLine, TheManualPageNamesEveryCommandAndFlag) {
+    std::ifstream in(fs::path(TINSEL_SOURCE_DIR) / "docs/tinsel.6");
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string page = read.str();
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.replace(at, 2, "-");
+    auto words = [](const std::string& help, const std::regex& re) {
+        std::set<std::string> out;
+        for (std::sregex_iterator it(help.begin(), help.end(), re), end; it != end; ++it) out.insert((*it)[1]);
+        return out;
+    };
+    const std::string top = tinsel("--help").out;
+    const auto subcommands = words(top.substr(top.find("Subcommands:")), std::regex("\n  ([a-z]+) "));
+    EXPECT_GE(subcommands.size(), 8u) << top;
+    std::set<std::string> flags = words(top, std::regex("(--[a-z-]+)"));
+    for (const auto& sub : subcommands) {
+        EXPECT_NE(page.find("tinsel " + sub), std::string::npos) << "no \"tinsel " << sub << "\" in docs/tinsel.6";
+        for (const auto& f : words(tinsel(sub + " --help").out, std::regex("(--[a-z-]+)"))) flags.insert(f);
+    }
+    for (const auto& f : flags)
+        if (f != "--help") EXPECT_NE(page.find(f), std::string::npos) << "no " << f << " in docs/tinsel.6";
+    for (const char* key : {"F11", "Alt+Enter", "Esc", "QUITTING"}) EXPECT_NE(page.find(key), std::string::npos) << key;
 }
 
 TEST(CommandLine, HeadlessRunsLeaveSavedProgressAloneUnlessGivenADataDir) {
