@@ -15,6 +15,9 @@ done
 # Developers' files stay in the source tree.
 extra="$(find "$prefix/share/tinsel" -name MANIFEST.md -o -name monkey.json)"
 [ -z "$extra" ] || { echo "development files installed:"; echo "$extra"; exit 1; }
+# Every installed name is one word to a shell or a packager.
+spaced="$(find "$prefix" -name '* *')"
+[ -z "$spaced" ] || { echo "installed names with spaces:"; echo "$spaced"; exit 1; }
 # Software centres read the metainfo; desktops read the entries.
 appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tinsel_game.Tinsel.metainfo.xml" > /dev/null ||
   { appstreamcli validate --no-net "$prefix/share/metainfo/io.github.tinsel_game.Tinsel.metainfo.xml"; exit 1; }
