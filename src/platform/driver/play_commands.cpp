@@ -27,6 +27,7 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"scrub", 6, &Runner::scrub_command},
         {"seed", 1, &Runner::seed_command},
         {"viewport", 2, &Runner::viewport_command},
+        {"language", 1, &Runner::language_command},
         {"pointer", 3, &Runner::pointer_command},
         {"dump", 1, &Runner::dump_command},
         {"rewarded", 1, &Runner::rewarded_command},
@@ -184,6 +185,11 @@ void Runner::viewport_command(const Line& line) {
     if (width < 1 || height < 1 || width > 16384 || height > 16384)
         throw ScriptError(where(line) + "a viewport is 1 to 16384 pixels each way");
     game_->input().set_viewport(static_cast<int>(width), static_cast<int>(height));
+}
+
+void Runner::language_command(const Line& line) {
+    std::string why;
+    if (!game_->set_language(line.words[1], &why)) throw ScriptError(where(line) + why);
 }
 
 // Raw input, exactly as a window dispatched it: no frame or cover checks, queued for the next frame.

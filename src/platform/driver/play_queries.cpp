@@ -63,6 +63,8 @@ Value Runner::object_query(const std::string& path, const std::string& prop, con
         throw ScriptError(where(line) + "\"" + path + "\" is not a scroll view");
     }
     if (prop == "text") return {o.label() ? o.label()->text : std::string()};
+    // The text as drawn, in the run's language.
+    if (prop == "shown") return {o.label() ? game_->messages().text(o.label()->text) : std::string()};
     if (prop == "fill") return {o.image() ? o.image()->fill : o.sprite() ? o.sprite()->fill : 0.0};
     if (prop == "audible") {
         // What a speaker would give out now, with the stored sound switches.

@@ -77,6 +77,7 @@ private:
     void scrub_command(const Line& line);
     void seed_command(const Line& line);
     void viewport_command(const Line& line);
+    void language_command(const Line& line);
     void pointer_command(const Line& line);
     void dump_command(const Line& line);
     void rewarded_command(const Line& line);

@@ -1,5 +1,6 @@
 #include "platform/game/game.h"
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -53,8 +54,20 @@ void Game::load_messages() {
             code = codes[static_cast<std::size_t>(stored - 1)];
     if (code.empty()) code = pick_language(config_.preferred_languages);
     std::string why;
-    if (!messages_.load(config_.content_dir / "lang", code, &why) && code != "en")
-        log_.error("language " + code + ": " + why + "; the game is in English");
+    // English needs no catalogue (a test's own content folder has none).
+    if (!set_language(code, &why) && code != "en") log_.error("language " + code + ": " + why + "; the game is in English");
+}
+
+bool Game::set_language(const std::string& code, std::string* why) {
+    const auto& codes = game_languages();
+    if (std::find(codes.begin(), codes.end(), code) == codes.end()) {
+        if (why) {
+            *why = "the game has no language \"" + code + "\"; it speaks";
+            for (const auto& c : codes) *why += " " + c;
+        }
+        return false;
+    }
+    return messages_.load(config_.content_dir / "lang", code, why);
 }
 
 Game::~Game() {

@@ -75,6 +75,9 @@ public:
     const PageAddresses& page_addresses() const { return addresses_; }
     /// What every text a person sees reads as in the run's language (drawn texts pass through it).
     const Messages& messages() const { return messages_; }
+    /// Speaks `code` (one of `game_languages()`) from now on: texts are drawn in it at once, the
+    /// gate asks in it the next time it shows. False, with `*why`, for a language it lacks.
+    bool set_language(const std::string& code, std::string* why = nullptr);
     Random& random() { return random_; }
     Log& log() { return log_; }
     Content& content() { return content_; }
