@@ -109,23 +109,19 @@ std::vector<std::string> Content::read_by_name_only() const {
     return out;
 }
 
-std::map<std::string, std::string> Content::read_entered_from() const {
+// One of the scene table's maps from a scene's name to a text ("entered_from", "described").
+std::map<std::string, std::string> Content::read_table_map(const char* key) const {
     std::map<std::string, std::string> out;
     auto j = read_json((root_ / "scenes" / "table.json").string(), nullptr);
-    if (!j || !j->is_object() || !j->contains("entered_from") || !(*j)["entered_from"].is_object()) return out;
-    for (auto& [scene, from] : (*j)["entered_from"].items())
-        if (from.is_string()) out[scene] = from.get<std::string>();
+    if (!j || !j->is_object() || !j->contains(key) || !(*j)[key].is_object()) return out;
+    for (auto& [scene, text] : (*j)[key].items())
+        if (text.is_string()) out[scene] = text.get<std::string>();
     return out;
 }
 
-std::map<std::string, std::string> Content::read_described() const {
-    std::map<std::string, std::string> out;
-    auto j = read_json((root_ / "scenes" / "table.json").string(), nullptr);
-    if (!j || !j->is_object() || !j->contains("described") || !(*j)["described"].is_object()) return out;
-    for (auto& [scene, about] : (*j)["described"].items())
-        if (about.is_string()) out[scene] = about.get<std::string>();
-    return out;
-}
+std::map<std::string, std::string> Content::read_entered_from() const { return read_table_map("entered_from"); }
+
+std::map<std::string, std::string> Content::read_described() const { return read_table_map("described"); }
 
 std::optional<std::string> find_scene(const fs::path& content_dir, const std::string& which, std::string* why) {
     Content content;

@@ -74,6 +74,8 @@ public:
                                       std::string* error) const;
 
 private:
+    std::map<std::string, std::string> read_table_map(const char* key) const;
+
     std::filesystem::path root_;
     mutable std::map<std::string, bool, std::less<>> assets_;
     mutable std::map<std::string, std::optional<Vec2>> sizes_;
