@@ -87,6 +87,8 @@ TEST(CommandLine, MistakesAreAnsweredWithWhatIsWrongAndTheRightExitCode) {
         {"monkey Nope", 2, {"tinsel: monkey Nope: no scene \"Nope\" (no file scenes/Nope.json" + scenes}},
         {"monkey Spa Nope --events 1", 2, {"tinsel: monkey Nope: no scene"}},
         {"shot Spa 0.1 /dev/full", 1, {"shot failed: cannot write /dev/full: No space left on device\n"}},
+        {"--lang klingon shot Spa 1 " + out, 2, {"tinsel: --lang klingon: the game speaks en, es, fr, de, pt-BR, it\n", "Usage:"}},
+        {"lang xx --data-dir " + out, 2, {"the game speaks en, es, fr, de, pt-BR, it (or auto: the system's), not xx"}},
     };
     for (const Case& c : cases) {
         CliRun r = tinsel(c.args);
@@ -172,6 +174,28 @@ TEST(CommandLine, ResetForgetsTheProgressOnlyOnAYes) {
     }
     EXPECT_TRUE(has(CliRun{0, coins()}, "setting coin = 0")) << coins();
     EXPECT_EQ(tinsel("--reset check").rc, 2);
+    fs::remove_all(dir);
+}
+
+// The language: the stored choice (`tinsel lang`) for every run, `--lang` for one; headless runs
+// are in English otherwise, whatever the terminal's locale.
+TEST(CommandLine, LangStoresTheLanguageAndLangOverridesItForOneRun) {
+    const fs::path dir = temp_dir("lang");
+    const fs::path data = dir / "data", ask = dir / "ask.play";
+    std::ofstream(ask) << "start\nwait 0.2\nprint Consent_Title.shown\n";
+    const std::string with = " --data-dir " + data.string();
+    auto title = [&](const std::string& flags, const std::string& env = "") {
+        return tinsel("play " + ask.string() + with + flags, env).out;
+    };
+    EXPECT_TRUE(has(CliRun{0, title("", "LANG=de_DE.UTF-8")}, "= Hello, grown-ups!")) << title("", "LANG=de_DE.UTF-8");
+    CliRun stored = tinsel("lang pt_BR" + with);
+    EXPECT_EQ(stored.rc, 0) << stored.out;
+    EXPECT_TRUE(has(stored, "language: pt-BR from now on")) << stored.out;
+    EXPECT_TRUE(has(tinsel("lang" + with), "language: pt-BR (stored in")) << tinsel("lang" + with).out;
+    EXPECT_TRUE(has(CliRun{0, title("")}, "= Olá, adultos!")) << title("");
+    EXPECT_TRUE(has(CliRun{0, title(" --lang it")}, "= Ciao, adulti!")) << title(" --lang it");
+    EXPECT_EQ(tinsel("lang auto" + with).rc, 0);
+    EXPECT_TRUE(has(CliRun{0, title("")}, "= Hello, grown-ups!")) << title("");
     fs::remove_all(dir);
 }
 

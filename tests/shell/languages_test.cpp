@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <optional>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -183,6 +186,31 @@ TEST(Languages, TheSystemLocaleOrTheBrowserListPicksTheLanguage) {
         {{"nl-NL"}, "en"},
     };
     for (const auto& [preferred, code] : cases) EXPECT_EQ(tinsel::pick_language(preferred), code) << preferred.size();
+}
+
+// The desktop's locale as gettext reads it: LANGUAGE first (not for the C locale), then LC_ALL,
+// LC_MESSAGES, LANG.
+TEST(Languages, TheDesktopLocaleIsReadAsGettextReadsIt) {
+    const char* names[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* n : names) saved.push_back(std::getenv(n) ? std::optional<std::string>(std::getenv(n)) : std::nullopt);
+    const struct {
+        std::array<const char*, 4> env;  // LANGUAGE, LC_ALL, LC_MESSAGES, LANG; null: unset
+        const char* code;
+    } cases[] = {
+        {{nullptr, nullptr, nullptr, "fr_FR.UTF-8"}, "fr"},
+        {{nullptr, nullptr, "it_IT.UTF-8", "fr_FR.UTF-8"}, "it"},
+        {{nullptr, "de_DE.UTF-8", "it_IT.UTF-8", "fr_FR.UTF-8"}, "de"},
+        {{"nl:es:en", nullptr, nullptr, "nl_NL.UTF-8"}, "es"},
+        {{"es", "C", nullptr, nullptr}, "en"},
+        {{nullptr, nullptr, nullptr, nullptr}, "en"},
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < 4; ++i)
+            c.env[i] ? setenv(names[i], c.env[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(tinsel::pick_language(tinsel::system_languages()), c.code) << (c.env[3] ? c.env[3] : "-");
+    }
+    for (int i = 0; i < 4; ++i) saved[i] ? setenv(names[i], saved[i]->c_str(), 1) : unsetenv(names[i]);
 }
 
 TEST(Languages, EveryTextOfEveryScreenIsTranslatedAndFitsItsBoxInEveryLanguage) {
