@@ -24,11 +24,14 @@ function startScene() {
   return starts[hash] || '';
 }
 const family = document.getElementById('family');
-if (family) {
+// `say` gives the page's words in the game's language once the game has started.
+function labelFamily(say = (text) => text) {
+  if (!family) return;
   const kitchens = startScene() === starts.kitchens;
   family.href = kitchens ? '#' : '#kitchens';
-  family.textContent = kitchens ? 'Holiday game' : 'Kitchens';
+  family.textContent = say(kitchens ? 'Holiday game' : 'Kitchens');
 }
+labelFamily();
 addEventListener('hashchange', () => location.reload());
 
 // ---- settings: localStorage per write (synchronous), mirrored to an IndexedDB journal ----
@@ -563,6 +566,11 @@ async function main() {
     fail(`There is no "${start}" to start at (${lastError}).`);
     return;
   }
+  labelFamily((text) => {
+    putString(text);
+    const n = x.tinsel_say();
+    return decoder.decode(new Uint8Array(memory.buffer, x.tinsel_said(), n));
+  });
 
   // Pointers: the mouse is 0, each finger gets a small number of its own.
   const fingers = new Map();

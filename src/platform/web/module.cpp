@@ -89,6 +89,14 @@ TINSEL_EXPORT(tinsel_scratch) char* tinsel_scratch_export(int bytes) {
     return scratch().data();
 }
 
+/// After start: the page's own words (English, in the scratch buffer) in the game's language,
+/// left in the scratch buffer; their length. `tinsel_said` is where they are.
+TINSEL_EXPORT(tinsel_say) int tinsel_say() {
+    if (Module& m = module(); m.game) scratch() = m.game->messages().text(scratch());
+    return static_cast<int>(scratch().size());
+}
+TINSEL_EXPORT(tinsel_said) const char* tinsel_said() { return scratch().data(); }
+
 /// Before start: a saved setting (key in the scratch buffer).
 TINSEL_EXPORT(tinsel_restore) void tinsel_restore(std::int64_t value) { pending_settings().restore(scratch(), value); }
 
