@@ -1,6 +1,7 @@
 #include "platform/content/check.h"
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
 #include "platform/scene/contain.h"
+#include "platform/services/messages.h"
 
 namespace tinsel {
 
@@ -66,6 +68,46 @@ std::string binding_problem(const HandlerBinding& bind) {
 
 // Each button's bound arguments against its handler: a wrong kind or count would fail every
 // time a child pressed it.
+// Each language's catalogue reads and translates exactly the texts the English one lists.
+void check_catalogues(const std::filesystem::path& content_dir, std::vector<std::string>& problems) {
+    Messages english;
+    std::string why;
+    if (!english.load(content_dir / "lang", "en", &why)) {
+        problems.push_back("language en: " + why);
+        return;
+    }
+    const auto keys = english.keys();
+    for (const auto& code : game_languages()) {
+        Messages m;
+        if (!m.load(content_dir / "lang", code, &why)) {
+            problems.push_back("language " + code + ": " + why);
+            continue;
+        }
+        const auto has = m.keys();
+        for (const auto& k : keys)
+            if (!std::binary_search(has.begin(), has.end(), k))
+                problems.push_back("language " + code + ": no text for \"" + k + "\"");
+        for (const auto& k : has)
+            if (!std::binary_search(keys.begin(), keys.end(), k))
+                problems.push_back("language " + code + ": \"" + k + "\" is not a text of lang/en.json");
+    }
+}
+
+// A label's text that lang/en.json lacks would stay English in every language.
+void check_texts(Scene& scene, const Messages& english, std::vector<std::string>& problems) {
+    scene.for_each([&](SceneObject& o) {
+        const Label* l = o.label();
+        if (!l || std::none_of(l->text.begin(), l->text.end(), [](unsigned char c) { return std::isalpha(c) || c >= 0x80; }))
+            return;
+        if (!english.find(l->text)) {
+            std::string text = l->text;
+            std::replace(text.begin(), text.end(), '\n', '|');
+            problems.push_back("scene \"" + scene.name() + "\", object \"" + o.name() + "\": the text \"" + text +
+                               "\" is in no message catalogue (content/lang/en.json and the others)");
+        }
+    });
+}
+
 void check_handler_args(Scene& scene, std::vector<std::string>& problems) {
     scene.for_each([&](SceneObject& o) {
         if (!o.button()) return;
@@ -205,6 +247,16 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!game.content().has_scene(table[i]))
             out << "note: scene " << i << " \"" << table[i] << "\" has no file yet\n";
+    // Content with no catalogues (a test's own folder) is English only.
+    const bool languages = std::filesystem::is_directory(content_dir / "lang");
+    Messages english;
+    if (languages) {
+        std::vector<std::string> found;
+        check_catalogues(content_dir, found);
+        english.load(content_dir / "lang", "en");
+        for (auto& p : found) out << p << "\n";
+        problems += static_cast<int>(found.size());
+    }
     int scenes = 0;
     std::vector<std::string> built;
     Roads roads;
@@ -231,6 +283,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         built.push_back(name);
         check_declared_loads(game, *scene, found, roads);
         check_handler_args(*scene, found);
+        if (languages) check_texts(*scene, english, found);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }
