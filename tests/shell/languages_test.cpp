@@ -203,6 +203,8 @@ TEST(Languages, TheDesktopLocaleIsReadAsGettextReadsIt) {
         {{nullptr, "de_DE.UTF-8", "it_IT.UTF-8", "fr_FR.UTF-8"}, "de"},
         {{"nl:es:en", nullptr, nullptr, "nl_NL.UTF-8"}, "es"},
         {{"es", "C", nullptr, nullptr}, "en"},
+        {{"es", nullptr, nullptr, "C.UTF-8"}, "en"},
+        {{"es", nullptr, nullptr, nullptr}, "en"},
         {{nullptr, nullptr, nullptr, nullptr}, "en"},
     };
     for (const auto& c : cases) {

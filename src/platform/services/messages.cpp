@@ -40,8 +40,10 @@ std::vector<std::string> system_languages() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (locale = get(name); !locale.empty()) break;
     std::vector<std::string> out;
-    // gettext ignores LANGUAGE when the locale is C: a script asking for C wants English.
-    if (const std::string list = get("LANGUAGE"); !list.empty() && locale != "C" && locale != "POSIX") {
+    // gettext ignores LANGUAGE when the locale is C (or none is set): a script asking for C
+    // wants English.
+    const bool c_locale = locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+    if (const std::string list = get("LANGUAGE"); !list.empty() && !c_locale) {
         std::stringstream in(list);
         for (std::string part; std::getline(in, part, ':');)
             if (!part.empty()) out.push_back(part);
