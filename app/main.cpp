@@ -306,7 +306,10 @@ int lang_command(const CLI::App& app, const Cli& cli) {
     }
     tinsel::Log log;
     const fs::path dir = cli.data_dir.empty() ? tinsel::default_data_dir() : fs::path(cli.data_dir);
-    auto settings = tinsel::open_settings(dir, log);
+    std::error_code ec;
+    // Asking makes no store where there is none.
+    auto settings = asked.empty() && !fs::exists(dir / "settings.db", ec) ? std::make_unique<tinsel::MemorySettings>()
+                                                                          : tinsel::open_settings(dir, log);
     const auto& codes = tinsel::game_languages();
     const char* key = tinsel::Game::language_setting;
     if (asked.empty()) {
