@@ -394,7 +394,7 @@ function play(list) {
       const text = names.get(list[i + 1]).text, px = list[i + 4];
       ctx.setTransform(1, 0, 0, 1, list[i + 2], list[i + 3]);
       ctx.rotate(list[i + 5]);
-      ctx.font = `bold ${px}px "DejaVu Sans", Verdana, sans-serif`;
+      ctx.font = `bold ${px}px Andika, sans-serif`;
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
       ctx.fillStyle = rgba(list[i + 6], list[i + 7], list[i + 8], list[i + 9]);
@@ -510,12 +510,23 @@ const sound = {
 };
 
 // ---- start ----
+// The labels' font, shipped beside the page; without it labels fall back to the page's sans-serif.
+async function loadFont() {
+  try {
+    const face = new FontFace('Andika', 'url(Andika-Bold.ttf)', { weight: 'bold' });
+    document.fonts.add(await face.load());
+  } catch (e) {
+    console.error(`Andika-Bold.ttf could not be loaded (${e}); labels use sans-serif`);
+  }
+}
+
 async function main() {
   const started = performance.now();
   const [moduleBytes, bundle, saved] = await Promise.all([
     fetch('tinsel.wasm').then((r) => { if (!r.ok) throw new Error('tinsel.wasm: ' + r.status); return r.arrayBuffer(); }),
     fetch('content.json').then((r) => { if (!r.ok) throw new Error('content.json: ' + r.status); return r.json(); }),
     loadSettings(),
+    loadFont(),
   ]);
   for (const [path, text] of Object.entries(bundle)) {
     const name = `content/${path}`;
