@@ -72,10 +72,11 @@ Rgb over(Px top, Rgb under) {
             top.c.b * top.a + under.b * (1 - top.a)};
 }
 
-// How far the picture stands out: the ratio its most distinct tenth of pixels reach against
-// what lies under each of them (its outline and its darkest or brightest parts: what an eye
-// finds the shape by). `tile`, when given, is centred under the picture on `wall`.
-double picture_contrast(Layer picture, std::optional<Layer> tile, Rgb wall) {
+// How far the picture stands out: the ratio its most distinct `share` of pixels reach against
+// what lies under each of them (a tenth: its outline and its darkest or brightest parts, what an
+// eye finds a shape by; a half: the body of a big plain shape such as a plate).
+// `tile`, when given, is centred under the picture on `wall`.
+double picture_contrast(Layer picture, std::optional<Layer> tile, Rgb wall, double share = 0.1) {
     const Raster fg = rasterise(picture);
     std::optional<Raster> bg;
     if (tile) bg = rasterise(*tile);
@@ -93,7 +94,7 @@ double picture_contrast(Layer picture, std::optional<Layer> tile, Rgb wall) {
         }
     if (ratios.empty()) return 0;
     std::sort(ratios.begin(), ratios.end());
-    return ratios[ratios.size() * 9 / 10];
+    return ratios[std::min(ratios.size() - 1, static_cast<size_t>(static_cast<double>(ratios.size()) * (1 - share)))];
 }
 
 // A sprite's tint as the scene file lays it out.
@@ -119,6 +120,7 @@ Color scene_tint(const char* scene, const char* object) {
 TEST(ArtContrast, KeyPicturesStandOutFromWhatTheySitOn) {
     const Color lit{1, 1, 1, 1};
     const Rgb spa_wall = hex(0xc9f2ec), spa_tiles = hex(0xe6fbf8), salon_wall = hex(0xffd6ec);
+    const Rgb counter = hex(0xb3e6ff);  // the kitchens' station top
     const Color waiting = scene_tint("NailSalon", "Bar2_Icon");
     const Color waiting_bar = scene_tint("NailSalon", "Bar2");
     struct Case {
@@ -126,6 +128,7 @@ TEST(ArtContrast, KeyPicturesStandOutFromWhatTheySitOn) {
         Layer picture;
         std::optional<Layer> tile;
         Rgb wall;
+        double share = 0.1;
     };
     const Case cases[] = {
         {"spa step, lit", {"Spa/Soap_Button", lit}, {}, spa_wall},
@@ -137,9 +140,12 @@ TEST(ArtContrast, KeyPicturesStandOutFromWhatTheySitOn) {
         {"salon tool, waiting its turn", {"NailSalon/Icon_Polish", waiting}, Layer{"NailSalon/Bar", waiting_bar}, salon_wall},
         {"salon tool, lit", {"NailSalon/Icon_Remover", lit}, Layer{"NailSalon/Bar", lit}, salon_wall},
         {"salon tool, spent", {"NailSalon/Icon_Clean", spent_look}, Layer{"NailSalon/Bar", spent_look}, salon_wall},
+        {"kitchen plate on the blue counter", {"Kitchen/Plate", lit}, {}, counter, 0.5},
+        {"pizza button on the counter", {"Kitchen/Pizza/Btn_Pizza", lit}, {}, counter},
+        {"coconut button on the counter", {"Kitchen/Btn_Coconut", lit}, {}, counter},
     };
     for (const auto& c : cases)
-        EXPECT_GE(picture_contrast(c.picture, c.tile, c.wall), 3.0) << c.what << ": " << c.picture.asset;
+        EXPECT_GE(picture_contrast(c.picture, c.tile, c.wall, c.share), 3.0) << c.what << ": " << c.picture.asset;
     // The measure tells a dark hole from a picture: a tool shaded black on its shaded tile fails.
     const Color shaded{0, 0, 0, 160.0 / 255.0};
     EXPECT_LT(picture_contrast({"NailSalon/Icon_Shape", shaded}, Layer{"NailSalon/Bar", shaded}, salon_wall), 3.0);
