@@ -335,6 +335,22 @@ function play(list) {
       ctx.fillRect(...stageClip);
       setClip(...stageClip);
       i += 11;
+    } else if (op === 8) { // backdrop: the bars show the scene's backdrop, enlarged and darkened
+      const a = artFor(names.get(list[i + 1]).text);
+      const c = raster(a, list[i + 6], list[i + 7], list[i + 8], list[i + 9], list[i + 10]);
+      if (c) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.restore();
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(0, 0, canvas.width, canvas.height);
+        ctx.rect(...stageClip);
+        ctx.clip('evenodd');
+        const w = list[i + 4], h = list[i + 5];
+        ctx.drawImage(c, list[i + 2] - w / 2, list[i + 3] - h / 2, w, h);
+        setClip(...stageClip);
+      }
+      i += 11;
     } else if (op === 2) { // clip
       if (list[i + 3] < 0) setClip(...stageClip); else setClip(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
       i += 5;
