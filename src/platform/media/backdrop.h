@@ -22,6 +22,14 @@ struct BarBackdrop {
 
 inline constexpr double bar_backdrop_shade = 0.42;
 
+/// The first sprite (not particles) of the world's items in drawing order: the scene's bottom-most.
+template <class Items>
+const SceneObject* bottom_sprite(const Items& items) {
+    for (const auto& item : items)
+        if (!item.particles) return item.object;
+    return nullptr;
+}
+
 /// The backdrop of a scene whose bottom-most world sprite is `bottom` (the first one drawn), in
 /// a `width` x `height` window; none when the frame fills the window, or `bottom` is missing,
 /// turned, or does not cover the whole visible world (then the bars stay plain).

@@ -259,13 +259,7 @@ void Renderer::draw(Game& game, int width, int height) {
 
 void Renderer::draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height) {
     world_items(scene, items_);
-    const SceneObject* bottom = nullptr;
-    for (const WorldItem& item : items_)
-        if (!item.particles) {
-            bottom = item.object;
-            break;
-        }
-    const auto b = bar_backdrop(bottom, scene, frame, width, height);
+    const auto b = bar_backdrop(bottom_sprite(items_), scene, frame, width, height);
     if (!b) return;
     const Sprite& s = *b->object->sprite();
     // The frame's own raster of it, stretched: softer in the bars, and nothing more to rasterise.

@@ -103,13 +103,7 @@ void WebDraw::draw(Game& game, int width, int height) {
 
 void WebDraw::draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height) {
     world_items(scene, items_);
-    const SceneObject* bottom = nullptr;
-    for (const WorldItem& item : items_)
-        if (!item.particles) {
-            bottom = item.object;
-            break;
-        }
-    const auto b = bar_backdrop(bottom, scene, frame, width, height);
+    const auto b = bar_backdrop(bottom_sprite(items_), scene, frame, width, height);
     if (!b) return;
     const int asset = this->asset(b->object->sprite()->asset);
     if (!asset) return;
