@@ -8,7 +8,8 @@ import { gzipSync } from 'node:zlib';
 const site = normalize(process.argv[2] || '.');
 const port = Number(process.argv[3] ?? 8765);
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.json': 'application/json', '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png' };
+  '.json': 'application/json', '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png',
+  '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8' };
 const packed = new Map(); // path -> gzipped bytes, made once
 
 const server = createServer(async (req, res) => {

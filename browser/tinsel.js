@@ -338,6 +338,22 @@ function play(list) {
       ctx.fillRect(...stageClip);
       setClip(...stageClip);
       i += 11;
+    } else if (op === 8) { // backdrop: the bars show the scene's backdrop, enlarged and darkened
+      const a = artFor(names.get(list[i + 1]).text);
+      const c = raster(a, list[i + 6], list[i + 7], list[i + 8], list[i + 9], list[i + 10]);
+      if (c) {
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.restore();
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(0, 0, canvas.width, canvas.height);
+        ctx.rect(...stageClip);
+        ctx.clip('evenodd');
+        const w = list[i + 4], h = list[i + 5];
+        ctx.drawImage(c, list[i + 2] - w / 2, list[i + 3] - h / 2, w, h);
+        setClip(...stageClip);
+      }
+      i += 11;
     } else if (op === 2) { // clip
       if (list[i + 3] < 0) setClip(...stageClip); else setClip(list[i + 1], list[i + 2], list[i + 3], list[i + 4]);
       i += 5;
@@ -397,7 +413,7 @@ function play(list) {
       const text = names.get(list[i + 1]).text, px = list[i + 4];
       ctx.setTransform(1, 0, 0, 1, list[i + 2], list[i + 3]);
       ctx.rotate(list[i + 5]);
-      ctx.font = `bold ${px}px "DejaVu Sans", Verdana, sans-serif`;
+      ctx.font = `bold ${px}px Andika, sans-serif`;
       ctx.textAlign = 'center';
       ctx.textBaseline = 'middle';
       ctx.fillStyle = rgba(list[i + 6], list[i + 7], list[i + 8], list[i + 9]);
@@ -513,12 +529,23 @@ const sound = {
 };
 
 // ---- start ----
+// The labels' font, shipped beside the page; without it labels fall back to the page's sans-serif.
+async function loadFont() {
+  try {
+    const face = new FontFace('Andika', 'url(Andika-Bold.ttf)', { weight: 'bold' });
+    document.fonts.add(await face.load());
+  } catch (e) {
+    console.error(`Andika-Bold.ttf could not be loaded (${e}); labels use sans-serif`);
+  }
+}
+
 async function main() {
   const started = performance.now();
   const [moduleBytes, bundle, saved] = await Promise.all([
     fetch('tinsel.wasm').then((r) => { if (!r.ok) throw new Error('tinsel.wasm: ' + r.status); return r.arrayBuffer(); }),
     fetch('content.json').then((r) => { if (!r.ok) throw new Error('content.json: ' + r.status); return r.json(); }),
     loadSettings(),
+    loadFont(),
   ]);
   for (const [path, text] of Object.entries(bundle)) {
     const name = `content/${path}`;

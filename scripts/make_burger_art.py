@@ -136,8 +136,19 @@ def main():
     write('Btn_Chicken', button(raw_chicken), 130, 130)
     write('Btn_Patty', button(f'<ellipse cx="50" cy="52" rx="40" ry="24" fill="#f08a8a" stroke="{INK}" stroke-width="5"/>'), 130, 130)
     write('Btn_Sausage', button(sausage.format(c='#f59a9a', m='#f59a9a')), 130, 130)
-    write('Btn_Bun', button(open_bun), 130, 130)
-    write('Btn_HotdogBun', button(hb_back + hb), 130, 130)
+    # The two buns must not look alike at 48 px: a round sesame burger bun, shut, and a long
+    # hot-dog bun lying across, split along its length.
+    write('Btn_Bun', f'<circle cx="65" cy="65" r="60" fill="#fff" stroke="{INK}" stroke-width="6"/>'
+          '<path d="M26,80 L104,80 Q104,96 90,96 L40,96 Q26,96 26,80Z" fill="#e89a3f" stroke="#4a2040" stroke-width="5" stroke-linejoin="round"/>'
+          '<path d="M22,72 Q22,32 65,32 Q108,32 108,72 Q108,76 102,76 L28,76 Q22,76 22,72Z" fill="#f4a94a" stroke="#4a2040" stroke-width="5" stroke-linejoin="round"/>'
+          '<path d="M34,52 Q44,40 58,38" fill="none" stroke="#ffd08a" stroke-width="5" stroke-linecap="round"/>'
+          + ''.join(f'<ellipse cx="{x}" cy="{y}" rx="4" ry="2.4" fill="#fff6dc" transform="rotate({r} {x} {y})"/>'
+                    for x, y, r in ((50, 56, -20), (66, 46, 0), (82, 54, 20), (62, 62, 0), (92, 64, 0), (38, 66, 0))), 130, 130)
+    write('Btn_HotdogBun', f'<circle cx="65" cy="65" r="60" fill="#fff" stroke="{INK}" stroke-width="6"/>'
+          '<g transform="rotate(-18 65 65)"><path d="M14,66 Q14,50 30,50 L100,50 Q116,50 116,66 Q116,84 100,84 L30,84 Q14,84 14,66Z" fill="#f4a94a" stroke="#4a2040" stroke-width="5"/>'
+          '<path d="M22,62 Q65,74 108,62" fill="none" stroke="#4a2040" stroke-width="5" stroke-linecap="round"/>'
+          '<path d="M24,64 Q65,76 106,64 Q65,68 24,64Z" fill="#ffe9c0"/>'
+          '<path d="M28,56 Q60,52 96,55" fill="none" stroke="#ffd08a" stroke-width="4" stroke-linecap="round"/></g>', 130, 130)
     write('Btn_Tomato', button(f'<circle cx="50" cy="54" r="34" fill="#ff4d3d" stroke="{INK}" stroke-width="5"/>'
                                f'<path d="M38,22 L50,30 L62,22 L56,34 L44,34Z" fill="#3dbb4a" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
                                f'<ellipse cx="38" cy="46" rx="6" ry="4" fill="#ffb0a8"/>'), 130, 130)

@@ -1,5 +1,6 @@
 #include "kitchen/CharacterManager.h"
 
+#include "kitchen/heart_meter.h"
 #include <algorithm>
 #include <cmath>
 
@@ -349,7 +350,7 @@ void CharacterManager::CheckOrderComplete() {
         SceneObject& heart = find("heart");
         tweens().scale(heart, 1.1, 0.1).loops(5, Loop::Yoyo);
         tweens().scale(heart, 1, 0.1).delay(1);
-        set_text(*this, find("TargetCoin"), std::to_string(TargetHeart) + "/" + std::to_string(c->CustomerCounter / 2));
+        show_hearts(*this, find("TargetCoin"), TargetHeart, c->CustomerCounter / 2);
         // Added, not set: a coin of this seat's last customer may still be waiting to be tapped.
         if (int n = number_of(*cu)) c->counter_coin(n) += random().range(50, 100);
     }

@@ -1,5 +1,6 @@
 #include "kitchen/PlaceHolderManager.h"
 
+#include "kitchen/heart_meter.h"
 #include <optional>
 #include <utility>
 
@@ -86,7 +87,7 @@ void PlaceHolderManager::start() {
     for (const char* tap : {"Drink2", "Drink3"}) settings().set_int(padlock_key(kitchen_padlocks("Burger"), tap), 1);
     Christmas_GameManager::Instance().TargetMoney = 0;
     const int hearts = customers() ? customers()->TargetHeart : 0;
-    set_text(*this, find("TargetCoin"), std::to_string(hearts) + "/" + std::to_string(CustomerCounter / 2));
+    show_hearts(*this, find("TargetCoin"), hearts, CustomerCounter / 2);
     SceneObject& level_text = find("LevelText");
     set_text(*this, level_text, "Level " + std::to_string(level_));
     // Longer numbers in smaller type, so "Level 21" and "Level 100" stay inside the badge.

@@ -139,13 +139,14 @@ void C::cap_panel_work() { apply(4); }
 
 void C::camera_zoom_in_dress() { focus(camera, {-0.54, 0, -10}, 2.0, true); }
 void C::camera_zoom_out_dress() { focus(camera, {-0.54, 0, -10}, 2.0, false); }
-void C::camera_zoom_in_hair() { focus(camera, {-0.25, 2.04, -10}, 4.0, true); }
-void C::camera_zoom_out_hair() { focus(camera, {-0.25, 2.04, -10}, 4.0, false); }
-void C::camera_zoom_in_scarf() { focus(camera, {-0.25, 1.37, -10}, 4.0, true); }
-void C::camera_zoom_out_scarf() { focus(camera, {-0.25, 1.37, -10}, 4.0, false); }
-// The shoes' close-up centres the feet (at -2.0 on this figure), not the floor below them.
-void C::camera_zoom_in_shoes() { focus(camera, {0.05, -2.0, -10}, 3.8, true); }
-void C::camera_zoom_out_shoes() { focus(camera, {0.055, -2.0, -10}, 3.8, false); }
+void C::camera_zoom_in_hair() { focus(camera, {-0.25, 2.4, -10}, 4.0, true); }
+void C::camera_zoom_out_hair() { focus(camera, {-0.25, 2.4, -10}, 4.0, false); }
+void C::camera_zoom_in_scarf() { focus(camera, {-0.25, 1.64, -10}, 4.0, true); }
+void C::camera_zoom_out_scarf() { focus(camera, {-0.25, 1.64, -10}, 4.0, false); }
+// The close-ups frame the figure as drawn (scaled 1.16 in the scene); the shoes' centres the
+// feet (at -2.15), not the floor below them.
+void C::camera_zoom_in_shoes() { focus(camera, {0.05, -2.15, -10}, 3.8, true); }
+void C::camera_zoom_out_shoes() { focus(camera, {0.055, -2.15, -10}, 3.8, false); }
 void C::camera_zoom_out_wait() { focus(camera, {0, 0.61, -10}, 1.1, false, true); }
 
 std::vector<ObjectRef*> C::panels() { return panels_of(*this, categories); }

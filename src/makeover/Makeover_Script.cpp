@@ -57,13 +57,48 @@ void Makeover_Script::leave_for(const char* key) {
     scenes().load(2);
 }
 
+namespace {
+constexpr const char* done_badge = "Done_Tick";
+
+SceneObject* badge_of(SceneObject& button) {
+    for (auto& c : button.children())
+        if (c->name() == done_badge) return c.get();
+    return nullptr;
+}
+}  // namespace
+
 void Makeover_Script::light(std::string_view button) {
     SceneObject& b = named(button);
     set_look(b, {1, 1, 1, 1});
     if (Button* bt = b.button()) bt->enabled = true;
+    if (SceneObject* tick = badge_of(b)) tick->set_active(false);
 }
 
-void Makeover_Script::spend(std::string_view button) { set_look(named(button), {0, 0, 0, 160.0 / 255.0}); }
+void Makeover_Script::spend(std::string_view button) {
+    SceneObject& b = named(button);
+    set_look(b, spent_look);
+    // The step's button says "done" with a tick on its top right corner; a plain part of a
+    // step (the salon's bar behind its icon) only fades.
+    if (!b.button()) return;
+    if (SceneObject* tick = badge_of(b)) {
+        tick->set_active(true);
+        return;
+    }
+    SceneObject& tick = scene().create(done_badge, &b);
+    if (b.image()) tick.add_image();  // an overlay button's badge is an overlay picture too
+    set_sprite_asset(tick, "Shell/Done_Tick");
+    // The corner towards the middle of the screen: a button at the right edge is cut there.
+    const double side = b.local_position().x > 0 ? -1 : 1;
+    if (const Image* im = b.image()) {
+        tick.set_local_position({side * (im->size.x / 2 - 18), im->size.y / 2 - 18, 0});
+    } else if (Sprite* sp = tick.sprite()) {
+        const Sprite* own = b.sprite();
+        const Vec2 size = own ? own->size : Vec2{1, 1};
+        sp->order = own ? own->order + 1 : 0;
+        tick.set_local_scale({0.7, 0.7, 1});
+        tick.set_local_position({side * (size.x / 2 - 0.12), size.y / 2 - 0.12, 0});
+    }
+}
 
 void Makeover_Script::disable(std::string_view button) {
     if (Button* bt = named(button).button()) bt->enabled = false;

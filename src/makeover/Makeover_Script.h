@@ -33,7 +33,8 @@ protected:
     /// A way out: the button sound, then the makeover loading screen (scene 2) opens `key`.
     void leave_for(const char* key);
     void light(std::string_view button);
-    /// Black at alpha 160 of 255: a step done.
+    /// A step done: its picture faded (`spent_look`) and, on a button, a tick badge
+    /// ("Done_Tick") on its top right corner, which `light` puts away again.
     void spend(std::string_view button);
     void disable(std::string_view button);
     void enable(std::string_view button);
@@ -99,6 +100,9 @@ void needs_makeover_basics(tinsel::BehaviourTable<T>& t) {
              "Win_Sound3", "Win_Sound4", "Win_Sound5", "pp1", "pp2", "pp3"});
     // clang-format on
 }
+
+/// A spent step's tint: its own picture, faded, never a dark hole.
+inline constexpr tinsel::Color spent_look{1, 1, 1, 0.55};
 
 /// Sets the tint of an object's overlay image, or else of its sprite.
 void set_look(tinsel::SceneObject& object, tinsel::Color tint);

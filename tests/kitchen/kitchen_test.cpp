@@ -126,6 +126,13 @@ TEST(DonutKitchen, AFullyServedCustomerPaysOnceAndItsSlotsAreNotServedAgain) {
     }
     EXPECT_EQ(k.customers().TargetHeart, 1);
     EXPECT_EQ(k.obj("TargetCoin").label()->text, "1/2");
+    // A child reads hearts, not "1/2": one of the two drawn filled, the fraction not drawn.
+    EXPECT_FALSE(k.obj("TargetCoin").label()->enabled);
+    EXPECT_EQ(k.obj("TargetCoin/HeartPip1").image()->asset, "Kitchen/HeartPip_Full");
+    EXPECT_EQ(k.obj("TargetCoin/HeartPip2").image()->asset, "Kitchen/HeartPip_Empty");
+    int shown = 0;
+    for (auto& pip : k.obj("TargetCoin").children()) shown += pip->active_self() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
     const int reward = k.counter().CounterCoin1;
     EXPECT_GE(reward, 50);
     EXPECT_LT(reward, 100);

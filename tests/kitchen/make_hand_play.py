@@ -43,7 +43,8 @@ def main():
     else:
         raise SystemExit('no customer served in full')
     p.send('# Served: the hand goes, for good, and stays away for the rest of the level.',
-           'expect TargetCoin.text == 1/2', 'expect setting first_served_donut == 1',
+           'expect TargetCoin.text == 1/2', 'expect TargetCoin/HeartPip1.sprite == HeartPip_Full',
+           'expect TargetCoin/HeartPip2.sprite == HeartPip_Empty', 'expect setting first_served_donut == 1',
            'expect Hand_Ind_Art.enabled == false', 'wait 8', 'expect Hand_Ind_Art.enabled == false',
            'expect log.errors == 0')
     # Waits in a row (looking for the hand while a donut fries) read better as one.

@@ -171,7 +171,7 @@ TEST(SpaDrag, CucumberDroppedShortReturnsAndStaysDraggableThenSnapsToTheEye) {
     EXPECT_FALSE(f.obj("Shower_Button").button()->enabled);
     f.frames(20);
     EXPECT_TRUE(f.obj("Shower_Button").button()->enabled);
-    EXPECT_NEAR(f.obj("Cucumber_Button").image()->tint.a, 160.0 / 255, 1e-9);
+    EXPECT_NEAR(f.obj("Cucumber_Button").image()->tint.a, spent_look.a, 1e-9);
     EXPECT_NEAR(f.obj("Cucumber1").local_position().x, -20.02, 1e-6);
     EXPECT_EQ(f.game.log().error_count(), 0u);
 }

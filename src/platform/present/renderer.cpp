@@ -5,6 +5,7 @@
 
 #include "platform/content/content.h"
 #include "platform/input/frame.h"
+#include "platform/media/backdrop.h"
 #include "platform/present/draw.h"
 #include "platform/present/house_ads.h"
 #include "platform/present/stage.h"
@@ -232,12 +233,14 @@ void Renderer::draw(Game& game, int width, int height) {
     view.k = frame.overlay_scale();
     view.overlay = frame.overlay_to_screen_matrix();
 
-    // The bars round the frame are a calm plain colour; the stage is cleared to its own.
+    // The bars round the frame show the scene's backdrop, enlarged and darkened (else a calm
+    // plain colour); the stage is cleared to its own.
     const Frame::Pixels stage = frame.pixels();
     const SDL_Rect clip{stage.x, stage.y, stage.w, stage.h};
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, byte(bar_colour.r), byte(bar_colour.g), byte(bar_colour.b), 255);
     SDL_RenderClear(r_);
+    if (stage.w < width || stage.h < height) draw_bar_backdrop(scene, frame, width, height);
     SDL_SetRenderDrawColor(r_, byte(clear_colour.r), byte(clear_colour.g), byte(clear_colour.b), 255);
     SDL_RenderFillRect(r_, &clip);
     // Nothing parked off-stage shows: the world and the overlay draw through the frame only.
@@ -253,6 +256,16 @@ void Renderer::draw(Game& game, int width, int height) {
 
     text_.trim();
     evict(scene.name());
+}
+
+void Renderer::draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height) {
+    world_items(scene, items_);
+    const auto b = bar_backdrop(bottom_sprite(items_), scene, frame, width, height);
+    if (!b) return;
+    const Sprite& s = *b->object->sprite();
+    // The frame's own raster of it, stretched: softer in the bars, and nothing more to rasterise.
+    if (Texture* t = texture(s.asset, b->picture_px.x, b->picture_px.y))
+        draw_quad(r_, t->texture, nullptr, b->picture_to_screen, b->local, s.mirror_x, s.mirror_y, b->colour);
 }
 
 void Renderer::draw_world(Scene& scene, const View& view, double time) {

@@ -19,6 +19,7 @@
 namespace tinsel {
 
 class Content;
+class Frame;
 class Game;
 class Log;
 class Scene;
@@ -82,6 +83,8 @@ private:
     SDL_Texture* silhouette(const std::string& asset, Texture& t);
     SDL_Texture* dot_texture();
 
+    /// The bars round the frame: the scene's backdrop, enlarged and darkened (media/backdrop.h).
+    void draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height);
     void draw_world(Scene& scene, const View& view, double time);
     void draw_sprite(SceneObject& o, const View& view, double time);
     void draw_particles(SceneObject& o, const View& view, bool overlay);

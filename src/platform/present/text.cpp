@@ -11,8 +11,9 @@
 namespace tinsel {
 
 std::filesystem::path default_font_path(bool bold) {
-    return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Andika: shaped for beginning readers (a single-storey a, a plain g), one family everywhere.
+    return bold ? "/usr/share/fonts/truetype/andika/Andika-Bold.ttf"
+                : "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 }
 
 TextRenderer::TextRenderer(Log* log, std::filesystem::path regular, std::filesystem::path bold)
@@ -51,7 +52,7 @@ TTF_Font* TextRenderer::font(int pixel_size, bool bold) {
     }
     if (!f) {
         fail("text: cannot open font " + path.string() + " (" + TTF_GetError() +
-             "); labels are not drawn. Install fonts-dejavu-core.");
+             "); labels are not drawn. Install fonts-sil-andika (scripts/deps.sh).");
         return nullptr;
     }
     // Multi-line labels are centred in their box, so centre every line too.

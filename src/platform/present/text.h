@@ -16,7 +16,7 @@ namespace tinsel {
 class Log;
 class Messages;
 
-/// DejaVu Sans (regular) as installed by fonts-dejavu-core.
+/// Andika (regular or bold) as installed by fonts-sil-andika.
 std::filesystem::path default_font_path(bool bold = false);
 
 /// A rendered label: white glyphs on transparent, tinted at draw time with a colour mod.

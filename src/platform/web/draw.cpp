@@ -6,6 +6,7 @@
 #include "platform/content/content.h"
 #include "platform/input/frame.h"
 #include "platform/game/game.h"
+#include "platform/media/backdrop.h"
 #include "platform/present/stage.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
@@ -20,7 +21,7 @@ namespace {
 
 double length(Vec2 v) { return std::hypot(v.x, v.y); }
 
-enum Op { op_frame = 1, op_clip = 2, op_image = 3, op_rect = 4, op_text = 5, op_dot = 6, op_shine = 7 };
+enum Op { op_frame = 1, op_clip = 2, op_image = 3, op_rect = 4, op_text = 5, op_dot = 6, op_shine = 7, op_backdrop = 8 };
 constexpr int asset_name = 0, text_name = 1;
 
 }  // namespace
@@ -95,9 +96,25 @@ void WebDraw::draw(Game& game, int width, int height) {
                              static_cast<float>(stage.w), static_cast<float>(stage.h),
                              static_cast<float>(clear_colour.r), static_cast<float>(clear_colour.g),
                              static_cast<float>(clear_colour.b)});
+    if (stage.w < width || stage.h < height) draw_bar_backdrop(scene, frame, width, height);
     effects_.update(game);
     draw_world(scene, view, game.time());
     for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, view.stage);
+}
+
+void WebDraw::draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height) {
+    world_items(scene, items_);
+    const auto b = bar_backdrop(bottom_sprite(items_), scene, frame, width, height);
+    if (!b) return;
+    const int asset = this->asset(b->object->sprite()->asset);
+    if (!asset) return;
+    const Vec2 p = b->picture_to_screen.apply(b->local.min), q = b->picture_to_screen.apply(b->local.max);
+    // The page draws the frame's raster of it stretched over the window, outside the stage only.
+    out_.insert(out_.end(), {op_backdrop, static_cast<float>(asset), static_cast<float>((p.x + q.x) / 2),
+                             static_cast<float>((p.y + q.y) / 2), static_cast<float>(std::abs(q.x - p.x)),
+                             static_cast<float>(std::abs(q.y - p.y)), static_cast<float>(b->picture_px.x),
+                             static_cast<float>(b->picture_px.y), static_cast<float>(b->colour.r),
+                             static_cast<float>(b->colour.g), static_cast<float>(b->colour.b)});
 }
 
 void WebDraw::draw_world(Scene& scene, const View& view, double time) {

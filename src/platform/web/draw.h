@@ -12,6 +12,7 @@
 namespace tinsel {
 
 class Content;
+class Frame;
 class Game;
 class Log;
 class Messages;
@@ -44,6 +45,8 @@ private:
     /// The page's number for an asset, 0 for a missing one (logged once). Cached: asking the
     /// content folder costs a call into the page.
     int asset(const std::string& path);
+    /// The bars round the frame: the scene's backdrop, enlarged and darkened (media/backdrop.h).
+    void draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height);
     void draw_world(Scene& scene, const View& view, double time);
     void draw_sprite(SceneObject& o, const View& view, double time);
     void draw_particles(SceneObject& o, const View& view, bool overlay);
