@@ -88,8 +88,8 @@ void ParentalGate::build(SceneObject& root) {
     shade.image()->blocks_pointer = true;
     SceneObject& panel = image_object(scene, root, "Gate_Panel", "Gate/Panel", {760, 500}, {0, -25});
     panel.image()->blocks_pointer = true;
-    label_object(scene, root, "Gate_Title", "For grown-ups", 44, {0, 168});
-    label_object(scene, root, "Gate_Question", question(), 38, {0, 108});
+    label_object(scene, root, "Gate_Title", "For grown-ups", 44, {0, 176});
+    label_object(scene, root, "Gate_Question", question(), 38, {0, 106});
     slots_.clear();
     for (int i = 0; i < digits; ++i) {
         SceneObject& slot = image_object(scene, root, "Gate_Slot_" + std::to_string(i + 1), "Gate/Slot", {52, 52},
