@@ -31,6 +31,7 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"dump", 1, &Runner::dump_command},
         {"rewarded", 1, &Runner::rewarded_command},
         {"gate", 1, &Runner::gate_command},
+        {"key", 1, &Runner::key_command},
         {"expect", any_arity, &Runner::expect_command},
         {"keep", any_arity, &Runner::keep_command},
         {"print", any_arity, &Runner::print_command},
@@ -222,6 +223,13 @@ void Runner::gate_command(const Line& line) {
     const std::string& how = line.words[1];
     if (how != "pass" && how != "fail") throw ScriptError(where(line) + "\"gate\" takes pass or fail");
     answer_gate(how == "pass", line);
+}
+
+void Runner::key_command(const Line& line) {
+    // The window's keys that reach the game (F11 and Alt+Enter stay with the window).
+    if (line.words[1] != "escape") throw ScriptError(where(line) + "\"key\" takes escape");
+    game_->escape();
+    frames(1);
 }
 
 void Runner::screenshot_command(const Line& line) {

@@ -81,6 +81,7 @@ private:
     void dump_command(const Line& line);
     void rewarded_command(const Line& line);
     void gate_command(const Line& line);
+    void key_command(const Line& line);
     void screenshot_command(const Line& line);
 
     Vec2 screen_point(SceneObject& o);

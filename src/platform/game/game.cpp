@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/overlay/gate.h"
+#include "platform/scene/contain.h"
 
 namespace tinsel {
 
@@ -57,6 +58,18 @@ std::optional<std::string> Game::query_state(const std::string& field) {
     for (auto& get : state_types())
         if (auto v = get(*this).query(field)) return v;
     return std::nullopt;
+}
+
+void Game::set_escape(ObjectHandle owner, std::function<void()> action) {
+    escape_owner_ = owner;
+    escape_ = std::move(action);
+}
+
+bool Game::escape() {
+    SceneObject* owner = escape_owner_.get();
+    if (!owner || !escape_) return false;
+    contain(owner, "escape", escape_);
+    return true;
 }
 
 Scene& Game::install_scene(std::unique_ptr<Scene> scene) {

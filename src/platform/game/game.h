@@ -107,6 +107,19 @@ public:
     /// Installs a scene built in code (tests); it begins at once.
     Scene& install_scene(std::unique_ptr<Scene> scene);
 
+    /// What the desktop's Esc key does in this scene: a game screen's pause registers its own.
+    /// The action is dropped once its owner dies (the scene is left).
+    void set_escape(ObjectHandle owner, std::function<void()> action);
+    /// Runs the registered action (contained); false when the scene has none.
+    bool escape();
+
+    /// Whether the app may close itself (the desktop window may; a web page may not).
+    bool can_quit() const { return can_quit_; }
+    void set_can_quit(bool can) { can_quit_ = can; }
+    /// Asks the window to close after this frame (a grown-up's Quit).
+    void request_quit() { quit_requested_ = can_quit_; }
+    bool quit_requested() const { return quit_requested_; }
+
 private:
     void switch_scene(std::unique_ptr<Scene> next);
 
@@ -127,6 +140,9 @@ private:
     double time_ = 0;
     std::uint64_t frame_ = 0;
     Game* previous_current_ = nullptr;
+    ObjectHandle escape_owner_;
+    std::function<void()> escape_;
+    bool can_quit_ = false, quit_requested_ = false;
 };
 
 }  // namespace tinsel

@@ -5,6 +5,7 @@
 
 #include "platform/input/locked.h"
 #include "platform/game/game.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -51,12 +52,24 @@ std::string ParentalGate::question() const {
     return q;
 }
 
+void ParentalGate::request_action(const std::string& what, std::function<void()> passed) {
+    if (is_open()) return;
+    action_ = std::move(passed);
+    open(what);
+}
+
 bool ParentalGate::request(const std::string& page) {
     if (is_open()) return true;
     if (game_.page_addresses().get(page).empty()) {
         game_.log().error("pages: no address configured for the page \"" + page + "\"; nothing opened");
         return false;
     }
+    action_ = nullptr;
+    open(page);
+    return true;
+}
+
+void ParentalGate::open(const std::string& page) {
     // Three different digits, so no key is pressed twice.
     std::array<int, 10> all{};
     std::iota(all.begin(), all.end(), 0);
@@ -74,7 +87,6 @@ bool ParentalGate::request(const std::string& page) {
     asker_ = {};
     if (SceneObject* c = game_.input().firing_control().get())
         if (const Button* b = c->button(); b && b->once && !b->enabled) asker_ = c->handle();
-    return true;
 }
 
 // Laid out on its own canvas, created last, so it is drawn over everything and takes every
@@ -112,12 +124,14 @@ void ParentalGate::key(int digit) {
     if (static_cast<int>(entered_.size()) < digits) return;
     const bool right = std::equal(entered_.begin(), entered_.end(), answer_.begin());
     const std::string page = page_;
+    auto action = std::move(action_);
     if (!right) {
         // The soft "no" a locked button gives; the gate goes at once, so its wobble never shows.
         if (SceneObject* root = root_.get()) answer_locked(game_.scene(), *root);
     }
     close();
-    if (right) game_.pages().open(game_.page_addresses().get(page));
+    if (right && action) contain(nullptr, "gate action", action);
+    else if (right) game_.pages().open(game_.page_addresses().get(page));
 }
 
 void ParentalGate::close() {
@@ -125,6 +139,7 @@ void ParentalGate::close() {
     if (SceneObject* asker = asker_.get())
         if (Button* b = asker->button()) b->enabled = true;
     asker_ = {};
+    action_ = nullptr;
     root_ = {};
     slots_.clear();
     entered_.clear();
