@@ -24,6 +24,9 @@ struct MakeoverFixture {
     template <class F = void (*)(tinsel::Game&)>
     explicit MakeoverFixture(
         int scene, F setup = [](tinsel::Game&) {}) {
+        // The shipped content names no page; the tests' pages, as a packager would give them.
+        for (const char* page : {"store", "developer", "privacy"})
+            game.page_addresses().set(page, std::string("https://tinsel.example/") + page);
         setup(game);
         game.scenes().load(scene);
         frames(1);

@@ -32,6 +32,7 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"rewarded", 1, &Runner::rewarded_command},
         {"gate", 1, &Runner::gate_command},
         {"key", 1, &Runner::key_command},
+        {"page", 2, &Runner::page_command},
         {"expect", any_arity, &Runner::expect_command},
         {"keep", any_arity, &Runner::keep_command},
         {"print", any_arity, &Runner::print_command},
@@ -230,6 +231,13 @@ void Runner::key_command(const Line& line) {
     if (line.words[1] != "escape") throw ScriptError(where(line) + "\"key\" takes escape");
     game_->escape();
     frames(1);
+}
+
+void Runner::page_command(const Line& line) {
+    // As a packager's content/pages.json would: the buttons of scenes loaded from now on show.
+    if (!game_->page_addresses().set(line.words[1], line.words[2]))
+        throw ScriptError(where(line) + "\"" + line.words[2] + "\" is not a web address (" +
+                          web_address_problem(line.words[2]) + ")");
 }
 
 void Runner::screenshot_command(const Line& line) {

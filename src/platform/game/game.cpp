@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/overlay/gate.h"
+#include "platform/overlay/page_buttons.h"
 #include "platform/scene/contain.h"
 
 namespace tinsel {
@@ -87,6 +88,7 @@ void Game::switch_scene(std::unique_ptr<Scene> next) {
     for (auto it = survivors.rbegin(); it != survivors.rend(); ++it) scene_->adopt_survivor(std::move(*it));
     scenes_.set_current(scene_->name(), scene_->index());
     scene_->begin();
+    hide_unaddressed_page_buttons(*scene_, addresses_);
 }
 
 namespace {

@@ -65,6 +65,8 @@ public:
     /// The grown-ups' gate every external page passes through.
     ParentalGate& gate() { return *gate_; }
     const PageAddresses& page_addresses() const { return addresses_; }
+    /// Where a packager's or a test's addresses go (content/pages.json is read at start).
+    PageAddresses& page_addresses() { return addresses_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Content& content() { return content_; }
