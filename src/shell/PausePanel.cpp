@@ -53,6 +53,11 @@ bool PausePanel::blocked() const {
 }
 
 void PausePanel::update() {
+    // A while on a game screen is "played once": interstitials may show from then on.
+    if (!played_ && scene().time() >= played_once_seconds) {
+        played_ = true;
+        if (settings().get_int(played_once_key) != 1) settings().set_int(played_once_key, 1);
+    }
     // Nothing to pause once the level has ended (or while a grown-up is at the gate).
     if (SceneObject* b = button.get(); b && !showing_) {
         const bool usable = !blocked();

@@ -41,4 +41,5 @@ private:
 
     bool showing_ = false;
     bool closing_ = false;
+    bool played_ = false;
 };

@@ -268,6 +268,7 @@ public:
             if (house_) house_->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
         }
         game_.set_can_quit(true);  // a desktop window may close itself (a grown-up's Quit)
+        if (house_) house_->interstitial_allowed = [&g = game_] { return g.settings().get_int(played_once_key) == 1; };
         last_ = SDL_GetPerformanceCounter();
         opened_at_ = last_;
     }
