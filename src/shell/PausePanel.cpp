@@ -2,6 +2,7 @@
 
 #include "platform/game/game.h"
 #include "shell/Christmas_GameManager.h"
+#include "shell/OfferWall.h"
 #include "platform/overlay/gate.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
@@ -49,7 +50,9 @@ void PausePanel::quit() {
 bool PausePanel::blocked() const {
     for (const ObjectRef& b : blockers)
         if (const SceneObject* o = b.get(); o && SceneView::shown(*o)) return true;
-    return game().gate().is_open();
+    // The reward card is a choice of its own, closed with one tap; nothing to pause under it.
+    const SceneObject* card = scene().find(OfferWall::card_name);
+    return game().gate().is_open() || (card && card->active_self());
 }
 
 void PausePanel::update() {

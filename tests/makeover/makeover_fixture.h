@@ -58,6 +58,11 @@ struct MakeoverFixture {
         game.input().push(tinsel::Input::Kind::Up, p);
         frames(1);
     }
+    /// Plays the reward card a lock opened, once it has popped in: the video is asked for.
+    void play_reward_card() {
+        wait(0.4);
+        tap("Reward_Play");
+    }
     /// Passes the grown-ups' gate that a page button opened, with its own digits.
     void pass_gate() {
         for (int d : game.gate().answer()) tap(tinsel::ParentalGate::key_name(d));

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "platform/input/locked.h"
+#include "platform/overlay/build.h"
 #include "platform/game/game.h"
 #include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
@@ -16,29 +17,6 @@ constexpr const char* number_words[] = {"zero", "one", "two", "three", "four",
                                         "five", "six", "seven", "eight", "nine"};
 // The keypad reads like a phone's top rows: 1 to 5, then 6 to 9 and 0.
 constexpr int keypad[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
-const Color plum{0.29, 0.13, 0.25, 1};
-
-SceneObject& image_object(Scene& scene, SceneObject& parent, const std::string& name, const std::string& asset,
-                          Vec2 size, Vec2 at) {
-    SceneObject& o = scene.create(name, &parent);
-    Image& img = o.add_image();
-    img.asset = asset;
-    img.size = size;
-    o.set_local_position({at.x, at.y, 0});
-    return o;
-}
-
-SceneObject& label_object(Scene& scene, SceneObject& parent, const std::string& name, const std::string& text,
-                          double font_size, Vec2 at, Color colour = plum) {
-    SceneObject& o = scene.create(name, &parent);
-    Label& l = o.add_label();
-    l.text = text;
-    l.font_size = font_size;
-    l.color = colour;
-    l.size = {680, font_size * 1.4};
-    o.set_local_position({at.x, at.y, 0});
-    return o;
-}
 
 }  // namespace
 
