@@ -3,6 +3,7 @@
 #include "platform/game/game.h"
 #include "shell/Christmas_GameManager.h"
 #include "shell/OfferWall.h"
+#include "shell/PlayTime.h"
 #include "platform/overlay/gate.h"
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
@@ -37,6 +38,8 @@ void PausePanel::start() {
     game().set_escape(object().handle(), [this] { pause(); });
 }
 
+void PausePanel::on_disable() { play_time::flush(game()); }
+
 void PausePanel::leave(std::string key, int scene) {
     if (!key.empty()) Christmas_GameManager::Instance().scene_name = std::move(key);
     scenes().load(scene);
@@ -56,6 +59,9 @@ bool PausePanel::blocked() const {
 }
 
 void PausePanel::update() {
+    // Play time is the game screens' own clock: it stands while paused.
+    play_time::count(game(), scene().time() - counted_);
+    counted_ = scene().time();
     // A while on a game screen is "played once": interstitials may show from then on.
     if (!played_ && scene().time() >= played_once_seconds) {
         played_ = true;

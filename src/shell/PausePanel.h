@@ -26,6 +26,7 @@ public:
 
     void start() override;
     void update() override;
+    void on_disable() override;
     void pause();
     void resume();
     /// Leaves the game early: `key` (if not empty) becomes the loading screen's destination,
@@ -42,4 +43,5 @@ private:
     bool showing_ = false;
     bool closing_ = false;
     bool played_ = false;
+    double counted_ = 0;  ///< the scene time already counted as play time
 };

@@ -33,6 +33,7 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"gate", 1, &Runner::gate_command},
         {"key", 1, &Runner::key_command},
         {"page", 2, &Runner::page_command},
+        {"day", 1, &Runner::day_command},
         {"expect", any_arity, &Runner::expect_command},
         {"keep", any_arity, &Runner::keep_command},
         {"print", any_arity, &Runner::print_command},
@@ -231,6 +232,10 @@ void Runner::key_command(const Line& line) {
     if (line.words[1] != "escape") throw ScriptError(where(line) + "\"key\" takes escape");
     game_->escape();
     frames(1);
+}
+
+void Runner::day_command(const Line& line) {
+    game_->set_today(static_cast<int>(whole(line.words[1], line, "a day", 1, 1000000)));
 }
 
 void Runner::page_command(const Line& line) {

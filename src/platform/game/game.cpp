@@ -1,5 +1,6 @@
 #include "platform/game/game.h"
 
+#include <ctime>
 #include <random>
 #include <stdexcept>
 
@@ -59,6 +60,21 @@ std::optional<std::string> Game::query_state(const std::string& field) {
     for (auto& get : state_types())
         if (auto v = get(*this).query(field)) return v;
     return std::nullopt;
+}
+
+int Game::today() const {
+    if (today_ >= 0) return today_;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return static_cast<int>(now / 86400);
+    // Days from the civil date (Howard Hinnant's days_from_civil), so no time zone database.
+    const int y = local.tm_year + 1900 - (local.tm_mon < 2);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int m = local.tm_mon + 1;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
 }
 
 void Game::set_escape(ObjectHandle owner, std::function<void()> action) {

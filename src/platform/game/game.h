@@ -115,6 +115,11 @@ public:
     /// Runs the registered action (contained); false when the scene has none.
     bool escape();
 
+    /// Today, as a day number (days since 1970 in local time): what a daily rule counts by.
+    /// `set_today` fixes it (the .play `day` line); a negative day follows the clock again.
+    int today() const;
+    void set_today(int day) { today_ = day; }
+
     /// Whether the app may close itself (the desktop window may; a web page may not).
     bool can_quit() const { return can_quit_; }
     void set_can_quit(bool can) { can_quit_ = can; }
@@ -145,6 +150,7 @@ private:
     ObjectHandle escape_owner_;
     std::function<void()> escape_;
     bool can_quit_ = false, quit_requested_ = false;
+    int today_ = -1;
 };
 
 }  // namespace tinsel
