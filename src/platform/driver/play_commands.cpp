@@ -231,7 +231,6 @@ void Runner::key_command(const Line& line) {
     // The window's keys that reach the game (F11 and Alt+Enter stay with the window).
     if (line.words[1] != "escape") throw ScriptError(where(line) + "\"key\" takes escape");
     game_->escape();
-    frames(1);
 }
 
 void Runner::day_command(const Line& line) {

@@ -41,6 +41,8 @@ public:
     /// The stored settings the session starts from, written as `set` lines before `start`.
     void set_settings(std::map<std::string, std::int64_t> values) { settings_ = std::move(values); }
     /// The page addresses the session has (they decide which page buttons show).
+    /// A key the game saw ("escape"), written before the step after it.
+    void key(const std::string& name) { pending_.push_back("key " + name); }
     void set_pages(std::map<std::string, std::string> pages) { pages_ = std::move(pages); }
     const std::filesystem::path& path() const { return path_; }
 

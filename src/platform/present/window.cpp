@@ -363,6 +363,7 @@ private:
                     case WindowCommand::Escape:
                         // Out of fullscreen first, so the grown-up sees the window they know.
                         if (geometry_.fullscreen()) geometry_.toggle_fullscreen();
+                        if (recorder_) recorder_->key("escape");
                         game_.escape();
                         break;
                     case WindowCommand::None: break;
