@@ -508,6 +508,7 @@ int window_command(const CLI::App& app, const Subcommands& sub, Cli& cli, tinsel
     tinsel::Game game(config, std::make_unique<tinsel::HouseAdService>(),
                       std::make_unique<tinsel::SdlPageOpener>());
     if (recorder) recorder->set_settings(game.settings().values());
+    if (recorder) recorder->set_pages(game.page_addresses().all());
     game.scenes().load_start();
     std::unique_ptr<tinsel::DemoAutoplay> autoplay;
     if (*sub.demo || *sub.timing) {

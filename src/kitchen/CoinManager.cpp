@@ -26,6 +26,8 @@ TINSEL_BEHAVIOUR(CoinManager, t) {
     t.handler("Home", &CoinManager::Home);
     t.handler("rate", &CoinManager::rate);
     t.handler("more", &CoinManager::more);
+    t.opens_page("rate", "store");
+    t.opens_page("more", "developer");
     t.handler("PauseMenu", &CoinManager::PauseMenu);
     t.needs({"coin", "coinPos", "TextCoin", "p_1", "p_2", "p_3", "p_4", "s_coin", "s_btn", "Bg_Sound",
              "Character1-coin", "Character2-coin", "Character3-coin", "Character4-coin"});

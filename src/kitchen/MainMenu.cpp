@@ -11,6 +11,7 @@ TINSEL_BEHAVIOUR(MainMenu, t) {
     t.handler("Selection", &MainMenu::Selection);
     t.handler("home", &MainMenu::home);
     t.handler("policy", &MainMenu::policy);
+    t.opens_page("policy", "privacy");
     t.needs({"s_btn"});
 }
 

@@ -11,6 +11,9 @@ TINSEL_BEHAVIOUR(SelectionBurger, t) {
     t.handler("rate", &SelectionBurger::rate);
     t.handler("more", &SelectionBurger::more);
     t.handler("policy", &SelectionBurger::policy);
+    t.opens_page("rate", "store");
+    t.opens_page("more", "developer");
+    t.opens_page("policy", "privacy");
     t.needs({"s_btn"});
     for (int n = 1; n <= 20; ++n) t.needs({std::to_string(n)});
 }

@@ -25,6 +25,9 @@ TINSEL_BEHAVIOUR(SelectionManager, t) {
     t.handler("rate", &SelectionManager::rate);
     t.handler("more", &SelectionManager::more);
     t.handler("policy", &SelectionManager::policy);
+    t.opens_page("rate", "store");
+    t.opens_page("more", "developer");
+    t.opens_page("policy", "privacy");
     t.needs({"icon", "FishLevels", "PizzaLevels", "DonutLevels", "BurgerLevels", "CloseLevels", "s_btn"});
 }
 

@@ -9,6 +9,7 @@ TINSEL_BEHAVIOUR(Splash, t) {
     t.field("Consent", &Splash::Consent);
     t.handler("GiveConsent", &Splash::GiveConsent);
     t.handler("policy", &Splash::policy);
+    t.opens_page("policy", "privacy");
     t.needs({"load"});
 }
 

@@ -116,6 +116,8 @@ TINSEL_BEHAVIOUR(Christmas_Dressup_Script, t) {
     t.handler("replay", &C::replay);
     t.handler("rate", &C::rate);
     t.handler("more", &C::more);
+    t.opens_page("rate", "store");
+    t.opens_page("more", "developer");
     needs_makeover_basics(t);
     // clang-format off
     t.needs({"Home", "Replay", "Rate", "More", "Character/Dress_Container", "Character/Hair_Container",

@@ -13,6 +13,9 @@ TINSEL_BEHAVIOUR(Christmas_MainMenu_Script, t) {
     t.handler("more_btn", &Christmas_MainMenu_Script::more_btn);
     t.handler("privacy_btn", &Christmas_MainMenu_Script::privacy_btn);
     t.handler("rate_btn", &Christmas_MainMenu_Script::rate_btn);
+    t.opens_page("more_btn", "developer");
+    t.opens_page("privacy_btn", "privacy");
+    t.opens_page("rate_btn", "store");
     t.needs({"Bg_Sound", "Title", "Play_Button", "More_Games", "Privacy_Policy", "Rate_Us"});
 }
 

@@ -9,6 +9,7 @@ TINSEL_BEHAVIOUR(Christmas_Splash, t) {
     t.loads({1});  // the scene after it in the table
     t.handler("GiveConsent", &Christmas_Splash::GiveConsent);
     t.handler("policy", &Christmas_Splash::policy);
+    t.opens_page("policy", "privacy");
     t.needs({"Consent", "LB", "Dot1", "Dot2", "Dot3"});
 }
 

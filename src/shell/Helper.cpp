@@ -13,6 +13,9 @@ TINSEL_BEHAVIOUR(Helper, t) {
     t.handler("CallBackPolicyLink", &Helper::CallBackPolicyLink);
     t.handler("CallBackMoreLink", &Helper::CallBackMoreLink);
     t.handler("CallBackRateLink", &Helper::CallBackRateLink);
+    t.opens_page("CallBackPolicyLink", "privacy");
+    t.opens_page("CallBackMoreLink", "developer");
+    t.opens_page("CallBackRateLink", "store");
 }
 
 namespace {

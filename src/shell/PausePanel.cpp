@@ -1,7 +1,11 @@
 #include "shell/PausePanel.h"
 
 #include "platform/game/game.h"
+#include "shell/Christmas_GameManager.h"
+#include "shell/OfferWall.h"
+#include "shell/PlayTime.h"
 #include "platform/overlay/gate.h"
+#include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_view.h"
 #include "platform/tween/tweens.h"
@@ -12,9 +16,13 @@ TINSEL_BEHAVIOUR(PausePanel, t) {
     t.field("button", &PausePanel::button);
     t.field("panel", &PausePanel::panel);
     t.field("board", &PausePanel::board);
+    t.field("quit_button", &PausePanel::quit_button);
     t.field("blockers", &PausePanel::blockers);
     t.handler("pause", &PausePanel::pause);
     t.handler("resume", &PausePanel::resume);
+    t.handler("leave", &PausePanel::leave);
+    t.handler("quit", &PausePanel::quit);
+    t.loads({1, 2, 7});
 }
 
 namespace {
@@ -26,15 +34,39 @@ void PausePanel::start() {
     if (!Scene::runs_while_paused(object()))
         log().error("PausePanel on \"" + object().name() + "\": its object must be marked runs_while_paused");
     if (SceneObject* p = panel.get()) p->set_active(false);
+    if (SceneObject* q = quit_button.get()) q->set_active(game().can_quit());
+    game().set_escape(object().handle(), [this] { pause(); });
+}
+
+void PausePanel::on_disable() { play_time::flush(game()); }
+
+void PausePanel::leave(std::string key, int scene) {
+    if (!key.empty()) Christmas_GameManager::Instance().scene_name = std::move(key);
+    scenes().load(scene);
+}
+
+void PausePanel::quit() {
+    Game& g = game();
+    g.gate().request_action("quit", [&g] { g.request_quit(); });
 }
 
 bool PausePanel::blocked() const {
     for (const ObjectRef& b : blockers)
         if (const SceneObject* o = b.get(); o && SceneView::shown(*o)) return true;
-    return game().gate().is_open();
+    // The reward card is a choice of its own, closed with one tap; nothing to pause under it.
+    const SceneObject* card = scene().find(OfferWall::card_name);
+    return game().gate().is_open() || (card && card->active_self());
 }
 
 void PausePanel::update() {
+    // Play time is the game screens' own clock: it stands while paused.
+    play_time::count(game(), scene().time() - counted_);
+    counted_ = scene().time();
+    // A while on a game screen is "played once": interstitials may show from then on.
+    if (!played_ && scene().time() >= played_once_seconds) {
+        played_ = true;
+        if (settings().get_int(played_once_key) != 1) settings().set_int(played_once_key, 1);
+    }
     // Nothing to pause once the level has ended (or while a grown-up is at the gate).
     if (SceneObject* b = button.get(); b && !showing_) {
         const bool usable = !blocked();
@@ -46,6 +78,7 @@ void PausePanel::pause() {
     if (showing_ || blocked()) return;
     showing_ = true;
     scene().pause();
+    if (object().sound()) play_sound(object());
     SceneObject* p = panel.get();
     if (!p) return;
     p->set_active(true);
@@ -58,6 +91,7 @@ void PausePanel::pause() {
 void PausePanel::resume() {
     if (!showing_ || closing_) return;
     closing_ = true;
+    if (object().sound()) play_sound(object());
     start_script(close());
 }
 

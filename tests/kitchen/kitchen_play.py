@@ -11,6 +11,12 @@ import pathlib, subprocess, sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
+# The pages a packager would give in content/pages.json (the shipped file gives none, and a
+# page with no address has no button).
+PAGES = ('page store https://tinsel.example/store',
+         'page developer https://tinsel.example/developer',
+         'page privacy https://tinsel.example/privacy')
+
 
 class Player:
     def __init__(self, seed=7):
@@ -19,6 +25,7 @@ class Player:
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
         self.script = []
         self.served = self.coins = 0
+        self.send(*PAGES)
 
     def send(self, *lines):
         for line in lines:

@@ -118,6 +118,7 @@ TEST(Dressup, ALockedPieceOpensFromItsStoredKeyOrAWatchedVideoOnly) {
     f.tap("Shoes_Button");
     f.wait(1.6);
     f.tap("Shoes_Container/gold");
+    f.play_reward_card();
     EXPECT_EQ(f.ads().rewarded_count, 1);
     EXPECT_EQ(f.obj("Character/Shoes_Container").child_count(), 0u) << "nothing worn without the video";
     ASSERT_TRUE(f.ads().finish_rewarded(true));

@@ -24,6 +24,9 @@ struct MakeoverFixture {
     template <class F = void (*)(tinsel::Game&)>
     explicit MakeoverFixture(
         int scene, F setup = [](tinsel::Game&) {}) {
+        // The shipped content names no page; the tests' pages, as a packager would give them.
+        for (const char* page : {"store", "developer", "privacy"})
+            game.page_addresses().set(page, std::string("https://tinsel.example/") + page);
         setup(game);
         game.scenes().load(scene);
         frames(1);
@@ -54,6 +57,11 @@ struct MakeoverFixture {
         frames(1);
         game.input().push(tinsel::Input::Kind::Up, p);
         frames(1);
+    }
+    /// Plays the reward card a lock opened, once it has popped in: the video is asked for.
+    void play_reward_card() {
+        wait(0.4);
+        tap("Reward_Play");
     }
     /// Passes the grown-ups' gate that a page button opened, with its own digits.
     void pass_gate() {

@@ -102,6 +102,8 @@ TEST(Makeup, ALockedItemAsksForAVideoAndAnAbandonedOneChangesNothing) {
     SceneObject& berry = f.obj("Blushon_Container/berry");
     EXPECT_FALSE(berry.button()->enabled);
     f.tap("Blushon_Container/berry");  // the badge covers the whole item
+    EXPECT_EQ(f.ads().rewarded_count, 0) << "a lock opens the reward card, no video yet";
+    f.play_reward_card();
     EXPECT_EQ(f.ads().rewarded_count, 1);
     EXPECT_FALSE(f.obj("Character_Blushon").sprite()->enabled) << "nothing worn without the video";
     ASSERT_TRUE(f.ads().finish_rewarded(false));
@@ -114,6 +116,7 @@ TEST(Makeup, ALockedItemAsksForAVideoAndAnAbandonedOneChangesNothing) {
     EXPECT_TRUE(Christmas_GameManager::Instance().blushon_name.empty());
     // Tried again and watched: exactly this item opens, and is worn at the next tap.
     f.tap("Blushon_Container/berry");
+    f.play_reward_card();
     ASSERT_TRUE(f.ads().finish_rewarded(true));
     f.frames(1);
     EXPECT_TRUE(berry.button()->enabled);

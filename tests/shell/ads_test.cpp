@@ -27,19 +27,31 @@ bool locked(ShellGame& g, const std::string& item) {
     return g.obj(item + "/Badge").local_scale().x == 1 && !g.obj(item).button()->enabled;
 }
 
+bool card_up(ShellGame& g) {
+    const tinsel::SceneObject* c = g.game->scene().find("Reward_Card");
+    return c && c->active_in_hierarchy();
+}
+
+// A child asks for a video: the lock opens the reward card, and once it is in, its play button.
+void ask_video(ShellGame& g, const std::string& item) {
+    g.tap(item + "/Lock_Button");
+    g.run(0.4);
+    g.tap_control("Reward_Play");
+}
+
 TEST(OfferWall, AbandonedVideoKeepsTheLockAndAWatchedOneUnlocksExactlyThePressedItemForGood) {
     TempDir data;
     {
         ShellGame g(shell_fixtures(), data.path);
         g.load(4);
-        g.tap("Dress3/Lock_Button");
+        ask_video(g, "Dress3");
         EXPECT_EQ(g.ads->rewarded_count, 1);
         ASSERT_TRUE(g.ads->finish_rewarded(false));
         EXPECT_TRUE(locked(g, "Dress3"));
         EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress3"), 0);
 
         // The child may try again.
-        g.tap("Dress3/Lock_Button");
+        ask_video(g, "Dress3");
         EXPECT_EQ(g.ads->rewarded_count, 2);
         ASSERT_TRUE(g.ads->finish_rewarded(true));
         EXPECT_EQ(g.obj("Dress3/Badge").local_scale().x, 0);
@@ -57,35 +69,63 @@ TEST(OfferWall, AbandonedVideoKeepsTheLockAndAWatchedOneUnlocksExactlyThePressed
 TEST(OfferWall, AVideoWatchedAfterItsSceneWasLeftStillStoresTheUnlock) {
     ShellGame g(shell_fixtures());
     g.load(4);
-    g.tap("Dress2/Lock_Button");
+    ask_video(g, "Dress2");
     g.load(0);
     ASSERT_TRUE(g.ads->finish_rewarded(true));
     EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress2"), 1);
 }
 
-// One press, one request, until the video ends: the lock is pressed twice in one frame and
-// in two, another lock is pressed, the scene is left and entered again, and only then is
-// the video answered.
-TEST(OfferWall, ALockPressedWhileAVideoIsOnItsWayAsksForNoOther) {
+// Taps on a lock never start a video: a double tap in one frame opens the card and asks for
+// nothing, and presses on the card ask for nothing until it has popped in; its close button
+// and a tap beside it take it away.
+TEST(OfferWall, ALockOpensTheCardAndOnlyItsPlayButtonAsksForTheVideo) {
     ShellGame g(shell_fixtures());
     g.load(4);
     tinsel::Input& in = g.game->input();
-    tinsel::Vec2 lock = in.world_to_screen(g.obj("Dress3/Lock_Button").hitbox_rect().centre(), g.game->scene());
+    const tinsel::Vec2 lock = in.world_to_screen(g.obj("Dress3/Lock_Button").hitbox_rect().centre(), g.game->scene());
     for (auto kind : {tinsel::Input::Kind::Down, tinsel::Input::Kind::Up, tinsel::Input::Kind::Down,
                       tinsel::Input::Kind::Up})
         in.push(kind, lock);
     g.frames(1);
+    EXPECT_TRUE(card_up(g));
+    g.tap_control("Reward_Play");  // still popping in
+    EXPECT_EQ(g.ads->rewarded_count, 0);
+    EXPECT_TRUE(card_up(g));
+    EXPECT_EQ(g.obj("Reward_Prize").image()->asset, g.obj("Dress3").image() ? g.obj("Dress3").image()->asset : "");
+    g.run(0.4);
+    g.tap_control("Reward_Close");
+    EXPECT_FALSE(card_up(g));
+    g.tap("Dress3/Lock_Button");
+    g.run(0.4);
+    const tinsel::Vec2 beside = in.overlay_to_screen({-600, 300});
+    in.push(tinsel::Input::Kind::Down, beside);
+    in.push(tinsel::Input::Kind::Up, beside);
+    g.frames(1);
+    EXPECT_FALSE(card_up(g));
+    EXPECT_EQ(g.ads->rewarded_count, 0);
+    EXPECT_TRUE(locked(g, "Dress3"));
+    EXPECT_EQ(g.game->log().error_count(), 0);
+}
+
+// One request until the video ends: while it is on its way no lock opens a card, in this scene
+// or after leaving and coming back; then the same lock asks again.
+TEST(OfferWall, ALockPressedWhileAVideoIsOnItsWayAsksForNoOther) {
+    ShellGame g(shell_fixtures());
+    g.load(4);
+    ask_video(g, "Dress3");
     EXPECT_EQ(g.ads->rewarded_count, 1);
     g.tap("Dress3/Lock_Button");
     g.tap("Dress2/Lock_Button");
+    EXPECT_FALSE(card_up(g));
     g.load(0);
     g.load(4);
     g.tap("Dress2/Lock_Button");
+    EXPECT_FALSE(card_up(g));
     EXPECT_EQ(g.ads->rewarded_count, 1);
 
     // Abandoned: the same lock asks again.
     ASSERT_TRUE(g.ads->finish_rewarded(false));
-    g.tap("Dress2/Lock_Button");
+    ask_video(g, "Dress2");
     g.tap("Dress2/Lock_Button");
     EXPECT_EQ(g.ads->rewarded_count, 2);
     ASSERT_TRUE(g.ads->finish_rewarded(true));
@@ -93,12 +133,12 @@ TEST(OfferWall, ALockPressedWhileAVideoIsOnItsWayAsksForNoOther) {
     EXPECT_TRUE(g.obj("Dress2").button()->enabled);
     EXPECT_TRUE(locked(g, "Dress3"));
     EXPECT_EQ(g.game->settings().get_int("Dress_ContainerDress3"), 0);
-    g.tap("Dress3/Lock_Button");
+    ask_video(g, "Dress3");
     EXPECT_EQ(g.ads->rewarded_count, 3);
 }
 
 // A service that answers before show_rewarded returns (the browser build counts every video
-// watched) leaves nothing pending: each press is its own request.
+// watched) leaves nothing pending: each card's play is its own request.
 TEST(OfferWall, AVideoAnsweredAtOnceLeavesTheNextLockFree) {
     struct AnswersAtOnce : tinsel::RecordingAdService {
         void show_rewarded(std::function<void(bool)> done) override {
@@ -108,9 +148,9 @@ TEST(OfferWall, AVideoAnsweredAtOnceLeavesTheNextLockFree) {
     };
     ShellGame g(shell_fixtures(), {}, std::make_unique<AnswersAtOnce>());
     g.load(4);
-    g.tap("Dress3/Lock_Button");
-    g.tap("Dress3/Lock_Button");
-    g.tap("Dress2/Lock_Button");
+    ask_video(g, "Dress3");
+    ask_video(g, "Dress3");
+    ask_video(g, "Dress2");
     EXPECT_EQ(g.ads->rewarded_count, 3);
     EXPECT_TRUE(locked(g, "Dress3"));
 }

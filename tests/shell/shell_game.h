@@ -26,6 +26,9 @@ struct ShellGame {
         pages = p.get();
         game = std::make_unique<tinsel::Game>(c, std::move(a), std::move(p));
         game->input().set_viewport(1280, 720);
+        // The shipped content names no page; the tests' pages, as a packager would give them.
+        for (const char* page : {"store", "developer", "privacy"})
+            game->page_addresses().set(page, std::string("https://tinsel.example/") + page);
     }
 
     void frames(int n) {

@@ -88,6 +88,7 @@ struct BehaviourType {
     std::vector<std::string> needed_objects;  ///< names the script addresses; checked by `tinsel check`
     std::vector<int> loaded_scenes;           ///< table indices it may load; checked too
     std::vector<std::string> loaded_scene_names;  ///< scenes it may load by name; checked too
+    std::map<std::string, std::string> page_handlers;  ///< handler -> the page it opens
 };
 
 /// Every behaviour type, by scene-file name.
@@ -160,6 +161,13 @@ public:
 
     BehaviourTable& needs(std::initializer_list<std::string> names) {
         type_.needed_objects.insert(type_.needed_objects.end(), names.begin(), names.end());
+        return *this;
+    }
+
+    /// `handler` opens the page `page` (through the gate): a button bound to it is not shown
+    /// while the page has no address.
+    BehaviourTable& opens_page(const std::string& handler, const std::string& page) {
+        type_.page_handlers[handler] = page;
         return *this;
     }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
+#include "platform/overlay/gate.h"
 #include "platform/overlay/scroll.h"
 
 namespace tinsel {
@@ -314,6 +315,10 @@ private:
                     if (!frames(1)) return false;
                     if (moved_on(here)) return true;
                 }
+                if (rules_.left_by_grown_ups.count(name) && game_->gate().is_open()) {
+                    game_->gate().close();  // the grown-up's way out is there; a child has none
+                    return true;
+                }
                 // What the press brought out (a pause panel's buttons) is pressed next, as a
                 // child would, before anything that was there already.
                 std::vector<Target> fresh;
@@ -390,6 +395,7 @@ MonkeyRules read_monkey_rules(const std::filesystem::path& file, std::string* er
             rules.stored_values.push_back(std::move(rule));
         }
         rules.leave_when_finished = j.value("leave_when_finished", std::set<std::string>{});
+        rules.left_by_grown_ups = j.value("left_by_grown_ups", std::set<std::string>{});
     } catch (const std::exception& e) {
         if (error) *error = file.string() + ": " + e.what();
         rules = {};

@@ -30,6 +30,9 @@ struct MonkeyRules {
     /// Scenes whose way out appears only once their game is done (the play-throughs finish
     /// them): there the monkey asks only that something stays to press or drag.
     std::set<std::string> leave_when_finished;
+    /// Scenes that hold a child on purpose (a rest screen): their way out is a control that
+    /// opens the grown-ups' gate.
+    std::set<std::string> left_by_grown_ups;
 };
 
 /// Reads content/monkey.json; a malformed file gives `*error`.

@@ -18,6 +18,8 @@ Runner::Runner(std::ostream& out, const PlayOptions& options) : out_(out), optio
     GameConfig config = options.config;
     config.strict = true;
     game_ = std::make_unique<Game>(config, std::move(ads), std::move(pages));
+    game_->set_can_quit(true);  // played as on the desktop, where Quit closes the window
+    game_->set_today(1);        // every run on the same day, unless a `day` line says otherwise
     game_->input().set_viewport(1280, 720);
     // Every error the game logs is a failure of the run, reported as itself on the line that
     // was running (so not a second time on stderr).

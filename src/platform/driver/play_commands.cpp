@@ -32,6 +32,9 @@ const std::vector<Runner::Command>& Runner::commands() {
         {"dump", 1, &Runner::dump_command},
         {"rewarded", 1, &Runner::rewarded_command},
         {"gate", 1, &Runner::gate_command},
+        {"key", 1, &Runner::key_command},
+        {"page", 2, &Runner::page_command},
+        {"day", 1, &Runner::day_command},
         {"expect", any_arity, &Runner::expect_command},
         {"keep", any_arity, &Runner::keep_command},
         {"print", any_arity, &Runner::print_command},
@@ -228,6 +231,23 @@ void Runner::gate_command(const Line& line) {
     const std::string& how = line.words[1];
     if (how != "pass" && how != "fail") throw ScriptError(where(line) + "\"gate\" takes pass or fail");
     answer_gate(how == "pass", line);
+}
+
+void Runner::key_command(const Line& line) {
+    // The window's keys that reach the game (F11 and Alt+Enter stay with the window).
+    if (line.words[1] != "escape") throw ScriptError(where(line) + "\"key\" takes escape");
+    game_->escape();
+}
+
+void Runner::day_command(const Line& line) {
+    game_->set_today(static_cast<int>(whole(line.words[1], line, "a day", 1, 1000000)));
+}
+
+void Runner::page_command(const Line& line) {
+    // As a packager's content/pages.json would: the buttons of scenes loaded from now on show.
+    if (!game_->page_addresses().set(line.words[1], line.words[2]))
+        throw ScriptError(where(line) + "\"" + line.words[2] + "\" is not a web address (" +
+                          web_address_problem(line.words[2]) + ")");
 }
 
 void Runner::screenshot_command(const Line& line) {

@@ -98,6 +98,7 @@ Value Runner::query(const std::string& q, const Line& line) {
     if (q == "pages") return {static_cast<double>(pages_->opened.size())};
     if (q == "pages.last") return {pages_->opened.empty() ? std::string() : pages_->opened.back()};
     if (q == "gate") return {game_->gate().is_open()};
+    if (q == "quit") return {game_->quit_requested()};
     if (q == "gate.page") return {game_->gate().is_open() ? game_->gate().page() : std::string()};
     if (q == "gate.question") return {game_->gate().is_open() ? game_->gate().question() : std::string()};
     if (q == "log.errors") return {static_cast<double>(game_->log().error_count())};

@@ -82,6 +82,9 @@ private:
     void dump_command(const Line& line);
     void rewarded_command(const Line& line);
     void gate_command(const Line& line);
+    void key_command(const Line& line);
+    void page_command(const Line& line);
+    void day_command(const Line& line);
     void screenshot_command(const Line& line);
 
     Vec2 screen_point(SceneObject& o);

@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/services/pages.h"
+
 namespace tinsel {
 
 namespace {
@@ -74,6 +76,8 @@ void SessionRecorder::after_tick() {
         // The player's progress the session began with (a fresh run has none).
         for (const auto& [key, value] : settings_)
             if (key.find_first_of(" \t#") == std::string::npos) out_ << "set " << key << " " << value << "\n";
+        for (const auto& [name, address] : pages_)
+            if (!address.empty() && web_address_problem(address).empty()) out_ << "page " << name << " " << address << "\n";
         out_ << "viewport " << width_ << " " << height_ << "\n";
         for (auto& line : pending_) out_ << line << "\n";
         out_ << (start_.empty() ? "start" : "load " + start_) << "\n";

@@ -40,6 +40,10 @@ public:
     void set_start(std::string scene) { start_ = std::move(scene); }
     /// The stored settings the session starts from, written as `set` lines before `start`.
     void set_settings(std::map<std::string, std::int64_t> values) { settings_ = std::move(values); }
+    /// The page addresses the session has (they decide which page buttons show).
+    /// A key the game saw ("escape"), written before the step after it.
+    void key(const std::string& name) { pending_.push_back("key " + name); }
+    void set_pages(std::map<std::string, std::string> pages) { pages_ = std::move(pages); }
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -50,6 +54,7 @@ private:
     std::ofstream out_;
     std::uint64_t seed_ = 0;
     std::map<std::string, std::int64_t> settings_;
+    std::map<std::string, std::string> pages_;
     std::string start_;
     std::uint64_t ticks_ = 0;
     int idle_ = 0;  ///< steps run since the last line written

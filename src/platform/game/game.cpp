@@ -1,10 +1,13 @@
 #include "platform/game/game.h"
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <stdexcept>
 
 #include "platform/overlay/gate.h"
+#include "platform/overlay/page_buttons.h"
+#include "platform/scene/contain.h"
 
 namespace tinsel {
 
@@ -86,6 +89,33 @@ std::optional<std::string> Game::query_state(const std::string& field) {
     return std::nullopt;
 }
 
+int Game::today() const {
+    if (today_ >= 0) return today_;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return static_cast<int>(now / 86400);
+    // Days from the civil date (Howard Hinnant's days_from_civil), so no time zone database.
+    const int y = local.tm_year + 1900 - (local.tm_mon < 2);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yoe = y - era * 400;
+    const int m = local.tm_mon + 1;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + local.tm_mday - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void Game::set_escape(ObjectHandle owner, std::function<void()> action) {
+    escape_owner_ = owner;
+    escape_ = std::move(action);
+}
+
+bool Game::escape() {
+    SceneObject* owner = escape_owner_.get();
+    if (!owner || !escape_) return false;
+    contain(owner, "escape", escape_);
+    return true;
+}
+
 Scene& Game::install_scene(std::unique_ptr<Scene> scene) {
     switch_scene(std::move(scene));
     return *scene_;
@@ -101,6 +131,7 @@ void Game::switch_scene(std::unique_ptr<Scene> next) {
     for (auto it = survivors.rbegin(); it != survivors.rend(); ++it) scene_->adopt_survivor(std::move(*it));
     scenes_.set_current(scene_->name(), scene_->index());
     scene_->begin();
+    hide_unaddressed_page_buttons(*scene_, addresses_);
 }
 
 namespace {

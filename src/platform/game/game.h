@@ -78,6 +78,8 @@ public:
     /// Speaks `code` (one of `game_languages()`) from now on: texts are drawn in it at once, the
     /// gate asks in it the next time it shows. False, with `*why`, for a language it lacks.
     bool set_language(const std::string& code, std::string* why = nullptr);
+    /// Where a packager's or a test's addresses go (content/pages.json is read at start).
+    PageAddresses& page_addresses() { return addresses_; }
     Random& random() { return random_; }
     Log& log() { return log_; }
     Content& content() { return content_; }
@@ -123,6 +125,23 @@ public:
     /// The stored setting naming the grown-up's language choice: 1 + its index in
     /// `game_languages()`, 0 (or none) to follow the system.
     static constexpr const char* language_setting = "language";
+    /// What the desktop's Esc key does in this scene: a game screen's pause registers its own.
+    /// The action is dropped once its owner dies (the scene is left).
+    void set_escape(ObjectHandle owner, std::function<void()> action);
+    /// Runs the registered action (contained); false when the scene has none.
+    bool escape();
+
+    /// Today, as a day number (days since 1970 in local time): what a daily rule counts by.
+    /// `set_today` fixes it (the .play `day` line); a negative day follows the clock again.
+    int today() const;
+    void set_today(int day) { today_ = day; }
+
+    /// Whether the app may close itself (the desktop window may; a web page may not).
+    bool can_quit() const { return can_quit_; }
+    void set_can_quit(bool can) { can_quit_ = can; }
+    /// Asks the window to close after this frame (a grown-up's Quit).
+    void request_quit() { quit_requested_ = can_quit_; }
+    bool quit_requested() const { return quit_requested_; }
 
 private:
     void switch_scene(std::unique_ptr<Scene> next);
@@ -146,6 +165,10 @@ private:
     double time_ = 0;
     std::uint64_t frame_ = 0;
     Game* previous_current_ = nullptr;
+    ObjectHandle escape_owner_;
+    std::function<void()> escape_;
+    bool can_quit_ = false, quit_requested_ = false;
+    int today_ = -1;
 };
 
 }  // namespace tinsel

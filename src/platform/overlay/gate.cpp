@@ -4,7 +4,9 @@
 #include <numeric>
 
 #include "platform/input/locked.h"
+#include "platform/overlay/build.h"
 #include "platform/game/game.h"
+#include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -15,29 +17,6 @@ constexpr const char* number_words[] = {"zero", "one", "two", "three", "four",
                                         "five", "six", "seven", "eight", "nine"};
 // The keypad reads like a phone's top rows: 1 to 5, then 6 to 9 and 0.
 constexpr int keypad[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
-const Color plum{0.29, 0.13, 0.25, 1};
-
-SceneObject& image_object(Scene& scene, SceneObject& parent, const std::string& name, const std::string& asset,
-                          Vec2 size, Vec2 at) {
-    SceneObject& o = scene.create(name, &parent);
-    Image& img = o.add_image();
-    img.asset = asset;
-    img.size = size;
-    o.set_local_position({at.x, at.y, 0});
-    return o;
-}
-
-SceneObject& label_object(Scene& scene, SceneObject& parent, const std::string& name, const std::string& text,
-                          double font_size, Vec2 at, Color colour = plum) {
-    SceneObject& o = scene.create(name, &parent);
-    Label& l = o.add_label();
-    l.text = text;
-    l.font_size = font_size;
-    l.color = colour;
-    l.size = {680, font_size * 1.4};
-    o.set_local_position({at.x, at.y, 0});
-    return o;
-}
 
 }  // namespace
 
@@ -53,12 +32,24 @@ std::string ParentalGate::question() const {
     return m.compose("Tap {0}, {1}, {2}", words);
 }
 
+void ParentalGate::request_action(const std::string& what, std::function<void()> passed) {
+    if (is_open()) return;
+    action_ = std::move(passed);
+    open(what);
+}
+
 bool ParentalGate::request(const std::string& page) {
     if (is_open()) return true;
     if (game_.page_addresses().get(page).empty()) {
         game_.log().error("pages: no address configured for the page \"" + page + "\"; nothing opened");
         return false;
     }
+    action_ = nullptr;
+    open(page);
+    return true;
+}
+
+void ParentalGate::open(const std::string& page) {
     // Three different digits, so no key is pressed twice.
     std::array<int, 10> all{};
     std::iota(all.begin(), all.end(), 0);
@@ -76,7 +67,6 @@ bool ParentalGate::request(const std::string& page) {
     asker_ = {};
     if (SceneObject* c = game_.input().firing_control().get())
         if (const Button* b = c->button(); b && b->once && !b->enabled) asker_ = c->handle();
-    return true;
 }
 
 // Laid out on its own canvas, created last, so it is drawn over everything and takes every
@@ -114,12 +104,14 @@ void ParentalGate::key(int digit) {
     if (static_cast<int>(entered_.size()) < digits) return;
     const bool right = std::equal(entered_.begin(), entered_.end(), answer_.begin());
     const std::string page = page_;
+    auto action = std::move(action_);
     if (!right) {
         // The soft "no" a locked button gives; the gate goes at once, so its wobble never shows.
         if (SceneObject* root = root_.get()) answer_locked(game_.scene(), *root);
     }
     close();
-    if (right) game_.pages().open(game_.page_addresses().get(page));
+    if (right && action) contain(nullptr, "gate action", action);
+    else if (right) game_.pages().open(game_.page_addresses().get(page));
 }
 
 void ParentalGate::close() {
@@ -127,6 +119,7 @@ void ParentalGate::close() {
     if (SceneObject* asker = asker_.get())
         if (Button* b = asker->button()) b->enabled = true;
     asker_ = {};
+    action_ = nullptr;
     root_ = {};
     slots_.clear();
     entered_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ public:
     /// Shows the gate for the configured page `page`. False (and an error logged) when the page
     /// has no address; a request while the gate is up is ignored.
     bool request(const std::string& page);
+    /// Shows the gate in front of an action of the app's own (`what` names it: "quit",
+    /// "rest"); the right answer runs `passed` instead of opening a page.
+    void request_action(const std::string& what, std::function<void()> passed);
     /// Up in the current scene (leaving the scene takes the gate down with it).
     bool is_open() const;
     /// Takes the gate down; nothing opens.
@@ -52,6 +56,7 @@ public:
     static std::string key_name(int digit) { return "Gate_Key_" + std::to_string(digit); }
 
 private:
+    void open(const std::string& page);
     void build(SceneObject& root);
     void key(int digit);
 
@@ -63,6 +68,7 @@ private:
     std::array<int, digits> answer_{};
     std::vector<int> entered_;
     ObjectHandle asker_;  ///< the step button spent by asking, lit again at close
+    std::function<void()> action_;  ///< what a right answer runs, when no page is asked for
 };
 
 }  // namespace tinsel

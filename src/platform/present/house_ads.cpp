@@ -27,7 +27,22 @@ void snow(SDL_Renderer* r, int w, int h, float k, double t) {
     }
 }
 
+// Every advert says it is one, in the same white tag: a grown-up (and a store's reviewer) can
+// tell the game's own screens from its adverts at a glance.
+void draw_ad_badge(SDL_Renderer* r, TextRenderer& text, float x, float y, float height) {
+    fill_round_rect(r, {x, y, height * 1.8f, height}, height * 0.2f, {1, 1, 1, 0.9});
+    draw_text_centred(r, text, "Ad", x + height * 0.9f, y + height / 2, static_cast<int>(height * 0.72f),
+                      {0.5, 0.1, 0.1, 1}, true);
+}
+
 }  // namespace
+
+SDL_FRect HouseAdService::badge_rect(int w, int h) const {
+    const float k = scale_of(w, h);
+    if (mode_ != Mode::None) return {24 * k, 24 * k, 36 * 1.8f * k, 36 * k};
+    const SDL_FRect b = banner_rect(w, h);
+    return {b.x + 6 * k, b.y + 6 * k, 22 * 1.8f * k, 22 * k};
+}
 
 void HouseAdService::show_banner(bool top, bool adaptive) {
     banner_ = true;
@@ -38,6 +53,7 @@ void HouseAdService::show_banner(bool top, bool adaptive) {
 void HouseAdService::show_interstitial() {
     // Never cut a rewarded video short with another advert.
     if (mode_ == Mode::Rewarded) return;
+    if (interstitial_allowed && !interstitial_allowed()) return;
     mode_ = Mode::Interstitial;
     shown_for_ = 0;
 }
@@ -111,9 +127,8 @@ void HouseAdService::draw(SDL_Renderer* r, TextRenderer& text, int w, int h) con
         fill_rect(r, {b.x, b.y + b.h - 4 * k, b.w, 4 * k}, {0.98, 0.82, 0.25, 1});
         draw_text_centred(r, text, "Tinsel Kitchen - cook for the holidays!", b.x + b.w / 2,
                           b.y + b.h / 2, static_cast<int>(b.h * 0.45f), white, true);
-        fill_round_rect(r, {b.x + 6 * k, b.y + 6 * k, 40 * k, 22 * k}, 4 * k, {1, 1, 1, 0.85});
-        draw_text_centred(r, text, "Ad", b.x + 26 * k, b.y + 17 * k, static_cast<int>(16 * k),
-                          {0.5, 0.1, 0.1, 1}, true);
+        const SDL_FRect tag = badge_rect(w, h);
+        draw_ad_badge(r, text, tag.x, tag.y, tag.h);
     }
     if (mode_ == Mode::None) return;
 
@@ -144,6 +159,8 @@ void HouseAdService::draw(SDL_Renderer* r, TextRenderer& text, int w, int h) con
         const float done = static_cast<float>(std::min(1.0, shown_for_ / rewarded_seconds));
         if (done > 0) fill_round_rect(r, {bar.x, bar.y, bar.w * done, bar.h}, 14 * k, {1, 0.85, 0.3, 1});
     }
+    const SDL_FRect tag = badge_rect(w, h);
+    draw_ad_badge(r, text, tag.x, tag.y, tag.h);
     const SDL_FRect c = close_button(w, h);
     const float ccx = c.x + c.w / 2, ccy = c.y + c.h / 2, rad = c.w / 2;
     fill_circle(r, ccx, ccy, rad, {1, 1, 1, 1});

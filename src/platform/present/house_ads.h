@@ -27,6 +27,8 @@ public:
     void show_rewarded(std::function<void(bool)> done) override;
     bool covers_screen() const override { return mode_ != Mode::None; }
     bool rewarded_pending() const override { return static_cast<bool>(done_); }
+    /// Asked at each interstitial request; false declines it (the child has not played yet).
+    std::function<bool()> interstitial_allowed;
 
     /// Advances the adverts by `dt` real seconds.
     void update(double dt);
@@ -38,6 +40,8 @@ public:
 
     /// Where the close button of a full-screen advert is, in window pixels.
     SDL_FRect close_button(int w, int h) const;
+    /// The "Ad" tag of what is showing (the full-screen advert's, else the banner's).
+    SDL_FRect badge_rect(int w, int h) const;
     /// The banner strip, in window pixels (empty when no banner).
     SDL_FRect banner_rect(int w, int h) const;
 

@@ -218,6 +218,7 @@ public:
     void store_if_dirty() {
         if (dirty_) store();
     }
+    bool fullscreen() const { return fullscreen_; }
     void toggle_fullscreen() {
         note_windowed_size();  // what to come back to
         if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -266,6 +267,8 @@ public:
             input_.on_dispatch = [recorder](Input::Kind kind, Vec2 screen) { recorder->event(kind, screen); };
             if (house_) house_->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
         }
+        game_.set_can_quit(true);  // a desktop window may close itself (a grown-up's Quit)
+        if (house_) house_->interstitial_allowed = [&g = game_] { return g.settings().get_int(played_once_key) == 1; };
         last_ = SDL_GetPerformanceCounter();
         opened_at_ = last_;
     }
@@ -355,7 +358,16 @@ private:
         switch (e.type) {
             case SDL_QUIT: running_ = false; break;
             case SDL_KEYDOWN:
-                if (window_command(e.key) == WindowCommand::ToggleFullscreen) geometry_.toggle_fullscreen();
+                switch (window_command(e.key)) {
+                    case WindowCommand::ToggleFullscreen: geometry_.toggle_fullscreen(); break;
+                    case WindowCommand::Escape:
+                        // Out of fullscreen first, so the grown-up sees the window they know.
+                        if (geometry_.fullscreen()) geometry_.toggle_fullscreen();
+                        if (recorder_) recorder_->key("escape");
+                        game_.escape();
+                        break;
+                    case WindowCommand::None: break;
+                }
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) geometry_.resized();
@@ -417,6 +429,7 @@ private:
                 autoplay_->before_tick(autoplay_send_, close);
             }
             game_.tick(step_seconds);
+            if (game_.quit_requested()) running_ = false;
             if (options_.timing) options_.timing->stepped(game_);
             if (recorder_) recorder_->after_tick();
             // A scene change asked for: the next step makes it, and the old scene's last

@@ -36,6 +36,7 @@ WindowCommand window_command(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
     if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) return WindowCommand::ToggleFullscreen;
+    if (k == SDLK_ESCAPE) return WindowCommand::Escape;
     return WindowCommand::None;
 }
 

@@ -29,9 +29,10 @@ WindowGeometry restore_window_geometry(const Settings& settings, int display_wid
 /// Stores the geometry; only values that changed are written (each write is committed).
 void store_window_geometry(Settings& settings, const WindowGeometry& geometry);
 
-enum class WindowCommand { None, ToggleFullscreen };
-/// What a key press asks of the window: F11 or Alt+Enter toggle fullscreen. Key repeats and
-/// releases ask nothing, so holding the key does not make the screen flicker.
+enum class WindowCommand { None, ToggleFullscreen, Escape };
+/// What a key press asks of the window: F11 or Alt+Enter toggle fullscreen; Esc leaves
+/// fullscreen and pauses the game screen. Key repeats and releases ask nothing, so holding the
+/// key does not make the screen flicker.
 WindowCommand window_command(const SDL_KeyboardEvent& key);
 
 }  // namespace tinsel

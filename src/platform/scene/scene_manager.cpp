@@ -40,9 +40,20 @@ void SceneManager::reload() {
     if (!current_name_.empty()) pending_ = Request{current_name_, current_index_};
 }
 
+namespace {
+std::vector<SceneManager::LoadRule>& load_rules() {
+    static std::vector<SceneManager::LoadRule> rules;
+    return rules;
+}
+}  // namespace
+
+void SceneManager::add_load_rule(LoadRule rule) { load_rules().push_back(rule); }
+
 std::optional<SceneManager::Request> SceneManager::take_pending() {
     auto r = std::move(pending_);
     pending_.reset();
+    if (r)
+        for (LoadRule rule : load_rules()) rule(*game_, *r);
     if (r) upcoming_.clear();
     return r;
 }

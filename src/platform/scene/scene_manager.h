@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ public:
         std::string name;
         int index;
     };
+    /// A rule every scene change passes through before it is made (registered by the game at
+    /// start-up): it may send the change elsewhere (a rest screen once play time is up).
+    using LoadRule = void (*)(Game&, Request&);
+    static void add_load_rule(LoadRule rule);
     /// Takes the request to apply it; a scene named by `prepare` is reached (or passed over) then.
     std::optional<Request> take_pending();
     bool has_pending() const { return pending_.has_value(); }

@@ -3,6 +3,12 @@
 
 namespace tinsel {
 
+/// Stored as 1 once the child has played a game screen for a while (`played_once_seconds` of
+/// its own unpaused time in one visit). Until then an interstitial asked for is not shown: a
+/// child's first minutes are never cut into by a full-screen advert. The request is still made.
+constexpr const char* played_once_key = "played_once";
+constexpr double played_once_seconds = 60;
+
 /// The advertising service the game asks for adverts. Nothing here waits for an advert.
 class AdService {
 public:

@@ -43,10 +43,8 @@ std::string printable_address(const std::string& address) {
     return out;
 }
 
-PageAddresses::PageAddresses()
-    : addresses_{{"store", "https://tinsel.example/store"},
-                 {"developer", "https://tinsel.example/developer"},
-                 {"privacy", "https://tinsel.example/privacy"}} {}
+// No page has an address until one is configured: a button whose page has none is not shown.
+PageAddresses::PageAddresses() : addresses_{{"store", ""}, {"developer", ""}, {"privacy", ""}} {}
 
 void PageAddresses::load(const std::filesystem::path& file, Log& log) {
     std::ifstream in(file);
@@ -63,9 +61,11 @@ void PageAddresses::load(const std::filesystem::path& file, Log& log) {
         // Only known pages: a misspelt name would otherwise be ignored without a word.
         if (!addresses_.count(name)) {
             log.warn("pages: " + file.string() + " names an unknown page \"" + name + "\"");
-        } else if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+        } else if (!value.is_string()) {
             log.warn("pages: " + file.string() + ": \"" + name +
                      "\" is not an address; keeping the built-in one");
+        } else if (value.get_ref<const std::string&>().empty()) {
+            addresses_[name].clear();  // no page: its buttons are not shown
         } else if (auto why = web_address_problem(value.get<std::string>()); !why.empty()) {
             log.error("pages: " + file.string() + ": \"" + name + "\" is \"" +
                       printable_address(value.get<std::string>()) + "\", refused (" + why +

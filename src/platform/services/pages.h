@@ -42,6 +42,8 @@ public:
     std::string get(const std::string& name) const;
     /// False (and nothing changed) for an address that is not a web address.
     bool set(const std::string& name, const std::string& address);
+    /// Every page by name (an empty address: none).
+    const std::map<std::string, std::string>& all() const { return addresses_; }
 
 private:
     std::map<std::string, std::string> addresses_;

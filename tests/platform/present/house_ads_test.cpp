@@ -97,26 +97,63 @@ TEST(HouseAds, InterstitialCoversUntilClosedAndBannerStays) {
     EXPECT_LT(ads.banner_rect(W, H).w, W);
 }
 
-TEST(HouseAds, DrawsTheAdvertWithItsCloseButton) {
+// Every full-screen advert is tagged "Ad" and can be closed from its first frame by a button a
+// finger can hit (at least 48 px on a 1280 x 720 screen).
+TEST(HouseAds, DrawsTheAdvertTaggedAdWithItsCloseButtonAtOnce) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
     {
         TextRenderer text;
-        HouseAdService ads;
-        ads.show_interstitial();
-        ads.draw(r, text, W, H);
-        SDL_RenderFlush(r);
-        auto at = [&](float x, float y) {
-            Uint32 v = static_cast<Uint32*>(s->pixels)[static_cast<int>(y) * (s->pitch / 4) + static_cast<int>(x)];
-            return v & 0xffffff;
-        };
-        const SDL_FRect c = ads.close_button(W, H);
-        EXPECT_EQ(at(c.x + c.w * 0.5f, c.y + c.h * 0.1f), 0xffffffu);  // white disc
-        EXPECT_NE(at(c.x + c.w * 0.5f, c.y + c.h * 0.5f), 0xffffffu);  // with its cross
-        EXPECT_NE(at(10, 600), 0u);  // the advert covers the screen
+        for (const bool rewarded : {false, true}) {
+            SCOPED_TRACE(rewarded ? "rewarded" : "interstitial");
+            HouseAdService ads;
+            if (rewarded) ads.show_rewarded([](bool) {});
+            else ads.show_interstitial();
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            ads.draw(r, text, W, H);
+            SDL_RenderFlush(r);
+            auto at = [&](float x, float y) {
+                Uint32 v = static_cast<Uint32*>(s->pixels)[static_cast<int>(y) * (s->pitch / 4) + static_cast<int>(x)];
+                return v & 0xffffff;
+            };
+            const SDL_FRect c = ads.close_button(W, H);
+            EXPECT_GE(c.w, 48);
+            EXPECT_GE(c.h, 48);
+            EXPECT_EQ(at(c.x + c.w * 0.5f, c.y + c.h * 0.1f), 0xffffffu);  // white disc
+            EXPECT_NE(at(c.x + c.w * 0.5f, c.y + c.h * 0.5f), 0xffffffu);  // with its cross
+            EXPECT_NE(at(10, 600), 0u);  // the advert covers the screen
+            // The tag: white, with the word's dark red in its middle row.
+            const SDL_FRect tag = ads.badge_rect(W, H);
+            EXPECT_GE(tag.h, 30);
+            EXPECT_GT(at(tag.x + 3, tag.y + tag.h / 2) & 0xff, 0xd0u);
+            int red = 0;
+            for (float x = tag.x; x < tag.x + tag.w; ++x)
+                if (const Uint32 p = at(x, tag.y + tag.h / 2); (p >> 16) > 0x60 && (p & 0xff) < 0x40) ++red;
+            EXPECT_GT(red, 3) << "no text in the tag";
+            EXPECT_LT(tag.x + tag.w, c.x) << "the tag is clear of the close button";
+        }
     }
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(s);
+}
+
+// Until the child has played, an interstitial asked for does not show (and takes no press).
+TEST(HouseAds, AnInterstitialWaitsUntilTheChildHasPlayed) {
+    HouseAdService ads;
+    bool played = false;
+    ads.interstitial_allowed = [&] { return played; };
+    ads.show_interstitial();
+    EXPECT_FALSE(ads.covers_screen());
+    EXPECT_FALSE(ads.press(W / 2.0f, H / 2.0f, W, H));
+    bool watched = false;
+    ads.show_rewarded([&](bool w) { watched = w; });  // a video a grown-up chose still plays
+    EXPECT_TRUE(ads.rewarded_showing());
+    run(ads, HouseAdService::rewarded_seconds + HouseAdService::rewarded_linger + 0.1);
+    EXPECT_TRUE(watched);
+    played = true;
+    ads.show_interstitial();
+    EXPECT_TRUE(ads.interstitial_showing());
 }
 
 }  // namespace

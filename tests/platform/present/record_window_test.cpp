@@ -140,6 +140,9 @@ TEST(Record, AWindowSessionReplaysHeadlessToTheSameState) {
     recorder->set_seed(11);
 
     Game game(real_content(11));
+    // A packager's developer page: its button shows, and the recording carries the address.
+    ASSERT_TRUE(game.page_addresses().set("developer", "https://tinsel.example/developer"));
+    recorder->set_pages(game.page_addresses().all());
     game.scenes().load(0);
     Player player{game};
     WindowOptions options;
@@ -162,6 +165,7 @@ TEST(Record, AWindowSessionReplaysHeadlessToTheSameState) {
     script << in.rdbuf();
     const std::string text = script.str();
     EXPECT_NE(text.find("seed 11\n"), std::string::npos);
+    EXPECT_NE(text.find("page developer https://tinsel.example/developer\n"), std::string::npos);
     EXPECT_NE(text.find("pointer down"), std::string::npos);
     EXPECT_NE(text.find("pointer move"), std::string::npos);
     script.clear();

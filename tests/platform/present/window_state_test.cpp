@@ -68,7 +68,7 @@ TEST(WindowState, StoredGeometryComesBackAndUnchangedValuesAreNotWrittenAgain) {
     EXPECT_EQ(restore_window_geometry(s, 1920, 1080), (WindowGeometry{1560, 720, false}));
 }
 
-TEST(WindowState, F11AndAltEnterToggleFullscreenOtherKeysDoNothing) {
+TEST(WindowState, F11AndAltEnterToggleFullscreenEscPausesOtherKeysDoNothing) {
     auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint32 type = SDL_KEYDOWN, Uint8 repeat = 0) {
         SDL_KeyboardEvent e{};
         e.type = type;
@@ -94,6 +94,8 @@ TEST(WindowState, F11AndAltEnterToggleFullscreenOtherKeysDoNothing) {
         {"F11 held (repeat)", key(SDLK_F11, KMOD_NONE, SDL_KEYDOWN, 1), WindowCommand::None},
         {"F11 released", key(SDLK_F11, KMOD_NONE, SDL_KEYUP), WindowCommand::None},
         {"F", key(SDLK_f), WindowCommand::None},
+        {"Esc", key(SDLK_ESCAPE), WindowCommand::Escape},
+        {"Esc held (repeat)", key(SDLK_ESCAPE, KMOD_NONE, SDL_KEYDOWN, 1), WindowCommand::None},
     };
     for (const Case& k : cases) EXPECT_EQ(window_command(k.event), k.want) << k.what;
 }

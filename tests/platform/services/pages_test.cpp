@@ -37,11 +37,9 @@ protected:
     Log log;
 };
 
-TEST_F(PageAddressesFile, BuiltInAddressesAreThereBeforeAnyLoad) {
+TEST_F(PageAddressesFile, NoPageHasAnAddressBeforeOneIsConfigured) {
     PageAddresses pages;
-    for (const char* name : {"store", "developer", "privacy"})
-        EXPECT_TRUE(pages.get(name).starts_with("https://")) << name;
-    EXPECT_EQ(pages.get("homepage"), "");
+    for (const char* name : {"store", "developer", "privacy", "homepage"}) EXPECT_EQ(pages.get(name), "") << name;
 }
 
 TEST_F(PageAddressesFile, FileOverridesTheNamedAddresses) {
@@ -54,19 +52,28 @@ TEST_F(PageAddressesFile, FileOverridesTheNamedAddresses) {
     EXPECT_TRUE(log.entries().empty());
 }
 
-TEST_F(PageAddressesFile, ShippedConfigNamesEveryPage) {
+// The shipped file names every page, and each is a real address or none (no placeholder): a
+// page with none has no button. An empty address clears one set before, without a warning.
+TEST_F(PageAddressesFile, ShippedConfigNamesEveryPageWithARealAddressOrNone) {
     PageAddresses pages;
     pages.load(fs::path(TINSEL_SOURCE_DIR) / "content" / "pages.json", log);
     EXPECT_TRUE(log.entries().empty());
-    for (const char* name : {"store", "developer", "privacy"})
-        EXPECT_TRUE(pages.get(name).starts_with("https://")) << name;
+    for (const char* name : {"store", "developer", "privacy"}) {
+        const std::string a = pages.get(name);
+        EXPECT_TRUE(a.empty() || (a.starts_with("https://") && a.find(".example") == std::string::npos)) << a;
+    }
+    PageAddresses set;
+    ASSERT_TRUE(set.set("store", "https://a.example/s"));
+    set.load(write(R"({"store": ""})"), log);
+    EXPECT_EQ(set.get("store"), "");
+    EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(PageAddressesFile, BadFilesKeepTheDefaultsAndWarn) {
     const std::pair<const char*, const char*> bad[] = {
         {"malformed", R"({"store": "https://a.example/s", )"},
         {"not an object", R"(["https://a.example/s"])"},
-        {"wrong types", R"({"store": 5, "developer": null, "privacy": ""})"},
+        {"wrong types", R"({"store": 5, "developer": null, "privacy": []})"},
         {"empty", ""},
     };
     for (const auto& [what, text] : bad) {
