@@ -10,17 +10,17 @@
 #include <optional>
 #include <random>
 
-#include "platform/content/check.h"
+#include "platform/driver/check.h"
 #include "platform/driver/bench.h"
 #include "platform/driver/monkey.h"
 #include "platform/driver/demo.h"
 #include "platform/driver/play.h"
 #include "platform/driver/record.h"
-#include "platform/present/house_ads.h"
-#include "platform/present/page_opener.h"
-#include "platform/present/shot.h"
-#include "platform/present/timing.h"
-#include "platform/present/window.h"
+#include "platform/sdl/house_ads.h"
+#include "platform/sdl/page_opener.h"
+#include "platform/sdl/shot.h"
+#include "platform/sdl/timing.h"
+#include "platform/sdl/window.h"
 #include "platform/game/game.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include "platform/overlay/gate.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_view.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 

@@ -10,8 +10,8 @@
 
 #include "platform/content/json_text.h"
 #include "platform/content/scene_reader.h"
-#include "platform/present/synth.h"
-#include "platform/present/svg.h"
+#include "platform/media/synth.h"
+#include "platform/media/svg.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 

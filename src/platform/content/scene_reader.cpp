@@ -12,7 +12,7 @@
 #include "platform/content/content.h"
 #include "platform/content/json_text.h"
 #include "platform/content/registry.h"
-#include "platform/present/particles.h"
+#include "platform/media/particles.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 
 namespace tinsel {
 

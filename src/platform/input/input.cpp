@@ -5,7 +5,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/input/locked.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
 #include "platform/scene/contain.h"

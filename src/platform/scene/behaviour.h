@@ -6,7 +6,7 @@
 
 #include "platform/scene/handle.h"
 #include "platform/scene/types.h"
-#include "platform/script/step_script.h"
+#include "platform/scene/step_script.h"
 
 namespace tinsel {
 

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input/overlaps.h"
+#include "platform/scene/overlaps.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/name_index.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 namespace tinsel {
 

@@ -6,7 +6,7 @@
 #include "platform/content/content.h"
 #include "platform/input/frame.h"
 #include "platform/game/game.h"
-#include "platform/present/stage.h"
+#include "platform/media/stage.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 

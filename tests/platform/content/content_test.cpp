@@ -6,7 +6,7 @@
 
 #include "../runtime_fixture.h"
 #include "../scene/probe.h"
-#include "platform/content/check.h"
+#include "platform/driver/check.h"
 
 using namespace tinsel;
 using namespace tinsel::testing;
