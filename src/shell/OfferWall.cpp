@@ -25,7 +25,7 @@ void OfferWall::ShowRewardedVideo() {
     // The video may end after this scene is gone: then the unlock is still stored.
     tinsel::ObjectHandle self = object().handle(), wanted = parent;
     std::string key = unlock_key(*item);
-    tinsel::Game* run = &game();
+    tinsel::GameServices* run = &game();
     ads().show_rewarded([self, wanted, key, run](bool completed) {
         tinsel::SceneObject* o = self.get();
         OfferWall* wall = o ? o->get<OfferWall>() : nullptr;

@@ -254,7 +254,7 @@ std::optional<nlohmann::json> Content::scene_json(const std::string& name) const
     return read_json(scene_file(name).string(), nullptr);
 }
 
-std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, int index,
+std::unique_ptr<Scene> Content::read_scene(GameServices& game, const std::string& name, int index,
                                            std::string* error) const {
     if (!has_scene(name)) {
         if (error) *error = "no scene file " + scene_file(name).string();

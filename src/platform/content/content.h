@@ -13,7 +13,7 @@
 
 namespace tinsel {
 
-class Game;
+class GameServices;
 class Log;
 class Scene;
 
@@ -67,7 +67,7 @@ public:
 
     /// Reads and builds a scene (not yet begun). On a missing or malformed file returns
     /// nullptr and puts the reason in `*error`.
-    std::unique_ptr<Scene> read_scene(Game& game, const std::string& name, int index,
+    std::unique_ptr<Scene> read_scene(GameServices& game, const std::string& name, int index,
                                       std::string* error) const;
 
 private:

@@ -9,6 +9,7 @@
 #include <typeindex>
 
 #include "platform/content/content.h"
+#include "platform/scene/game_services.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -45,7 +46,8 @@ struct GameConfig {
 };
 
 /// Everything that outlives a scene: services, game state, surviving objects, the frame loop.
-class Game {
+/// Scenes and behaviours see it as GameServices.
+class Game final : public GameServices {
 public:
     explicit Game(GameConfig config, std::unique_ptr<AdService> ads = nullptr,
                   std::unique_ptr<PageOpener> pages = nullptr, std::unique_ptr<Settings> settings = nullptr);
@@ -58,24 +60,33 @@ public:
     static bool has_current();
 
     const GameConfig& config() const { return config_; }
-    Settings& settings() { return *settings_; }
-    AdService& ads() { return *ads_; }
+    Settings& settings() override { return *settings_; }
+    AdService& ads() override { return *ads_; }
     /// The raw opener: game code asks for a page through `gate()` instead.
     PageOpener& pages() { return *pages_; }
     /// The grown-ups' gate every external page passes through.
-    ParentalGate& gate() { return *gate_; }
-    const PageAddresses& page_addresses() const { return addresses_; }
-    Random& random() { return random_; }
-    Log& log() { return log_; }
-    Content& content() { return content_; }
-    SceneManager& scenes() { return scenes_; }
+    ParentalGate& gate() override { return *gate_; }
+    const PageAddresses& page_addresses() const override { return addresses_; }
+    void open_page(const std::string& name) override;
+    Random& random() override { return random_; }
+    Log& log() override { return log_; }
+    Content& content() override { return content_; }
+    SceneManager& scenes() override { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
-    Input& input() { return input_; }
+    Input& input() override { return input_; }
 
     /// The current scene (an empty one before the first load).
-    Scene& scene() { return *scene_; }
-    double time() const { return time_; }
-    std::uint64_t frame() const { return frame_; }
+    Scene& scene() override { return *scene_; }
+    double time() const override { return time_; }
+    const std::string& start_scene() const override { return config_.start; }
+    std::optional<Vec2> asset_pixels(const std::string& asset) override { return content_.asset_pixels(asset); }
+
+    void start_script(Behaviour& owner, StepScript script) override;
+    void add_repeating(Behaviour& owner, std::string name, double first, double every,
+                       std::function<void()> fn) override;
+    void cancel_repeating(Behaviour& owner, const std::string& name) override;
+    void drop_scripts(Behaviour& owner) override;
+    std::uint64_t frame() const override { return frame_; }
 
     /// Runs one frame of `dt` seconds, in this order: apply a pending scene load -> start of
     /// behaviours new since the last frame -> overlap events -> pointer events -> update ->
@@ -126,7 +137,6 @@ private:
     std::map<std::type_index, std::unique_ptr<RunObject>> run_objects_;
     double time_ = 0;
     std::uint64_t frame_ = 0;
-    Game* previous_current_ = nullptr;
 };
 
 }  // namespace tinsel

@@ -7,7 +7,6 @@
 #include "platform/input/locked.h"
 #include "platform/input/scroll.h"
 #include "platform/scene/behaviour.h"
-#include "platform/game/game.h"
 #include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 

@@ -4,8 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/content/content.h"
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
@@ -39,8 +38,8 @@ double scroll_offset(SceneObject& view, double k) {
     return (1 - sv.position) * travel * std::abs(view.world_scale().y) * k;
 }
 
-StageEffects::StageEffects(Content& content, Log& log, std::uint64_t seed)
-    : content_(content), log_(log), random_(seed) {}
+StageEffects::StageEffects(MaterialColour material_colour, Log& log, std::uint64_t seed)
+    : material_colour_(std::move(material_colour)), log_(log), random_(seed) {}
 
 const ParticleSim* StageEffects::particles(const SceneObject& o) const {
     auto it = particles_.find(o.handle().index());
@@ -62,7 +61,7 @@ Rect StageEffects::jelly(const SceneObject& o, Rect local, double time) const {
     return {{-size.x * fx / 2, local.min.y}, {size.x * fx / 2, local.min.y + size.y * fy}};
 }
 
-void StageEffects::update(Game& game) {
+void StageEffects::update(GameServices& game) {
     Scene& scene = game.scene();
     const double now = game.time();
     const bool fresh = &scene != last_scene_;
@@ -113,7 +112,7 @@ void StageEffects::update(Game& game) {
         Particles& st = it->second;
         if (st.broken) return;
         const Color c = pe->material.empty() ? Color{1, 1, 1, 1}
-                                             : content_.material_color(pe->material).value_or(Color{1, 1, 1, 1});
+                                             : material_colour_(pe->material).value_or(Color{1, 1, 1, 1});
         st.sim.set_colour({static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
                            static_cast<float>(c.a)});
         if (pe->playing && (created || st.serial != pe->serial)) st.sim.start();

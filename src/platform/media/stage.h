@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/media/particles.h"
@@ -10,8 +13,7 @@
 
 namespace tinsel {
 
-class Content;
-class Game;
+class GameServices;
 class Log;
 class Scene;
 class SceneObject;
@@ -46,9 +48,11 @@ double scroll_offset(SceneObject& view, double k);
 /// drawing cannot change a run.
 class StageEffects {
 public:
-    StageEffects(Content& content, Log& log, std::uint64_t seed);
+    /// A material's colour by name (the content's materials), for particles that name one.
+    using MaterialColour = std::function<std::optional<Color>(const std::string& material)>;
+    StageEffects(MaterialColour material_colour, Log& log, std::uint64_t seed);
     /// Follows the game's current scene to its present time.
-    void update(Game& game);
+    void update(GameServices& game);
     /// The particles `o` shows; null for none or a broken emitter.
     const ParticleSim* particles(const SceneObject& o) const;
     /// `local` squashed and stretched about its bottom edge while `o` wobbles at `time`.
@@ -66,7 +70,7 @@ private:
         double on_at = -1, off_at = -1;
         bool on = false;
     };
-    Content& content_;
+    MaterialColour material_colour_;
     Log& log_;
     Random random_;
     std::map<std::uint32_t, Particles> particles_;  // by object handle index

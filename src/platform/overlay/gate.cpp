@@ -4,8 +4,11 @@
 #include <numeric>
 
 #include "platform/input/locked.h"
-#include "platform/game/game.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
+#include "platform/services/log.h"
+#include "platform/services/pages.h"
 
 namespace tinsel {
 
@@ -41,7 +44,8 @@ SceneObject& label_object(Scene& scene, SceneObject& parent, const std::string& 
 
 }  // namespace
 
-ParentalGate::ParentalGate(Game& game, std::uint64_t seed) : game_(game), rng_(static_cast<std::mt19937::result_type>(seed)) {}
+ParentalGate::ParentalGate(GameServices& game, PageOpener& pages, std::uint64_t seed)
+    : game_(game), pages_(pages), rng_(static_cast<std::mt19937::result_type>(seed)) {}
 
 bool ParentalGate::is_open() const { return root_.get() != nullptr; }
 
@@ -117,7 +121,7 @@ void ParentalGate::key(int digit) {
         if (SceneObject* root = root_.get()) answer_locked(game_.scene(), *root);
     }
     close();
-    if (right) game_.pages().open(game_.page_addresses().get(page));
+    if (right) pages_.open(game_.page_addresses().get(page));
 }
 
 void ParentalGate::close() {

@@ -5,13 +5,13 @@
 
 namespace tinsel {
 
-class Game;
+class GameServices;
 
 /// The scene table and scene changes. A load asked for during a frame takes effect at the
 /// start of the next frame; the last request of a frame wins.
 class SceneManager {
 public:
-    explicit SceneManager(Game& game) : game_(&game) {}
+    explicit SceneManager(GameServices& game) : game_(&game) {}
 
     /// Loads the scene at `index` of the table (at once: next frame start).
     void load(int index);
@@ -46,7 +46,7 @@ public:
     void set_current(const std::string& name, int index) { current_name_ = name; current_index_ = index; }
 
 private:
-    Game* game_;
+    GameServices* game_;
     std::vector<std::string> table_;
     std::optional<Request> pending_;
     int current_index_ = -1;

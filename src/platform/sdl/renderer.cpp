@@ -80,7 +80,8 @@ struct Renderer::View {
 };
 
 Renderer::Renderer(SDL_Renderer* renderer, Content& content, Log& log, std::uint64_t seed)
-    : r_(renderer), content_(content), log_(log), text_(&log), effects_(content, log, seed) {}
+    : r_(renderer), content_(content), log_(log), text_(&log),
+      effects_([&content](const std::string& m) { return content.material_color(m); }, log, seed) {}
 
 Renderer::~Renderer() {
     for (auto& [key, t] : textures_) {

@@ -32,7 +32,8 @@ struct WebDraw::View {
 };
 
 WebDraw::WebDraw(Content& content, Log& log, std::uint64_t seed)
-    : content_(content), log_(log), effects_(content, log, seed) {}
+    : content_(content), log_(log),
+      effects_([&content](const std::string& m) { return content.material_color(m); }, log, seed) {}
 
 int WebDraw::name(const std::string& text, int kind) {
     auto& table = kind == asset_name ? assets_ : texts_;

@@ -24,7 +24,7 @@ TEST(StagePause, APausedLevelsParticlesAndWobbleHoldWhileThePanelsMove) {
     SceneObject& level = emitter("Level");
     SceneObject& panel = emitter("Panel");
     panel.set_runs_while_paused(true);
-    StageEffects effects(game.content(), game.log(), 1);
+    StageEffects effects([&](const std::string& m) { return game.content().material_color(m); }, game.log(), 1);
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) {
             game.tick(1.0 / 60);
