@@ -16,6 +16,7 @@
 #include "platform/driver/demo.h"
 #include "platform/driver/play.h"
 #include "platform/driver/record.h"
+#include "platform/driver/window_play.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/page_opener.h"
 #include "platform/sdl/shot.h"

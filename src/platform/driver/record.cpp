@@ -1,5 +1,7 @@
 #include "platform/driver/record.h"
 
+#include "platform/driver/dump.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
@@ -111,5 +113,7 @@ bool SessionRecorder::finish(std::string* error, const std::string& end_state) {
     if (!ok && error) *error = "cannot write " + path_.string();
     return ok;
 }
+
+bool SessionRecorder::close(Game& game, std::string* error) { return finish(error, state_dump(game)); }
 
 }  // namespace tinsel

@@ -13,8 +13,6 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/driver/dump.h"
-#include "platform/driver/record.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/prepare.h"
@@ -262,7 +260,7 @@ public:
             options_.timing->set_renderer(opened_.renderer_name);
         }
         if (recorder_) {
-            SessionRecorder* recorder = recorder_;
+            WindowRecorder* recorder = recorder_;
             input_.on_dispatch = [recorder](Input::Kind kind, Vec2 screen) { recorder->event(kind, screen); };
             if (house_) house_->on_rewarded_end = [recorder](bool watched) { recorder->rewarded(watched); };
         }
@@ -301,7 +299,7 @@ public:
         audio_.stop_all();
         input_.on_dispatch = nullptr;
         if (house_) house_->on_rewarded_end = nullptr;
-        if (recorder_ && !recorder_->finish(error, state_dump(game_))) return 1;
+        if (recorder_ && !recorder_->close(game_, error)) return 1;
         return 0;
     }
 
@@ -457,7 +455,7 @@ private:
     std::map<int, bool> taken_by_advert_;   // per pointer: the advert took its press
     int next_finger_ = 1;
     bool cursor_visible_ = true;
-    SessionRecorder* recorder_;
+    WindowRecorder* recorder_;
     double owed_ = 0;          // real seconds not yet stepped
     Autoplay* autoplay_;
     const Autoplay::Send autoplay_send_ = [this](Input::Kind kind, Vec2 at) { pointer(kind, at.x, at.y, 0); };
@@ -489,9 +487,10 @@ int run_window(Game& game, std::string* error, const WindowOptions& options) {
 
 namespace tinsel {
 
-int run_window_play(std::istream& script, std::ostream& out, PlayOptions options, const WindowOptions& window_options,
-                    std::string* error) {
-    // The script's own game is made inside the run; the window opens at its first step.
+// What a stepped window keeps from its first step to its close.
+struct SteppedWindow::State {
+    WindowOptions options;
+    std::string* error;
     OpenWindow opened;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<AudioPlayer> audio;
@@ -503,63 +502,78 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
     Uint64 frame_began = 0;
     Uint64 opened_at = 0;
     bool skipped = false;
-    options.after_tick = [&](Game& game) {
-        if (!opened_once) {
-            opened_once = true;
-            open_code = opened.open(game, window_options, error);
-            if (open_code != 0) return false;
-            renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
-            audio = std::make_unique<AudioPlayer>(game.content(), game.log());
-            if (window_options.timing) {
-                window_options.timing->set_audio(audio_device(*audio));
-                window_options.timing->set_renderer(opened.renderer_name);
-            }
-            preparer = std::make_unique<ScenePreparer>();
-            memory = std::make_unique<MemoryTrim>();
-            opened_at = frame_began = SDL_GetPerformanceCounter();
+};
+
+SteppedWindow::SteppedWindow(const WindowOptions& options, std::string* error)
+    : state_(std::make_unique<State>()) {
+    state_->options = options;
+    state_->error = error;
+}
+
+SteppedWindow::~SteppedWindow() = default;
+
+bool SteppedWindow::after_step(Game& game) {
+    State& st = *state_;
+    const WindowOptions& window_options = st.options;
+    OpenWindow& opened = st.opened;
+    // The window opens at the first step, on the game the steps are made in.
+    if (!st.opened_once) {
+        st.opened_once = true;
+        st.open_code = opened.open(game, window_options, st.error);
+        if (st.open_code != 0) return false;
+        st.renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
+        st.audio = std::make_unique<AudioPlayer>(game.content(), game.log());
+        if (window_options.timing) {
+            window_options.timing->set_audio(audio_device(*st.audio));
+            window_options.timing->set_renderer(opened.renderer_name);
         }
-        if (window_options.timing) window_options.timing->stepped(game);
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (e.type == SDL_QUIT) return false;
-        // A scene change asked for: the next step makes it; the old scene's last frame is not
-        // drawn (once in a row: a scene asking every step still draws).
-        auto show = [&](double upload_ms) {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(opened.sdl, &w, &h);
-            audio->sync(game.scene());
-            renderer->draw(game, w, h);
-            SDL_RenderPresent(opened.sdl);
-            if (window_options.timing) window_options.timing->presented(game);
-            preparer->update(game, *renderer, *audio, w, h, upload_ms);
-            memory->after_frame(game, *preparer);
-            opened.pace(frame_began);
-            frame_began = SDL_GetPerformanceCounter();
-            return !(window_options.max_seconds > 0 &&
-                     static_cast<double>(frame_began - opened_at) >=
-                         window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
-        };
-        skipped = !skipped && game.scenes().has_pending();
-        if (skipped) {
-            // The next step makes the change; until the scene is ready (or the wait is up) the
-            // old one stays on screen, still.
-            while (hold.wait(game, *preparer)) {
-                while (SDL_PollEvent(&e))
-                    if (e.type == SDL_QUIT) return false;
-                if (!show(hold_upload_ms)) return false;
-            }
-            return true;
-        }
-        return show(4);
+        st.preparer = std::make_unique<ScenePreparer>();
+        st.memory = std::make_unique<MemoryTrim>();
+        st.opened_at = st.frame_began = SDL_GetPerformanceCounter();
+    }
+    if (window_options.timing) window_options.timing->stepped(game);
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) return false;
+    // A scene change asked for: the next step makes it; the old scene's last frame is not
+    // drawn (once in a row: a scene asking every step still draws).
+    auto show = [&](double upload_ms) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(opened.sdl, &w, &h);
+        st.audio->sync(game.scene());
+        st.renderer->draw(game, w, h);
+        SDL_RenderPresent(opened.sdl);
+        if (window_options.timing) window_options.timing->presented(game);
+        st.preparer->update(game, *st.renderer, *st.audio, w, h, upload_ms);
+        st.memory->after_frame(game, *st.preparer);
+        opened.pace(st.frame_began);
+        st.frame_began = SDL_GetPerformanceCounter();
+        return !(window_options.max_seconds > 0 &&
+                 static_cast<double>(st.frame_began - st.opened_at) >=
+                     window_options.max_seconds * static_cast<double>(SDL_GetPerformanceFrequency()));
     };
-    int rc = run_play(script, out, options);
-    preparer.reset();
-    if (audio) audio->stop_all();
-    audio.reset();
-    renderer.reset();
-    if (window_options.timing) window_options.timing->finish();
-    if (open_code != 0) return open_code;
-    return rc;
+    st.skipped = !st.skipped && game.scenes().has_pending();
+    if (st.skipped) {
+        // The next step makes the change; until the scene is ready (or the wait is up) the
+        // old one stays on screen, still.
+        while (st.hold.wait(game, *st.preparer)) {
+            while (SDL_PollEvent(&e))
+                if (e.type == SDL_QUIT) return false;
+            if (!show(hold_upload_ms)) return false;
+        }
+        return true;
+    }
+    return show(4);
+}
+
+int SteppedWindow::close() {
+    State& st = *state_;
+    st.preparer.reset();
+    if (st.audio) st.audio->stop_all();
+    st.audio.reset();
+    st.renderer.reset();
+    if (st.options.timing) st.options.timing->finish();
+    return st.open_code;
 }
 
 }  // namespace tinsel

@@ -1,9 +1,9 @@
 #pragma once
 #include <functional>
-#include <iosfwd>
+#include <memory>
 #include <string>
 
-#include "platform/driver/play.h"
+#include "platform/input/input.h"
 
 namespace tinsel {
 
@@ -13,15 +13,32 @@ class Game;
 /// the user at `tinsel play` / `tinsel shot` instead.
 constexpr int window_no_display = 3;
 
-class SessionRecorder;
 class Autoplay;
 class WindowTiming;
+
+/// Told of a window session step by step (`--record` writes it as a .play script,
+/// driver/record.h).
+class WindowRecorder {
+public:
+    virtual ~WindowRecorder() = default;
+    /// Before each step: the window's size in pixels.
+    virtual void before_tick(int width, int height) = 0;
+    /// An event dispatched in the running step.
+    virtual void event(Input::Kind kind, Vec2 screen) = 0;
+    /// A rewarded video ended just before the coming step.
+    virtual void rewarded(bool watched) = 0;
+    /// After each step.
+    virtual void after_tick() = 0;
+    /// The window closes on `game`'s state; false (with `*error`) when the record cannot be
+    /// finished.
+    virtual bool close(Game& game, std::string* error) = 0;
+};
 
 struct WindowOptions {
     bool fullscreen = false;  ///< open fullscreen whatever the settings say (`--fullscreen`)
     int max_frames = 0;       ///< > 0: close after that many frames (smoke tests, demos)
-    /// Writes the session as a .play script (`--record`); not owned. Finished when the window closes.
-    SessionRecorder* recorder = nullptr;
+    /// Writes the session down (`--record`); not owned. Closed when the window closes.
+    WindowRecorder* recorder = nullptr;
     /// Called at the top of every pass of the loop with its number, before events are read
     /// (tests push SDL events here).
     std::function<void(int)> before_frame = nullptr;
@@ -45,12 +62,24 @@ struct WindowOptions {
 /// failure (with `*error`).
 int run_window(Game& game, std::string* error = nullptr, const WindowOptions& options = {});
 
-/// Runs a .play script (`run_play`) in a window: every step the script makes is drawn and
-/// presented there, with sound, at most 60 a second, so the game plays exactly as headless while
-/// the window shows it (`tinsel timing --play`). Closing the window (or `max_seconds` of real
-/// time) stops the script. Returns `run_play`'s code, or `window_no_display` / 1 (with
-/// `*error`) when the window cannot open.
-int run_window_play(std::istream& script, std::ostream& out, PlayOptions options, const WindowOptions& window_options,
-                    std::string* error = nullptr);
+/// A window that shows the steps someone else makes (`tinsel timing --play` runs a .play script
+/// in one, driver/window_play.h): it opens at the first step and draws and presents every step,
+/// with sound, at most 60 a second, holding the old scene still while a new one gets ready.
+class SteppedWindow {
+public:
+    SteppedWindow(const WindowOptions& options, std::string* error);
+    ~SteppedWindow();
+    SteppedWindow(const SteppedWindow&) = delete;
+    SteppedWindow& operator=(const SteppedWindow&) = delete;
+    /// After each step of `game`: false stops the steps (the window was closed or could not
+    /// open, or `max_seconds` of real time are up).
+    bool after_step(Game& game);
+    /// Lets go of the window: 0, or `window_no_display` / 1 (with `*error`) when it could not open.
+    int close();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace tinsel
