@@ -9,7 +9,7 @@ opens, how it makes what is wanted and how its panel is left.
 """
 import pathlib, subprocess, sys
 
-ROOT = pathlib.Path(__file__).resolve().parents[2]
+ROOT = pathlib.Path(__file__).resolve().parents[1]
 
 
 class Player:

@@ -3,13 +3,13 @@
 its hot-dog station through `tinsel play -` (seed 7), answering each order as it appears (see
 kitchen_play.py). Run it from the repository root after changing the kitchen's scene, art or
 order lists:
-    python3 tests/kitchen/make_burger_win_play.py
+    python3 scripts/make_burger_win_play.py
 """
 from kitchen_play import ROOT, Player
 
 pl = Player(7)
 intro = '''# The burger kitchen with its hot-dog station, a whole level to the win panel, through taps
-# only. Written by tests/kitchen/make_burger_win_play.py against the orders seed 7 draws; each
+# only. Written by scripts/make_burger_win_play.py against the orders seed 7 draws; each
 # order it answers is named in a comment. Chicken, patties and sausages on the shared grills,
 # buns and hot-dog buns on the shared plates, toppings and sauces, chips, cola, every customer
 # served and every coin tapped (twice, as children do).

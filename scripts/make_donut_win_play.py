@@ -2,13 +2,13 @@
 """Writes tests/play/kitchen_donut_win.play by playing a whole level of the donut kitchen through
 `tinsel play -` (seed 7), answering each order as it appears (see kitchen_play.py). Run it from
 the repository root after changing the kitchen's scene, art or order lists:
-    python3 tests/kitchen/make_donut_win_play.py
+    python3 scripts/make_donut_win_play.py
 """
 from kitchen_play import ROOT, Player
 
 pl = Player(7)
 intro = '''# The donut kitchen, a whole level to the win panel, through taps only, reached from the
-# makeover selection. Written by tests/kitchen/make_donut_win_play.py against the orders seed 7
+# makeover selection. Written by scripts/make_donut_win_play.py against the orders seed 7
 # draws; each order it answers is named in a comment. Fryers, plates, both icings, toppings in
 # both orders, juice, every customer served and every coin tapped (twice, as children do).
 start

@@ -3,8 +3,8 @@
 the fish or the pizza kitchen through `tinsel play -` (seed 7), answering each order as it
 appears (see kitchen_play.py). Run it from the repository root after changing either
 kitchen's scene, art or orders:
-    python3 tests/kitchen/make_fish_win_play.py fish
-    python3 tests/kitchen/make_fish_win_play.py pizza 66
+    python3 scripts/make_fish_win_play.py fish
+    python3 scripts/make_fish_win_play.py pizza 66
 The number is the game time after which no more orders are started: a coin earned just before
 the end panel is paid as the panel comes, but the level must be won before it. The report names
 the panel's time.
@@ -126,7 +126,7 @@ expect state level_board == Fish_
 wait 4.1''' if not PIZZA else f'''load {SCENE}
 frames 2'''
 intro = f'''# The {'pizza' if PIZZA else 'fish'} kitchen, a whole level to the win panel through taps only. Written by
-# tests/kitchen/make_fish_win_play.py against the orders seed 7 draws; each order it answers is
+# scripts/make_fish_win_play.py against the orders seed 7 draws; each order it answers is
 # named in a comment.
 {ENTRY}
 expect scene.name == {SCENE}

@@ -20,7 +20,7 @@ def main():
            '# the next useful touch (a juice to hand over, the fryer button, the fried donut, an',
            '# icing, the dish a customer wants) until a first customer is served in full. It never',
            '# takes a press: the first press lands on the button under its picture.',
-           '# Written by tests/kitchen/make_hand_play.py (seed 7).',
+           '# Written by scripts/make_hand_play.py (seed 7).',
            'viewport 1560 720', 'load DonutKitchen', 'wait 5', 'expect Hand_Ind_Art.enabled == false')
     at = {name: p.num(f'{name}.position') for name in CANDIDATES}
     first = True

@@ -5,7 +5,7 @@
 #include "platform/media/stage.h"
 #include "platform/scene/scene.h"
 
-#include "../sdl/present_fixture.h"
+#include "../sdl/sdl_fixture.h"
 
 namespace tinsel {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/overlay/gate.h"
-#include "shell_game.h"
+#include "../../shell/shell_game.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/game/game.h"
 #include "platform/scene/playback.h"
 
-#include "present_fixture.h"
+#include "sdl_fixture.h"
 
 namespace tinsel {
 namespace {

@@ -28,7 +28,7 @@ TINSEL_BEHAVIOUR(Porch_Doors, t) { t.loads_named({"Hall", "Lane"}); }
 struct Lane_Gate : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Lane_Gate, t) { t.loads_named({"Wide"}); }
 
-#include "present_fixture.h"
+#include "sdl_fixture.h"
 
 namespace tinsel {
 namespace {
@@ -38,7 +38,7 @@ GameConfig fixture() { return present_fixture(); }
 // A fixture content folder with the hall and the huge scene beside the fixture's own.
 std::filesystem::path hall_content() {
     namespace fs = std::filesystem;
-    const fs::path from = fs::path(TINSEL_SOURCE_DIR) / "tests/fixtures/present";
+    const fs::path from = fs::path(TINSEL_SOURCE_DIR) / "tests/fixtures/sdl";
     const fs::path dir = fs::temp_directory_path() / ("tinsel_hall_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "scenes");

@@ -10,7 +10,7 @@
 #include "platform/sdl/shot.h"
 #include "platform/game/game.h"
 
-#include "present_fixture.h"
+#include "sdl_fixture.h"
 
 namespace tinsel {
 namespace {
