@@ -52,7 +52,7 @@ public:
     /// Length of one play in seconds (0 when unknown).
     double sound_duration(const std::string& name) const;
     using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
-    /// A clip's synthesised samples (present/synth.h), rendered on first use and kept until
+    /// A clip's synthesised samples (media/synth.h), rendered on first use and kept until
     /// dropped; null when the clip is missing or cannot be rendered (`*error` says why).
     Samples sound_samples(const std::string& name, std::string* error = nullptr) const;
     /// Keeps samples rendered ahead of need (a window prepares a coming scene's clips).
