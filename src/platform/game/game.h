@@ -9,8 +9,8 @@
 #include <typeindex>
 
 #include "platform/content/content.h"
-#include "platform/scene/game_services.h"
 #include "platform/input/input.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/script/scheduler.h"
@@ -78,6 +78,7 @@ public:
     /// The current scene (an empty one before the first load).
     Scene& scene() override { return *scene_; }
     double time() const override { return time_; }
+    std::uint64_t frame() const override { return frame_; }
     const std::string& start_scene() const override { return config_.start; }
     std::optional<Vec2> asset_pixels(const std::string& asset) override { return content_.asset_pixels(asset); }
 
@@ -86,7 +87,6 @@ public:
                        std::function<void()> fn) override;
     void cancel_repeating(Behaviour& owner, const std::string& name) override;
     void drop_scripts(Behaviour& owner) override;
-    std::uint64_t frame() const override { return frame_; }
 
     /// Runs one frame of `dt` seconds, in this order: apply a pending scene load -> start of
     /// behaviours new since the last frame -> overlap events -> pointer events -> update ->
