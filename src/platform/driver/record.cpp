@@ -1,12 +1,12 @@
 #include "platform/driver/record.h"
 
-#include "platform/driver/dump.h"
-
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
 #include <limits>
 #include <sstream>
+
+#include "platform/driver/dump.h"
 
 namespace tinsel {
 
