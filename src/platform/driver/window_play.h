@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/driver/play.h"
-#include "platform/sdl/window.h"
+#include "platform/sdl/stepped_window.h"
 
 namespace tinsel {
 

@@ -1,4 +1,5 @@
 #include "platform/sdl/window.h"
+#include "platform/sdl/stepped_window.h"
 
 #include "platform/sdl/autoplay.h"
 

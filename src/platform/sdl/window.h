@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/input/input.h"
@@ -61,25 +60,5 @@ struct WindowOptions {
 /// Returns 0 after a normal close, `window_no_display` without a display, 1 on any other
 /// failure (with `*error`).
 int run_window(Game& game, std::string* error = nullptr, const WindowOptions& options = {});
-
-/// A window that shows the steps someone else makes (`tinsel timing --play` runs a .play script
-/// in one, driver/window_play.h): it opens at the first step and draws and presents every step,
-/// with sound, at most 60 a second, holding the old scene still while a new one gets ready.
-class SteppedWindow {
-public:
-    SteppedWindow(const WindowOptions& options, std::string* error);
-    ~SteppedWindow();
-    SteppedWindow(const SteppedWindow&) = delete;
-    SteppedWindow& operator=(const SteppedWindow&) = delete;
-    /// After each step of `game`: false stops the steps (the window was closed or could not
-    /// open, or `max_seconds` of real time are up).
-    bool after_step(Game& game);
-    /// Lets go of the window: 0, or `window_no_display` / 1 (with `*error`) when it could not open.
-    int close();
-
-private:
-    struct State;
-    std::unique_ptr<State> state_;
-};
 
 }  // namespace tinsel
