@@ -17,7 +17,7 @@
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 

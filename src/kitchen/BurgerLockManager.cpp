@@ -10,7 +10,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/sprite_assets.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
 

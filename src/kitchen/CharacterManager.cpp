@@ -15,7 +15,7 @@
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/Christmas_GameManager.h"
 #include "shell/Helper.h"
 

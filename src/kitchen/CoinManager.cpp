@@ -9,7 +9,7 @@
 #include "platform/services/ads.h"
 #include "platform/services/pages.h"
 #include "platform/services/settings.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/Christmas_GameManager.h"
 #include "shell/Helper.h"
 

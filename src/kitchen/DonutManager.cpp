@@ -5,7 +5,7 @@
 #include "platform/scene/playback.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 

@@ -11,7 +11,7 @@
 #include "platform/services/settings.h"
 #include "shell/Helper.h"
 #include "platform/scene/sprite_assets.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 

@@ -4,7 +4,7 @@
 #include "kitchen/kitchen_ops.h"
 #include "kitchen/padlocks.h"
 #include "platform/scene/sprite_assets.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 

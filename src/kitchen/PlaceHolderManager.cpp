@@ -18,7 +18,7 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/Christmas_GameManager.h"
 #include "shell/Helper.h"
 

@@ -5,7 +5,7 @@
 #include "platform/game/game.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/log.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/Christmas_GameManager.h"
 #include "shell/Helper.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/game/game.h"
 #include "platform/services/log.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 TINSEL_BEHAVIOUR(Splash, t) {
     t.loads_named({"MainMenu"});

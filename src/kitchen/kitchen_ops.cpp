@@ -6,7 +6,7 @@
 #include "platform/scene/scene_object.h"
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/Helper.h"
 
 using namespace tinsel;

@@ -5,7 +5,7 @@
 #include "platform/scene/behaviour.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/scene.h"
-#include "platform/script/step_script.h"
+#include "platform/scene/step_script.h"
 
 namespace tinsel {
 class Behaviour;

@@ -7,7 +7,7 @@
 #include "shell/sound_variants.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/Christmas_GameManager.h"
 
 using tinsel::ObjectHandle;

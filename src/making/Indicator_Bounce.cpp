@@ -2,7 +2,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 TINSEL_BEHAVIOUR(Indicator_Bounce, t) {
     t.field("id", &Indicator_Bounce::id);

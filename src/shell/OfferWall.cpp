@@ -6,7 +6,7 @@
 #include "platform/content/registry.h"
 #include "platform/game/game.h"
 #include "platform/overlay/build.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 
@@ -111,7 +111,7 @@ void OfferWall::watch() {
     // The video may end after this scene is gone: then the unlock is still stored.
     ObjectHandle self = object().handle(), wanted = parent;
     std::string key = unlock_key(*item);
-    Game* run = &game();
+    GameServices* run = &game();
     ads().show_rewarded([self, wanted, key, run](bool completed) {
         SceneObject* o = self.get();
         OfferWall* wall = o ? o->get<OfferWall>() : nullptr;

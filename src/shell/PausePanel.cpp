@@ -8,7 +8,7 @@
 #include "platform/scene/playback.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_view.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 using namespace tinsel;
 
@@ -34,11 +34,11 @@ void PausePanel::start() {
     if (!Scene::runs_while_paused(object()))
         log().error("PausePanel on \"" + object().name() + "\": its object must be marked runs_while_paused");
     if (SceneObject* p = panel.get()) p->set_active(false);
-    if (SceneObject* q = quit_button.get()) q->set_active(game().can_quit());
-    game().set_escape(object().handle(), [this] { pause(); });
+    if (SceneObject* q = quit_button.get()) q->set_active(Game::current().can_quit());
+    Game::current().set_escape(object().handle(), [this] { pause(); });
 }
 
-void PausePanel::on_disable() { play_time::flush(game()); }
+void PausePanel::on_disable() { play_time::flush(Game::current()); }
 
 void PausePanel::leave(std::string key, int scene) {
     if (!key.empty()) Christmas_GameManager::Instance().scene_name = std::move(key);
@@ -46,7 +46,7 @@ void PausePanel::leave(std::string key, int scene) {
 }
 
 void PausePanel::quit() {
-    Game& g = game();
+    Game& g = Game::current();
     g.gate().request_action("quit", [&g] { g.request_quit(); });
 }
 
@@ -55,12 +55,12 @@ bool PausePanel::blocked() const {
         if (const SceneObject* o = b.get(); o && SceneView::shown(*o)) return true;
     // The reward card is a choice of its own, closed with one tap; nothing to pause under it.
     const SceneObject* card = scene().find(OfferWall::card_name);
-    return game().gate().is_open() || (card && card->active_self());
+    return Game::current().gate().is_open() || (card && card->active_self());
 }
 
 void PausePanel::update() {
     // Play time is the game screens' own clock: it stands while paused.
-    play_time::count(game(), scene().time() - counted_);
+    play_time::count(Game::current(), scene().time() - counted_);
     counted_ = scene().time();
     // A while on a game screen is "played once": interstitials may show from then on.
     if (!played_ && scene().time() >= played_once_seconds) {

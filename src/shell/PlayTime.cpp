@@ -24,7 +24,8 @@ void roll_day(tinsel::Game& game) {
 }
 
 // Once time is up the next scene change, wherever it was going, is the rest screen.
-void rest_rule(tinsel::Game& game, tinsel::SceneManager::Request& r) {
+void rest_rule(tinsel::GameServices&, tinsel::SceneManager::Request& r) {
+    tinsel::Game& game = tinsel::Game::current();
     // The app's start scene is let through: its own way on is what leads to rest.
     if (r.name == rest_scene || r.index == 0 || !time_up(game)) return;
     r.name = rest_scene;

@@ -25,7 +25,7 @@ void PlayTimePanel::start() {
 
 void PlayTimePanel::open() {
     ObjectHandle self = object().handle();
-    game().gate().request_action("play time", [self] {
+    Game::current().gate().request_action("play time", [self] {
         if (SceneObject* o = self.get())
             if (PlayTimePanel* me = o->get<PlayTimePanel>()) {
                 if (SceneObject* p = me->panel.get()) p->set_active(true);
@@ -35,7 +35,7 @@ void PlayTimePanel::open() {
 }
 
 void PlayTimePanel::choose(int minutes) {
-    play_time::set_limit(game(), minutes);
+    play_time::set_limit(Game::current(), minutes);
     if (object().sound()) play_sound(object());
     show_choice();
 }

@@ -3,7 +3,7 @@
 #include "platform/content/registry.h"
 #include "platform/game/game.h"
 #include "platform/overlay/gate.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/PlayTime.h"
 
 using namespace tinsel;
@@ -27,7 +27,7 @@ void Rest_Screen::start() {
 }
 
 void Rest_Screen::grown_ups() {
-    Game& g = game();
+    Game& g = Game::current();
     g.gate().request_action("rest", [&g] {
         play_time::lift_for_today(g);
         g.scenes().load(1);

@@ -6,7 +6,7 @@
 #include "kitchen/SelectionManager.h"
 #include "platform/input/frame.h"
 #include "platform/input/input.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"

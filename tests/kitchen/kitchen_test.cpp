@@ -11,7 +11,7 @@
 #include "kitchen/GetName.h"
 #include "kitchen/PlaceHolderManager.h"
 #include "kitchen/kitchen_ops.h"
-#include "platform/content/check.h"
+#include "platform/driver/check.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite_assets.h"
 #include "platform/services/log.h"

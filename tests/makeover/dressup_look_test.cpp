@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "makeover_fixture.h"
-#include "platform/present/renderer.h"
+#include "platform/sdl/renderer.h"
 #include "shell/Christmas_GameManager.h"
 
 using namespace tinsel;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "shell/Christmas_GameManager.h"
 #include "spa_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "pointer_rig.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 #include "shell/BlinkAnimation.h"
 #include "shell/Christmas_GameManager.h"
 

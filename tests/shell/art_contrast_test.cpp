@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "makeover/Makeover_Script.h"
-#include "platform/present/svg.h"
+#include "platform/media/svg.h"
 
 namespace tinsel {
 namespace {

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/overlay/gate.h"
-#include "platform/overlay/scroll.h"
-#include "platform/present/text.h"
+#include "platform/input/scroll.h"
+#include "platform/sdl/text.h"
 #include "platform/scene/scene_object.h"
 #include "platform/services/messages.h"
 #include "shell_game.h"

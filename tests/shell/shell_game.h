@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/overlay/gate.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/game/game.h"
 
 // A headless game for the shell's tests, with recording ads and pages, stepped at 60 Hz.

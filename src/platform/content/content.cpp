@@ -10,8 +10,8 @@
 
 #include "platform/content/json_text.h"
 #include "platform/content/scene_reader.h"
-#include "platform/present/synth.h"
-#include "platform/present/svg.h"
+#include "platform/media/synth.h"
+#include "platform/media/svg.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
@@ -278,7 +278,7 @@ std::optional<nlohmann::json> Content::scene_json(const std::string& name) const
     return read_json(scene_file(name).string(), nullptr);
 }
 
-std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, int index,
+std::unique_ptr<Scene> Content::read_scene(GameServices& game, const std::string& name, int index,
                                            std::string* error) const {
     if (!has_scene(name)) {
         if (error) *error = "no scene file " + scene_file(name).string();

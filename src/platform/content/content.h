@@ -13,7 +13,7 @@
 
 namespace tinsel {
 
-class Game;
+class GameServices;
 class Log;
 class Scene;
 
@@ -55,7 +55,7 @@ public:
     /// Length of one play in seconds (0 when unknown).
     double sound_duration(const std::string& name) const;
     using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
-    /// A clip's synthesised samples (present/synth.h), rendered on first use and kept until
+    /// A clip's synthesised samples (media/synth.h), rendered on first use and kept until
     /// dropped; null when the clip is missing or cannot be rendered (`*error` says why).
     Samples sound_samples(const std::string& name, std::string* error = nullptr) const;
     /// Keeps samples rendered ahead of need (a window prepares a coming scene's clips).
@@ -70,7 +70,7 @@ public:
 
     /// Reads and builds a scene (not yet begun). On a missing or malformed file returns
     /// nullptr and puts the reason in `*error`.
-    std::unique_ptr<Scene> read_scene(Game& game, const std::string& name, int index,
+    std::unique_ptr<Scene> read_scene(GameServices& game, const std::string& name, int index,
                                       std::string* error) const;
 
 private:

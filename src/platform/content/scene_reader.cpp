@@ -12,8 +12,9 @@
 #include "platform/content/content.h"
 #include "platform/content/json_text.h"
 #include "platform/content/registry.h"
-#include "platform/present/particles.h"
-#include "platform/game/game.h"
+#include "platform/media/particles.h"
+#include "platform/scene/game_services.h"
+#include "platform/services/log.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -340,7 +341,7 @@ void check_tree(const Node& root, const std::string& root_key, bool bounded) {
 }
 
 struct Reader {
-    Game& game;
+    GameServices& game;
     const Content& content;
     Scene& scene;
     std::vector<std::string>& problems;
@@ -713,7 +714,7 @@ struct Reader {
 
 }  // namespace
 
-std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const Node& file,
+std::unique_ptr<Scene> build_scene(GameServices& game, const Content& content, const Node& file,
                                    const std::string& name, int index, std::string* error,
                                    std::vector<std::string>* problems) {
     auto scene = std::make_unique<Scene>(game, name, index);
@@ -740,7 +741,7 @@ std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const Nod
     return scene;
 }
 
-std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const json& file,
+std::unique_ptr<Scene> build_scene(GameServices& game, const Content& content, const json& file,
                                    const std::string& name, int index, std::string* error,
                                    std::vector<std::string>* problems) {
     JsonDoc doc;

@@ -10,7 +10,7 @@
 namespace tinsel {
 
 class Content;
-class Game;
+class GameServices;
 class Scene;
 
 /// What a scene file may hold (docs/scene-format.md, "Limits"). A file beyond them is refused
@@ -35,11 +35,11 @@ inline constexpr double any_number = 1e9;     ///< |number| anywhere else (field
 /// warnings, and the scene is still built. A malformed file (wrong types, a value out of range,
 /// a structure over a limit) returns nullptr with `*error` naming the file, the object path,
 /// the key and the value.
-std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const JsonNode& file,
+std::unique_ptr<Scene> build_scene(GameServices& game, const Content& content, const JsonNode& file,
                                    const std::string& name, int index, std::string* error,
                                    std::vector<std::string>* problems = nullptr);
 /// The same from nlohmann's tree (`tinsel check` and the tests read files so).
-std::unique_ptr<Scene> build_scene(Game& game, const Content& content, const nlohmann::json& file,
+std::unique_ptr<Scene> build_scene(GameServices& game, const Content& content, const nlohmann::json& file,
                                    const std::string& name, int index, std::string* error,
                                    std::vector<std::string>* problems = nullptr);
 

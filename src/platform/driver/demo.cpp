@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/overlay/gate.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/services/pages.h"
 #include "platform/services/ads.h"
 

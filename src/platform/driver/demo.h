@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/input/input.h"
-#include "platform/present/autoplay.h"
+#include "platform/sdl/autoplay.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene_view.h"
 

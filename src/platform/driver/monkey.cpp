@@ -10,8 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content.h"
+#include "platform/input/scroll.h"
 #include "platform/overlay/gate.h"
-#include "platform/overlay/scroll.h"
 
 namespace tinsel {
 

@@ -6,7 +6,7 @@
 #include "platform/driver/dump.h"
 #include "platform/driver/play_runner.h"
 #include "platform/overlay/gate.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 
 namespace tinsel::play_script {
 

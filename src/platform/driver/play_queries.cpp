@@ -5,7 +5,7 @@
 
 #include "platform/driver/play_runner.h"
 #include "platform/overlay/gate.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/scene/playback.h"
 
 namespace tinsel::play_script {

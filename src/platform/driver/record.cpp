@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/services/pages.h"
+#include "platform/driver/dump.h"
 
 namespace tinsel {
 
@@ -115,5 +116,7 @@ bool SessionRecorder::finish(std::string* error, const std::string& end_state) {
     if (!ok && error) *error = "cannot write " + path_.string();
     return ok;
 }
+
+bool SessionRecorder::close(Game& game, std::string* error) { return finish(error, state_dump(game)); }
 
 }  // namespace tinsel

@@ -12,24 +12,19 @@
 namespace tinsel {
 
 namespace {
-Game* g_current = nullptr;
 std::vector<std::function<RunObject&(Game&)>>& state_types() {
     static std::vector<std::function<RunObject&(Game&)>> types;
     return types;
 }
 }  // namespace
 
-Game& Game::current() {
-    if (!g_current) throw std::logic_error("no game is running");
-    return *g_current;
-}
-bool Game::has_current() { return g_current != nullptr; }
+Game& Game::current() { return static_cast<Game&>(GameServices::current()); }
+bool Game::has_current() { return GameServices::has_current(); }
 
 Game::Game(GameConfig config, std::unique_ptr<AdService> ads, std::unique_ptr<PageOpener> pages,
            std::unique_ptr<Settings> settings)
     : config_(std::move(config)), scenes_(*this) {
-    previous_current_ = g_current;
-    g_current = this;
+    step_up();
     log_.set_strict(config_.strict);
     log_.set_quiet(config_.quiet);
     if (config_.seeded) random_.reseed(config_.seed);
@@ -41,7 +36,7 @@ Game::Game(GameConfig config, std::unique_ptr<AdService> ads, std::unique_ptr<Pa
     pages_ = pages ? std::move(pages) : std::make_unique<RecordingPageOpener>();
     addresses_.load(config_.content_dir / "pages.json", log_);
     load_messages();
-    gate_ = std::make_unique<ParentalGate>(*this, config_.seeded ? config_.seed : std::random_device{}());
+    gate_ = std::make_unique<ParentalGate>(*this, *pages_, config_.seeded ? config_.seed : std::random_device{}());
     if (!config_.content_dir.empty()) scenes_.set_table(content_.read_scene_table(log_));
     scene_ = std::make_unique<Scene>(*this, "", -1);
     scene_->begin();
@@ -78,8 +73,17 @@ Game::~Game() {
     scheduler_.clear();
     scene_.reset();
     if (Scheduler::current() == &scheduler_) Scheduler::set_current(nullptr);
-    g_current = previous_current_;
+    step_down();
 }
+
+void Game::open_page(const std::string& name) { gate_->request(name); }
+
+void Game::start_script(Behaviour& owner, StepScript script) { scheduler_.start(&owner, std::move(script)); }
+void Game::add_repeating(Behaviour& owner, std::string name, double first, double every, std::function<void()> fn) {
+    scheduler_.add_repeating(&owner, std::move(name), first, every, std::move(fn));
+}
+void Game::cancel_repeating(Behaviour& owner, const std::string& name) { scheduler_.cancel_repeating(&owner, name); }
+void Game::drop_scripts(Behaviour& owner) { scheduler_.drop_owner(&owner); }
 
 void Game::register_state_type(std::function<RunObject&(Game&)> get) { state_types().push_back(std::move(get)); }
 

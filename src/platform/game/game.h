@@ -11,6 +11,7 @@
 
 #include "platform/content/content.h"
 #include "platform/input/input.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/script/scheduler.h"
@@ -53,7 +54,8 @@ struct GameConfig {
 };
 
 /// Everything that outlives a scene: services, game state, surviving objects, the frame loop.
-class Game {
+/// Scenes and behaviours see it as GameServices.
+class Game final : public GameServices {
 public:
     explicit Game(GameConfig config, std::unique_ptr<AdService> ads = nullptr,
                   std::unique_ptr<PageOpener> pages = nullptr, std::unique_ptr<Settings> settings = nullptr);
@@ -66,31 +68,40 @@ public:
     static bool has_current();
 
     const GameConfig& config() const { return config_; }
-    Settings& settings() { return *settings_; }
-    AdService& ads() { return *ads_; }
+    Settings& settings() override { return *settings_; }
+    AdService& ads() override { return *ads_; }
     /// The raw opener: game code asks for a page through `gate()` instead.
     PageOpener& pages() { return *pages_; }
     /// The grown-ups' gate every external page passes through.
-    ParentalGate& gate() { return *gate_; }
-    const PageAddresses& page_addresses() const { return addresses_; }
+    ParentalGate& gate() override { return *gate_; }
+    const PageAddresses& page_addresses() const override { return addresses_; }
+    /// Where a packager's or a test's addresses go (content/pages.json is read at start).
+    PageAddresses& page_addresses() { return addresses_; }
+    void open_page(const std::string& name) override;
     /// What every text a person sees reads as in the run's language (drawn texts pass through it).
-    const Messages& messages() const { return messages_; }
+    const Messages& messages() const override { return messages_; }
     /// Speaks `code` (one of `game_languages()`) from now on: texts are drawn in it at once, the
     /// gate asks in it the next time it shows. False, with `*why`, for a language it lacks.
     bool set_language(const std::string& code, std::string* why = nullptr);
-    /// Where a packager's or a test's addresses go (content/pages.json is read at start).
-    PageAddresses& page_addresses() { return addresses_; }
-    Random& random() { return random_; }
-    Log& log() { return log_; }
-    Content& content() { return content_; }
-    SceneManager& scenes() { return scenes_; }
+    Random& random() override { return random_; }
+    Log& log() override { return log_; }
+    Content& content() override { return content_; }
+    SceneManager& scenes() override { return scenes_; }
     Scheduler& scheduler() { return scheduler_; }
-    Input& input() { return input_; }
+    Input& input() override { return input_; }
 
     /// The current scene (an empty one before the first load).
-    Scene& scene() { return *scene_; }
-    double time() const { return time_; }
-    std::uint64_t frame() const { return frame_; }
+    Scene& scene() override { return *scene_; }
+    double time() const override { return time_; }
+    std::uint64_t frame() const override { return frame_; }
+    const std::string& start_scene() const override { return config_.start; }
+    std::optional<Vec2> asset_pixels(const std::string& asset) override { return content_.asset_pixels(asset); }
+
+    void start_script(Behaviour& owner, StepScript script) override;
+    void add_repeating(Behaviour& owner, std::string name, double first, double every,
+                       std::function<void()> fn) override;
+    void cancel_repeating(Behaviour& owner, const std::string& name) override;
+    void drop_scripts(Behaviour& owner) override;
 
     /// Runs one frame of `dt` seconds, in this order: apply a pending scene load -> start of
     /// behaviours new since the last frame -> overlap events -> pointer events -> update ->
@@ -164,7 +175,6 @@ private:
     std::map<std::type_index, std::unique_ptr<RunObject>> run_objects_;
     double time_ = 0;
     std::uint64_t frame_ = 0;
-    Game* previous_current_ = nullptr;
     ObjectHandle escape_owner_;
     std::function<void()> escape_;
     bool can_quit_ = false, quit_requested_ = false;

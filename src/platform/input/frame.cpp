@@ -63,4 +63,10 @@ Vec2 Frame::screen_to_world(Vec2 s, const Scene& scene) const {
 
 Vec2 Frame::world_to_screen(Vec2 w, const Scene& scene) const { return world_to_screen_matrix(scene).apply(w); }
 
+FrameView Frame::view(const Scene& scene) const {
+    const Pixels p = pixels();
+    return {Rect{{double(p.x), double(p.y)}, {double(p.x + p.w), double(p.y + p.h)}}, world_rect(scene),
+            world_to_screen_matrix(scene)};
+}
+
 }  // namespace tinsel

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/media/backdrop.h"
 #include "platform/scene/types.h"
 
 namespace tinsel {
@@ -50,6 +51,8 @@ public:
     Vec2 world_to_screen(Vec2 world, const Scene& scene) const;
     /// World units -> window pixels, and overlay units -> window pixels, as matrices.
     Affine world_to_screen_matrix(const Scene& scene) const;
+    /// Where the frame lies in the window and what world it shows, for media's painters' pieces.
+    FrameView view(const Scene& scene) const;
     Affine overlay_to_screen_matrix() const;
 
 private:

@@ -5,9 +5,8 @@
 
 #include "platform/content/registry.h"
 #include "platform/input/locked.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/scene/behaviour.h"
-#include "platform/game/game.h"
 #include "platform/scene/contain.h"
 #include "platform/scene/scene.h"
 

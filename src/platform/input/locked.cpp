@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/content/content.h"
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {

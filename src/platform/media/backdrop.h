@@ -5,8 +5,6 @@
 
 namespace tinsel {
 
-class Frame;
-class Scene;
 class SceneObject;
 
 /// How the bars round the frame (a 4:3 tablet's top and bottom, a wide phone's sides) show the
@@ -30,10 +28,17 @@ const SceneObject* bottom_sprite(const Items& items) {
     return nullptr;
 }
 
+/// Where the frame lies in the window, as the painter's Frame says: its pixels, the world it
+/// shows, and the world-to-window matrix.
+struct FrameView {
+    Rect stage;  ///< the frame's rectangle in window pixels
+    Rect seen;   ///< the visible world rectangle
+    Affine world_to_screen;
+};
+
 /// The backdrop of a scene whose bottom-most world sprite is `bottom` (the first one drawn), in
 /// a `width` x `height` window; none when the frame fills the window, or `bottom` is missing,
 /// turned, or does not cover the whole visible world (then the bars stay plain).
-std::optional<BarBackdrop> bar_backdrop(const SceneObject* bottom, const Scene& scene, const Frame& frame,
-                                        int width, int height);
+std::optional<BarBackdrop> bar_backdrop(const SceneObject* bottom, const FrameView& frame, int width, int height);
 
 }  // namespace tinsel

@@ -4,10 +4,14 @@
 #include <numeric>
 
 #include "platform/input/locked.h"
+#include "platform/input/input.h"
 #include "platform/overlay/build.h"
-#include "platform/game/game.h"
 #include "platform/scene/contain.h"
+#include "platform/scene/game_services.h"
+#include "platform/services/messages.h"
 #include "platform/scene/scene.h"
+#include "platform/services/log.h"
+#include "platform/services/pages.h"
 
 namespace tinsel {
 
@@ -20,7 +24,8 @@ constexpr int keypad[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0};
 
 }  // namespace
 
-ParentalGate::ParentalGate(Game& game, std::uint64_t seed) : game_(game), rng_(static_cast<std::mt19937::result_type>(seed)) {}
+ParentalGate::ParentalGate(GameServices& game, PageOpener& pages, std::uint64_t seed)
+    : game_(game), pages_(pages), rng_(static_cast<std::mt19937::result_type>(seed)) {}
 
 bool ParentalGate::is_open() const { return root_.get() != nullptr; }
 
@@ -111,7 +116,7 @@ void ParentalGate::key(int digit) {
     }
     close();
     if (right && action) contain(nullptr, "gate action", action);
-    else if (right) game_.pages().open(game_.page_addresses().get(page));
+    else if (right) pages_.open(game_.page_addresses().get(page));
 }
 
 void ParentalGate::close() {

@@ -10,7 +10,8 @@
 
 namespace tinsel {
 
-class Game;
+class GameServices;
+class PageOpener;
 class SceneObject;
 
 /// The grown-ups' gate in front of every external page. A request shows, over everything on the
@@ -26,7 +27,8 @@ public:
 
     /// `seed` draws the questions (not from the game's Random, so showing the gate changes no
     /// game draw).
-    explicit ParentalGate(Game& game, std::uint64_t seed);
+    /// `pages` is the raw opener, which only the gate holds.
+    ParentalGate(GameServices& game, PageOpener& pages, std::uint64_t seed);
 
     /// Shows the gate for the configured page `page`. False (and an error logged) when the page
     /// has no address; a request while the gate is up is ignored.
@@ -60,7 +62,8 @@ private:
     void build(SceneObject& root);
     void key(int digit);
 
-    Game& game_;
+    GameServices& game_;
+    PageOpener& pages_;
     std::mt19937 rng_;
     ObjectHandle root_;
     std::vector<ObjectHandle> slots_;

@@ -1,9 +1,8 @@
 #include "platform/scene/behaviour.h"
 
-#include "platform/content/registry.h"
+#include "platform/scene/behaviour_type.h"
 #include "platform/scene/contain.h"
-#include "platform/overlay/gate.h"
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
 
 namespace tinsel {
@@ -13,7 +12,7 @@ const std::string no_name;
 }
 
 Scene& Behaviour::scene() const { return *object_->scene(); }
-Game& Behaviour::game() const { return object_->scene()->game(); }
+GameServices& Behaviour::game() const { return object_->scene()->game(); }
 
 void Behaviour::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -40,22 +39,22 @@ SceneObject* Behaviour::try_find(std::string_view path) const { return scene().f
 Tweens& Behaviour::tweens() const { return scene().tweens(); }
 Settings& Behaviour::settings() const { return game().settings(); }
 AdService& Behaviour::ads() const { return game().ads(); }
-void Behaviour::open_page(const std::string& name) const { game().gate().request(name); }
+void Behaviour::open_page(const std::string& name) const { game().open_page(name); }
 Random& Behaviour::random() const { return game().random(); }
 SceneManager& Behaviour::scenes() const { return game().scenes(); }
 Log& Behaviour::log() const { return game().log(); }
 
 void Behaviour::start_script(StepScript script) {
     if (removed_) return;  // an ended behaviour starts nothing
-    game().scheduler().start(this, std::move(script));
+    game().start_script(*this, std::move(script));
 }
 
 void Behaviour::invoke_repeating(const std::string& name, double first, double every, std::function<void()> fn) {
     if (!fn) fn = [this, name] { call_handler(name); };
-    game().scheduler().add_repeating(this, name, first, every, std::move(fn));
+    game().add_repeating(*this, name, first, every, std::move(fn));
 }
 
-void Behaviour::cancel_invoke(const std::string& name) { game().scheduler().cancel_repeating(this, name); }
+void Behaviour::cancel_invoke(const std::string& name) { game().cancel_repeating(*this, name); }
 
 bool Behaviour::call_handler(const std::string& name) {
     if (!type_) return false;

@@ -6,12 +6,12 @@
 
 #include "platform/scene/handle.h"
 #include "platform/scene/types.h"
-#include "platform/script/step_script.h"
+#include "platform/scene/step_script.h"
 
 namespace tinsel {
 
 class AdService;
-class Game;
+class GameServices;
 struct HitBox;
 class Log;
 class Random;
@@ -56,7 +56,8 @@ public:
     /// Its object, or nullptr before it is attached.
     SceneObject* bound_object() const { return object_; }
     Scene& scene() const;
-    Game& game() const;
+    /// The running game, as far as a behaviour needs it.
+    GameServices& game() const;
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool enabled);

@@ -3,8 +3,9 @@
 #include <iostream>
 
 #include "platform/scene/behaviour.h"
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/scene.h"
+#include "platform/services/log.h"
 
 namespace tinsel {
 
@@ -34,7 +35,7 @@ void report_failure(const SceneObject* object, std::string_view type, std::strin
                             (object ? object->name() : std::string("(none)")) + "\": ";
         std::string call = type.empty() ? std::string(what) : std::string(type) + "." + std::string(what);
         std::string text = where + call + std::string(failed_word) + describe(error);
-        Log* log = scene ? &scene->game().log() : Game::has_current() ? &Game::current().log() : nullptr;
+        Log* log = scene ? &scene->game().log() : GameServices::has_current() ? &GameServices::current().log() : nullptr;
         if (log) log->error_once("failure|" + where + call, text);
         else std::cerr << "error: " << text << "\n";
     } catch (const std::exception& e) {

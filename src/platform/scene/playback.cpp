@@ -1,6 +1,9 @@
 #include "platform/scene/playback.h"
 
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
 
 namespace tinsel {
 
@@ -11,8 +14,8 @@ void set_effects_on(Settings& settings, bool on) { settings.set_int(effects_off_
 
 namespace {
 void missing(const SceneObject& object, const char* what) {
-    if (!Game::has_current()) return;
-    Game::current().log().error_once(std::string("playback|") + what + "|" + object.name(),
+    if (!GameServices::has_current()) return;
+    GameServices::current().log().error_once(std::string("playback|") + what + "|" + object.name(),
                                      "\"" + object.name() + "\" has no " + what);
 }
 }  // namespace

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/content/registry.h"
-#include "platform/game/game.h"
+#include "platform/scene/behaviour_type.h"
+#include "platform/scene/game_services.h"
 #include "platform/scene/contain.h"
 #include "platform/scene/playback.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
 
 namespace tinsel {
 
-Scene::Scene(Game& game, std::string name, int index)
+Scene::Scene(GameServices& game, std::string name, int index)
     : game_(&game), name_(std::move(name)), index_(index) {
     // A harmless object that stands in for a missing one: it has every component, belongs to
     // no tree, is never drawn and never hit.
@@ -364,7 +366,7 @@ void Scene::advance_sounds(double dt, bool hold) {
 
 void Scene::note_removed(SceneObject&) { needs_flush_ = true; }
 
-void Scene::drop_scripts(Behaviour& b) { game_->scheduler().drop_owner(&b); }
+void Scene::drop_scripts(Behaviour& b) { game_->drop_scripts(b); }
 
 void Scene::drop_tree_scripts(SceneObject& o) {
     for (auto& b : o.behaviours()) drop_scripts(*b);

@@ -8,25 +8,25 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input/overlaps.h"
+#include "platform/scene/overlaps.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/name_index.h"
 #include "platform/scene/scene_object.h"
-#include "platform/tween/tweens.h"
+#include "platform/scene/tweens.h"
 
 namespace tinsel {
 
-class Game;
+class GameServices;
 
 /// One loaded scene: its object tree, its tweens and its overlap state.
 class Scene {
 public:
-    Scene(Game& game, std::string name, int index);
+    Scene(GameServices& game, std::string name, int index);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Game& game() const { return *game_; }
+    GameServices& game() const { return *game_; }
     const std::string& name() const { return name_; }
     /// Index in the scene table, or -1 for a scene loaded only by name.
     int index() const { return index_; }
@@ -154,7 +154,7 @@ private:
     SceneObject* find_named(std::string_view name) const;
     SceneObject* first_with(ObjectHandle& cache, std::uint64_t& version, bool (*has)(const SceneObject&)) const;
 
-    Game* game_;
+    GameServices* game_;
     std::string name_;
     int index_;
     double base_half_height_ = 3.2;

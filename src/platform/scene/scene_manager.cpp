@@ -1,6 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
+#include "platform/services/log.h"
 
 namespace tinsel {
 
@@ -31,7 +32,7 @@ void SceneManager::prepare(int index) {
 }
 
 void SceneManager::load_start() {
-    const std::string& start = game_->config().start;
+    const std::string& start = game_->start_scene();
     if (start.empty()) load(0);
     else load(start);
 }

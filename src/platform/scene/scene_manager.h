@@ -6,13 +6,13 @@
 
 namespace tinsel {
 
-class Game;
+class GameServices;
 
 /// The scene table and scene changes. A load asked for during a frame takes effect at the
 /// start of the next frame; the last request of a frame wins.
 class SceneManager {
 public:
-    explicit SceneManager(Game& game) : game_(&game) {}
+    explicit SceneManager(GameServices& game) : game_(&game) {}
 
     /// Loads the scene at `index` of the table (at once: next frame start).
     void load(int index);
@@ -42,7 +42,7 @@ public:
     };
     /// A rule every scene change passes through before it is made (registered by the game at
     /// start-up): it may send the change elsewhere (a rest screen once play time is up).
-    using LoadRule = void (*)(Game&, Request&);
+    using LoadRule = void (*)(GameServices&, Request&);
     static void add_load_rule(LoadRule rule);
     /// Takes the request to apply it; a scene named by `prepare` is reached (or passed over) then.
     std::optional<Request> take_pending();
@@ -51,7 +51,7 @@ public:
     void set_current(const std::string& name, int index) { current_name_ = name; current_index_ = index; }
 
 private:
-    Game* game_;
+    GameServices* game_;
     std::vector<std::string> table_;
     std::optional<Request> pending_;
     int current_index_ = -1;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/overlay/widgets.h"
+#include "platform/scene/widgets.h"
 #include "platform/scene/components.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/types.h"

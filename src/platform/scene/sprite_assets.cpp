@@ -1,12 +1,14 @@
 #include "platform/scene/sprite_assets.h"
 
-#include "platform/game/game.h"
+#include "platform/scene/game_services.h"
+#include "platform/scene/scene_object.h"
+#include "platform/services/log.h"
 
 namespace tinsel {
 
 void set_sprite_asset(SceneObject& object, const std::string& asset) {
-    Game& game = Game::current();
-    auto px = game.content().asset_pixels(asset);
+    GameServices& game = GameServices::current();
+    auto px = game.asset_pixels(asset);
     if (!px) game.log().error_once("art|" + asset, "no art \"" + asset + "\" (for \"" + object.name() + "\")");
     if (object.sprite() || !object.image()) {
         Sprite& s = object.add_sprite();

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script/step_script.h"
+#include "platform/scene/step_script.h"
 
 namespace tinsel {
 

@@ -7,7 +7,7 @@
 #include "platform/input/frame.h"
 #include "platform/game/game.h"
 #include "platform/media/backdrop.h"
-#include "platform/present/stage.h"
+#include "platform/media/stage.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 
@@ -33,7 +33,8 @@ struct WebDraw::View {
 };
 
 WebDraw::WebDraw(Content& content, Log& log, std::uint64_t seed)
-    : content_(content), log_(log), effects_(content, log, seed) {}
+    : content_(content), log_(log),
+      effects_([&content](const std::string& m) { return content.material_color(m); }, log, seed) {}
 
 int WebDraw::name(const std::string& text, int kind) {
     auto& table = kind == asset_name ? assets_ : texts_;
@@ -104,7 +105,7 @@ void WebDraw::draw(Game& game, int width, int height) {
 
 void WebDraw::draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height) {
     world_items(scene, items_);
-    const auto b = bar_backdrop(bottom_sprite(items_), scene, frame, width, height);
+    const auto b = bar_backdrop(bottom_sprite(items_), frame.view(scene), width, height);
     if (!b) return;
     const int asset = this->asset(b->object->sprite()->asset);
     if (!asset) return;

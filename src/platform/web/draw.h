@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/present/stage.h"
+#include "platform/media/stage.h"
 #include "platform/scene/types.h"
 
 namespace tinsel {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "platform/game/game.h"
 #include "platform/services/ads.h"
 #include "platform/services/pages.h"

@@ -3,7 +3,6 @@
 // committed with strict durability; the page reads both back at load. See docs/architecture.md.
 #include "platform/web/settings.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/services/log.h"
@@ -14,21 +13,6 @@ extern "C" {
 __attribute__((import_module("tinsel"), import_name("settings_set"))) int js_settings_set(const char* key, int key_len,
                                                                                             std::int64_t value);
 }
-
-// The store-independent part of services/settings.cpp, which the web build leaves out for its
-// SQLite store: keep these the same as there.
-std::int32_t Settings::get_int(const std::string& key) const {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(get_int64(key), INT32_MIN, INT32_MAX));
-}
-
-std::int64_t MemorySettings::get_int64(const std::string& key) const {
-    auto it = values_.find(key);
-    return it == values_.end() ? 0 : it->second;
-}
-
-void MemorySettings::set_int64(const std::string& key, std::int64_t value) { values_[key] = value; }
-
-bool MemorySettings::has(const std::string& key) const { return values_.count(key) != 0; }
 
 std::int64_t WebSettings::get_int64(const std::string& key) const {
     auto it = values_.find(key);

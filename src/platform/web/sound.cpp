@@ -1,7 +1,7 @@
 #include "platform/web/sound.h"
 
 #include "platform/content/content.h"
-#include "platform/present/synth.h"
+#include "platform/media/synth.h"
 #include "platform/scene/scene.h"
 #include "platform/services/log.h"
 

@@ -1,6 +1,6 @@
 // The web build's SVG sizes: the browser draws the art itself, so only the intrinsic size is
 // read here, from the root element's width and height (or, lacking those, its viewBox).
-#include "platform/present/svg.h"
+#include "platform/media/svg.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "../runtime_fixture.h"
-#include "platform/content/check.h"
+#include "platform/driver/check.h"
 #include "platform/content/scene_reader.h"
 
 using namespace tinsel;

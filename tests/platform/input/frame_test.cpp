@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../runtime_fixture.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 #include "../scene/probe.h"
 
 using namespace tinsel;

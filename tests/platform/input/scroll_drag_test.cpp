@@ -6,7 +6,7 @@
 
 #include "../runtime_fixture.h"
 #include "../scene/probe.h"
-#include "platform/overlay/scroll.h"
+#include "platform/input/scroll.h"
 
 using namespace tinsel;
 using namespace tinsel::testing;

@@ -32,7 +32,7 @@ TEST(BarBackdrop, TheSceneBackdropFillsTheBarsOfEveryWindowShapeThatHasThem) {
     };
     for (const Case& c : cases) {
         const Frame frame(c.w, c.h);
-        const auto b = bar_backdrop(&bg, scene, frame, c.w, c.h);
+        const auto b = bar_backdrop(&bg, frame.view(scene), c.w, c.h);
         ASSERT_EQ(b.has_value(), c.bars) << c.what;
         if (!b) continue;
         // Enlarged about the frame's centre until it covers the whole window, and darker.
@@ -62,8 +62,8 @@ TEST(BarBackdrop, APictureThatDoesNotCoverTheFrameLeavesTheBarsPlain) {
     faded.sprite()->tint.a = 0.5;
     const Frame tablet(960, 720);
     for (const SceneObject* o : {&small, &turned, &faded})
-        EXPECT_FALSE(bar_backdrop(o, scene, tablet, 960, 720)) << o->name();
-    EXPECT_FALSE(bar_backdrop(nullptr, scene, tablet, 960, 720));
+        EXPECT_FALSE(bar_backdrop(o, tablet.view(scene), 960, 720)) << o->name();
+    EXPECT_FALSE(bar_backdrop(nullptr, tablet.view(scene), 960, 720));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/present/page_opener.h"
+#include "platform/sdl/page_opener.h"
 #include "platform/services/log.h"
 
 namespace tinsel {

@@ -1,0 +1,466 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/content/content.h"
+#include "platform/input/frame.h"
+#include "platform/media/backdrop.h"
+#include "platform/media/stage.h"
+#include "platform/sdl/draw.h"
+#include "platform/sdl/house_ads.h"
+#include "platform/game/game.h"
+#include "platform/scene/scene.h"
+#include "platform/services/log.h"
+
+namespace tinsel {
+namespace {
+
+// Rasters come in sizes 2^(n/4) times the SVG's own: within 19% of the drawn size (never
+// smaller, so never blurry), and a zoom or scale tween re-rasterises a few times, not per frame.
+constexpr int buckets_per_octave = 4;
+constexpr int max_texture_side = 4096;
+constexpr std::uint64_t idle_frames_before_evict = 600;
+
+Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+double length(Vec2 v) { return std::hypot(v.x, v.y); }
+
+Affine translate(Affine m, SDL_FPoint offset) {
+    m.tx += offset.x;
+    m.ty += offset.y;
+    return m;
+}
+
+SDL_Texture* make_texture(SDL_Renderer* r, const PixelImage& img) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       img.width, img.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+void set_colour(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, byte(c.r), byte(c.g), byte(c.b));
+    SDL_SetTextureAlphaMod(t, byte(c.a));
+}
+
+/// Draws `src` of a texture over the local rectangle `local`, mapped to pixels by `m`.
+/// Rotation and flips come out of the matrix; shear (rare: a rotated child of a stretched
+/// parent) is dropped.
+void draw_quad(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Affine& m,
+               const Rect& local, bool mirror_x, bool mirror_y, Color colour) {
+    const Vec2 c = m.apply(local.centre());
+    const Vec2 ax = m.apply_vector({local.size().x, 0});
+    const Vec2 ay = m.apply_vector({0, local.size().y});
+    const double w = length(ax), h = length(ay);
+    if (w < 0.25 || h < 0.25 || colour.a <= 0) return;
+    const double angle = std::atan2(ax.y, ax.x);
+    // The texture's downward direction after rotation must point along local -y; if it does
+    // not, the matrix holds a reflection (a rotation about x or y past 90 degrees).
+    const bool reflected = (-ay.x) * -std::sin(angle) + (-ay.y) * std::cos(angle) < 0;
+    int flip = SDL_FLIP_NONE;
+    if (mirror_x) flip |= SDL_FLIP_HORIZONTAL;
+    if (reflected != mirror_y) flip |= SDL_FLIP_VERTICAL;
+    set_colour(tex, colour);
+    const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
+                        static_cast<float>(w), static_cast<float>(h)};
+    SDL_RenderCopyExF(r, tex, src, &dst, angle * 180 / pi, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace
+
+struct Renderer::View {
+    int w = 0, h = 0;
+    double ppu = 1;  // pixels per world unit
+    double k = 1;    // pixels per overlay unit
+    Affine world;    // world units -> pixels
+    Affine overlay;  // overlay units -> pixels
+};
+
+Renderer::Renderer(SDL_Renderer* renderer, Content& content, Log& log, std::uint64_t seed)
+    : r_(renderer), content_(content), log_(log), text_(&log),
+      effects_([&content](const std::string& m) { return content.material_color(m); }, log, seed) {}
+
+Renderer::~Renderer() {
+    for (auto& [key, t] : textures_) {
+        SDL_DestroyTexture(t.texture);
+        if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+    }
+    if (dot_) SDL_DestroyTexture(dot_);
+    text_.clear();
+}
+
+const SvgDocument* Renderer::document(const std::string& asset) {
+    auto it = documents_.find(asset);
+    if (it == documents_.end()) {
+        std::string error = "no such asset";
+        std::unique_ptr<SvgDocument> doc;
+        if (content_.has_asset(asset)) doc = SvgDocument::load(content_.asset_file(asset), &error);
+        if (!doc) log_.error_once("art:" + asset, "art \"" + asset + "\": " + error);
+        it = documents_.emplace(asset, Document{std::move(doc), frame_}).first;
+    }
+    it->second.last_used = frame_;
+    return it->second.doc.get();
+}
+
+std::optional<Renderer::RasterPlan> Renderer::plan(const std::string& asset, double pixels_w, double pixels_h) const {
+    // The size the content store read from the file: no parse for a picture already made.
+    const std::optional<Vec2> size = content_.asset_pixels(asset);
+    if (!size || !(size->x > 0) || !(size->y > 0)) return std::nullopt;
+    const double s = std::max(pixels_w / size->x, pixels_h / size->y);
+    if (!(s > 0)) return std::nullopt;
+    RasterPlan p;
+    p.bucket = std::clamp(static_cast<int>(std::ceil(std::log2(s) * buckets_per_octave - 1e-9)), -64, 64);
+    double raster = std::pow(2.0, static_cast<double>(p.bucket) / buckets_per_octave);
+    raster = std::min(raster, max_texture_side / std::max(size->x, size->y));
+    p.width = std::max(1, static_cast<int>(std::ceil(size->x * raster)));
+    p.height = std::max(1, static_cast<int>(std::ceil(size->y * raster)));
+    return p;
+}
+
+bool Renderer::has_texture(const std::string& asset, int bucket) const {
+    return textures_.find(std::pair<std::string_view, int>(asset, bucket)) != textures_.end();
+}
+
+bool Renderer::pin(const std::string& asset, int bucket, const std::string& scene) {
+    auto it = textures_.find(std::pair<std::string_view, int>(asset, bucket));
+    if (it == textures_.end()) return false;
+    auto& pins = it->second.pins;
+    if (std::find(pins.begin(), pins.end(), scene) == pins.end()) pins.push_back(scene);
+    return true;
+}
+
+std::size_t Renderer::texture_bytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [key, t] : textures_)
+        bytes += static_cast<std::size_t>(t.width) * t.height * 4 * (t.silhouette ? 2 : 1);
+    return bytes;
+}
+
+bool Renderer::adopt(const std::string& asset, int bucket, const PixelImage& image, const std::vector<std::string>& pins) {
+    if (image.empty() || has_texture(asset, bucket)) return false;
+    Texture t;
+    t.texture = make_texture(r_, image);
+    if (!t.texture) return false;
+    t.width = image.width;
+    t.height = image.height;
+    t.last_used = 0;  // not drawn yet: once no scene wants it, it goes
+    t.pins = pins;
+    textures_.emplace(std::make_pair(asset, bucket), t);
+    return true;
+}
+
+Renderer::Texture* Renderer::texture(const std::string& asset, double pixels_w, double pixels_h) {
+    const auto p = plan(asset, pixels_w, pixels_h);
+    if (!p) {
+        document(asset);  // a missing or broken asset is logged once
+        return nullptr;
+    }
+    const int bucket = p->bucket, rw = p->width, rh = p->height;
+    if (auto it = textures_.find(std::pair<std::string_view, int>(asset, bucket)); it != textures_.end()) {
+        it->second.last_used = frame_;
+        return &it->second;
+    }
+    const SvgDocument* doc = document(asset);
+    if (!doc) return nullptr;
+    std::string error;
+    PixelImage img = doc->rasterise(rw, rh, &error);
+    ++rasterisations_;
+    if (img.empty()) {
+        log_.error_once("raster:" + asset, "art \"" + asset + "\": " + error);
+        return nullptr;
+    }
+    unpremultiply(img);
+    Texture t;
+    t.texture = make_texture(r_, img);
+    if (!t.texture) {
+        log_.error_once("texture:" + asset, "art \"" + asset + "\": " + SDL_GetError());
+        return nullptr;
+    }
+    t.width = rw;
+    t.height = rh;
+    t.last_used = frame_;
+    return &textures_.emplace(std::make_pair(asset, bucket), t).first->second;
+}
+
+SDL_Texture* Renderer::silhouette(const std::string& asset, Texture& t) {
+    if (t.silhouette) return t.silhouette;
+    const SvgDocument* doc = document(asset);
+    if (!doc) return nullptr;
+    PixelImage img = doc->rasterise(t.width, t.height);
+    if (img.empty()) return nullptr;
+    for (auto& p : img.pixels) p = (p & 0xff000000u) | 0x00ffffffu;
+    img.premultiplied = false;
+    t.silhouette = make_texture(r_, img);
+    if (t.silhouette) SDL_SetTextureBlendMode(t.silhouette, SDL_BLENDMODE_ADD);
+    return t.silhouette;
+}
+
+SDL_Texture* Renderer::dot_texture() {
+    if (dot_) return dot_;
+    // A soft round dot: solid core, feathered rim.
+    PixelImage img;
+    img.width = img.height = 64;
+    img.premultiplied = false;
+    img.pixels.resize(64 * 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32) / 32;
+            const double a = d < 0.55 ? 1.0 : std::clamp((1.0 - d) / 0.45, 0.0, 1.0);
+            img.pixels[static_cast<size_t>(y) * 64 + x] = (static_cast<std::uint32_t>(a * 255) << 24) | 0xffffffu;
+        }
+    }
+    dot_ = make_texture(r_, img);
+    return dot_;
+}
+
+void Renderer::draw(Game& game, int width, int height) {
+    ++frame_;
+    text_.set_messages(&game.messages());
+    Scene& scene = game.scene();
+    if (&scene != last_scene_) {
+        scene_began_ = frame_;
+        last_scene_ = &scene;
+    }
+    const Frame frame(width, height);
+    View view;
+    view.w = width;
+    view.h = height;
+    view.ppu = frame.world_scale(scene);
+    view.world = frame.world_to_screen_matrix(scene);
+    view.k = frame.overlay_scale();
+    view.overlay = frame.overlay_to_screen_matrix();
+
+    // The bars round the frame show the scene's backdrop, enlarged and darkened (else a calm
+    // plain colour); the stage is cleared to its own.
+    const Frame::Pixels stage = frame.pixels();
+    const SDL_Rect clip{stage.x, stage.y, stage.w, stage.h};
+    SDL_RenderSetClipRect(r_, nullptr);
+    SDL_SetRenderDrawColor(r_, byte(bar_colour.r), byte(bar_colour.g), byte(bar_colour.b), 255);
+    SDL_RenderClear(r_);
+    if (stage.w < width || stage.h < height) draw_bar_backdrop(scene, frame, width, height);
+    SDL_SetRenderDrawColor(r_, byte(clear_colour.r), byte(clear_colour.g), byte(clear_colour.b), 255);
+    SDL_RenderFillRect(r_, &clip);
+    // Nothing parked off-stage shows: the world and the overlay draw through the frame only.
+    SDL_RenderSetClipRect(r_, &clip);
+
+    effects_.update(game);
+    const double time = game.time();
+    draw_world(scene, view, time);
+    for (const auto& root : scene.roots()) draw_overlay(*root, view, {0, 0}, &clip, time);
+    SDL_RenderSetClipRect(r_, nullptr);
+
+    if (auto* house = dynamic_cast<HouseAdService*>(&game.ads())) house->draw(r_, text_, width, height);
+
+    text_.trim();
+    evict(scene.name());
+}
+
+void Renderer::draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height) {
+    world_items(scene, items_);
+    const auto b = bar_backdrop(bottom_sprite(items_), frame.view(scene), width, height);
+    if (!b) return;
+    const Sprite& s = *b->object->sprite();
+    // The frame's own raster of it, stretched: softer in the bars, and nothing more to rasterise.
+    if (Texture* t = texture(s.asset, b->picture_px.x, b->picture_px.y))
+        draw_quad(r_, t->texture, nullptr, b->picture_to_screen, b->local, s.mirror_x, s.mirror_y, b->colour);
+}
+
+void Renderer::draw_world(Scene& scene, const View& view, double time) {
+    world_items(scene, items_);
+    for (const WorldItem& item : items_) {
+        if (item.particles) draw_particles(*item.object, view, false);
+        else draw_sprite(*item.object, view, time);
+    }
+}
+
+void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
+    const Sprite& s = *o.sprite();
+    const Affine m = view.world * o.world_matrix();
+    Rect local = Rect::from_centre({0, 0}, s.size);
+    Color colour = s.tint;
+    if (const Button* b = o.button(); b && b->drawn_pressed()) {
+        local = Rect::from_centre({0, 0}, s.size * pressed_scale);
+        colour = shaded(colour, pressed_shade);
+    }
+    local = effects_.jelly(o, local, time);
+    const double pw = length(m.apply_vector({local.size().x, 0}));
+    const double ph = length(m.apply_vector({0, local.size().y}));
+    Texture* t = texture(s.asset, pw, ph);
+    if (!t) return;
+    if (s.fill < 1) {
+        // A progress bar: the left part of the picture and of its box.
+        const double fill = std::max(0.0, s.fill);
+        if (fill <= 0) return;
+        const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(t->width * fill))), t->height};
+        const Rect part{local.min, {local.min.x + local.size().x * fill, local.max.y}};
+        draw_quad(r_, t->texture, &src, m, part, false, false, colour);
+        return;
+    }
+    draw_quad(r_, t->texture, nullptr, m, local, s.mirror_x, s.mirror_y, colour);
+
+    if (!s.shine) return;
+    // A diagonal stripe of light sweeps across every 2.2 s: the sprite's own silhouette, drawn
+    // additively through a mesh whose vertex alpha is the stripe.
+    SDL_Texture* white = silhouette(s.asset, *t);
+    if (!white) return;
+    const double cycle = std::fmod(time, 2.2) / 1.4;
+    if (cycle > 1) return;
+    const double band_centre = -0.35 + cycle * 1.9, band_half = 0.16;
+    constexpr int n = 10;
+    SDL_Vertex v[(n + 1) * (n + 1)];
+    int idx[n * n * 6];
+    for (int yi = 0; yi <= n; ++yi) {
+        for (int xi = 0; xi <= n; ++xi) {
+            const double xn = static_cast<double>(xi) / n, yn = static_cast<double>(yi) / n;
+            const Vec2 p = m.apply({local.min.x + xn * local.size().x, local.min.y + yn * local.size().y});
+            const double q = xn * 0.75 + yn * 0.45;
+            const double a = 0.6 * colour.a * std::max(0.0, 1 - std::abs(q - band_centre) / band_half);
+            const float u = static_cast<float>(s.mirror_x ? 1 - xn : xn);
+            const float tv = static_cast<float>(s.mirror_y ? yn : 1 - yn);
+            v[yi * (n + 1) + xi] = {{static_cast<float>(p.x), static_cast<float>(p.y)},
+                                    {255, 255, 255, byte(a)}, {u, tv}};
+        }
+    }
+    int k = 0;
+    for (int yi = 0; yi < n; ++yi) {
+        for (int xi = 0; xi < n; ++xi) {
+            const int i0 = yi * (n + 1) + xi, i1 = i0 + 1, i2 = i0 + n + 1, i3 = i2 + 1;
+            idx[k++] = i0; idx[k++] = i1; idx[k++] = i2;
+            idx[k++] = i1; idx[k++] = i3; idx[k++] = i2;
+        }
+    }
+    SDL_SetTextureColorMod(white, 255, 255, 255);
+    SDL_SetTextureAlphaMod(white, 255);
+    SDL_RenderGeometry(r_, white, v, (n + 1) * (n + 1), idx, k);
+}
+
+void Renderer::draw_particles(SceneObject& o, const View& view, bool overlay) {
+    const ParticleSim* effect = effects_.particles(o);
+    if (!effect || effect->particles().empty()) return;
+    const ParticleSim& sim = *effect;
+    // On the canvas a world unit of the emitter description is 100 overlay units (as 100 SVG px are).
+    const double units = overlay ? 100.0 : 1.0;
+    const Affine& to_px = overlay ? view.overlay : view.world;
+    const double px_per_unit = (overlay ? view.k : view.ppu) * units;
+    const Vec2 origin = o.world_matrix().apply({0, 0});
+    const std::string& sprite = sim.desc().sprite;
+    for (const Particle& p : sim.particles()) {
+        const double size = p.size * px_per_unit;
+        if (size < 0.5 || p.colour.a <= 0.004f) continue;
+        const Vec2 c = to_px.apply({origin.x + p.x * units, origin.y + p.y * units});
+        SDL_Texture* tex = nullptr;
+        double w = size, h = size;
+        if (!sprite.empty()) {
+            if (const SvgDocument* doc = document(sprite)) {
+                const SvgSize s = doc->size();
+                w = size * s.width / std::max(s.width, s.height);
+                h = size * s.height / std::max(s.width, s.height);
+                if (Texture* t = texture(sprite, w, h)) tex = t->texture;
+            }
+        }
+        if (!tex) tex = dot_texture();
+        if (!tex) return;
+        set_colour(tex, {p.colour.r, p.colour.g, p.colour.b, p.colour.a});
+        const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
+                            static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyExF(r_, tex, nullptr, &dst, sprite.empty() ? 0.0 : p.rotation, nullptr, SDL_FLIP_NONE);
+    }
+}
+
+void Renderer::draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset, const SDL_Rect* clip,
+                            double time) {
+    if (o.destroyed() || !o.active_self()) return;
+    const bool on_canvas = o.on_canvas();
+    if (on_canvas) draw_overlay_node(o, view, offset, time);
+    if (o.children().empty()) return;
+    SDL_Rect inner;
+    const SDL_Rect* child_clip = clip;
+    if (on_canvas && o.scroll_view()) {
+        // Children scroll inside the view and are cut off at its edges.
+        const Rect r = o.overlay_rect();
+        const Vec2 a = view.overlay.apply(r.min), b = view.overlay.apply(r.max);
+        inner = {static_cast<int>(std::floor(std::min(a.x, b.x) + offset.x)),
+                 static_cast<int>(std::floor(std::min(a.y, b.y) + offset.y)),
+                 static_cast<int>(std::ceil(std::abs(b.x - a.x))), static_cast<int>(std::ceil(std::abs(b.y - a.y)))};
+        if (clip) SDL_IntersectRect(&inner, clip, &inner);
+        child_clip = &inner;
+        offset.y -= static_cast<float>(scroll_offset(o, view.k));
+    }
+    if (child_clip != clip) SDL_RenderSetClipRect(r_, child_clip);
+    for (const auto& child : o.children()) draw_overlay(*child, view, offset, child_clip, time);
+    if (child_clip != clip) SDL_RenderSetClipRect(r_, clip);
+}
+
+void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double /*time*/) {
+    const Affine m = translate(view.overlay * o.world_matrix(), offset);
+    const Button* button = o.button();
+    const bool held = button && button->drawn_pressed();
+    if (const Image* img = o.image(); img && img->enabled) {
+        Rect local = Rect::from_centre({0, 0}, img->size * (held ? pressed_scale : 1.0));
+        Color colour = held ? shaded(img->tint, pressed_shade) : img->tint;
+        const double fill = std::clamp(img->fill, 0.0, 1.0);
+        const double pw = length(m.apply_vector({local.size().x, 0}));
+        const double ph = length(m.apply_vector({0, local.size().y}));
+        if (fill > 0 && !img->asset.empty()) {
+            if (Texture* t = texture(img->asset, pw, ph)) {
+                // Filled from the left: keep the left part of both the picture and its box.
+                const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(t->width * fill))), t->height};
+                const Rect part{local.min, {local.min.x + local.size().x * fill, local.max.y}};
+                draw_quad(r_, t->texture, &src, m, part, false, false, colour);
+            }
+        } else if (fill > 0) {
+            // A picture-less image is a plain tinted panel.
+            const Vec2 c = m.apply({local.min.x + local.size().x * fill / 2, 0});
+            fill_rect(r_, {static_cast<float>(c.x - pw * fill / 2), static_cast<float>(c.y - ph / 2),
+                           static_cast<float>(pw * fill), static_cast<float>(ph)}, colour);
+        }
+    }
+    if (const Label* label = o.label(); label && label->enabled && !label->text.empty() && label->color.a > 0) {
+        const double exact = label->font_size * view.k * std::abs(o.world_scale().y);
+        if (exact >= 2) {
+            // Sizes come in steps of 2^(1/8), so a label growing in a tween renders a few times.
+            const int px = static_cast<int>(std::ceil(std::pow(2.0, std::ceil(std::log2(exact) * 8 - 1e-9) / 8)));
+            if (const TextTexture* t = text_.label(r_, label->text, px)) {
+                const double f = exact / px;
+                const Vec2 c = m.apply({0, 0});
+                const Vec2 ax = m.apply_vector({1, 0});
+                const double angle = std::atan2(ax.y, ax.x) * 180 / pi;
+                const float w = static_cast<float>(t->width * f), h = static_cast<float>(t->height * f);
+                set_colour(t->texture, label->color);
+                const SDL_FRect dst{static_cast<float>(c.x) - w / 2, static_cast<float>(c.y) - h / 2, w, h};
+                SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+            }
+        }
+    }
+    if (o.particles() && o.active_in_hierarchy()) draw_particles(o, view, true);
+}
+
+void Renderer::evict(const std::string& current) {
+    // What the current scene has not drawn and no coming scene wants is let go at once (on a
+    // new scene's first frame, all the last scene left), so two scenes' pictures are never held
+    // together for long; what it has drawn goes after the idle time.
+    auto unused = [&](std::uint64_t last_used) {
+        return last_used < scene_began_ || frame_ - last_used > idle_frames_before_evict;
+    };
+    auto wanted = [&](const std::string& scene) {
+        return scene == current || std::find(kept_.begin(), kept_.end(), scene) != kept_.end();
+    };
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        std::erase_if(it->second.pins, [&](const std::string& scene) { return !wanted(scene); });
+        if (it->second.pins.empty() && unused(it->second.last_used)) {
+            SDL_DestroyTexture(it->second.texture);
+            if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A parsed document is kept only to make its picture at another size.
+    std::erase_if(documents_, [&](const auto& entry) { return unused(entry.second.last_used); });
+}
+
+}  // namespace tinsel
