@@ -19,6 +19,7 @@
 #include "platform/present/house_ads.h"
 #include "platform/present/page_opener.h"
 #include "platform/present/shot.h"
+#include "platform/present/sound_report.h"
 #include "platform/present/timing.h"
 #include "platform/present/window.h"
 #include "platform/game/game.h"
@@ -77,10 +78,12 @@ struct Cli {
     std::vector<std::string> timing_games;
     std::string timing_play, timing_out, timing_size = "1280x720";
     double timing_seconds = 0;
+    std::string sound_name, sound_out;
+    bool sound_report = false;
 };
 
 struct Subcommands {
-    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing;
+    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing, *sound;
 };
 
 int run(int argc, char** argv);
@@ -154,7 +157,13 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
         ->option_text("N");
     sub.timing->add_option("--size", cli.timing_size, "window size WIDTHxHEIGHT")->capture_default_str();
     sub.timing->add_option("--out", cli.timing_out, "write the figures to FILE too")->option_text("FILE");
-    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing}) add_common(*on);
+    sub.sound = app.add_subcommand("sound", "render one sound description to a WAV file, or report every sound's loudness");
+    sub.sound->add_option("NAME", cli.sound_name, "sound name, as in content/audio/NAME.json");
+    sub.sound->add_option("OUT", cli.sound_out, "WAV file (mono, 16-bit, the mixer's rate)");
+    sub.sound->add_flag("--report", cli.sound_report,
+                        "every sound's length, peak, true peak, momentary maximum M, integrated I (music), "
+                        "and M and I after a 300 Hz high-pass");
+    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing, sub.sound}) add_common(*on);
     // Where the app starts: the window, a play script's `start` line and the demo alike.
     for (auto* on : {&app, sub.play, sub.demo, sub.timing})
         on->add_option("--start", cli.start_scene, "start the app at this scene (a name, e.g. KitchenSplash, or an index)")
@@ -163,7 +172,7 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
 }
 
 bool is_headless(const Subcommands& sub, const Cli& cli) {
-    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || (*sub.demo && cli.demo_once);
+    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || *sub.sound || (*sub.demo && cli.demo_once);
 }
 
 // The game's configuration from the common flags; an exit code when they cannot be run.
@@ -185,7 +194,7 @@ std::optional<int> configure(const CLI::App& app, const Subcommands& sub, const 
     }
 
     if (!cli.start_scene.empty()) {
-        if (*sub.check || *sub.shot || *sub.bench || *sub.monkey)
+        if (*sub.check || *sub.shot || *sub.bench || *sub.monkey || *sub.sound)
             return usage_error(app, "--start chooses where the app starts: the window, play, demo and timing take it");
         std::string why;
         auto found = tinsel::find_start_scene(config.content_dir, cli.start_scene, &why);
@@ -218,6 +227,15 @@ int monkey_command(const CLI::App& app, Cli& cli, const tinsel::GameConfig& conf
         options.config.seeded = true;
     }
     return tinsel::run_monkey(options, std::cout);
+}
+
+int sound_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& config) {
+    if (cli.sound_report) {
+        if (!cli.sound_name.empty()) return usage_error(app, "--report measures every sound; it takes no NAME");
+        return tinsel::print_sound_report(config.content_dir, std::cout, std::cerr);
+    }
+    if (cli.sound_name.empty() || cli.sound_out.empty()) return usage_error(app, "give NAME and OUT.wav, or --report");
+    return tinsel::write_sound_wav(config.content_dir, cli.sound_name, cli.sound_out, std::cerr);
 }
 
 int demo_once_command(const Cli& cli, const tinsel::GameConfig& config) {
@@ -416,6 +434,7 @@ int run(int argc, char** argv) {
     tinsel::GameConfig config;
     if (auto stop = configure(app, sub, cli, config)) return *stop;
 
+    if (*sub.sound) return sound_command(app, cli, config);
     if (*sub.bench) return tinsel::run_bench(config, std::cout);
     if (*sub.monkey) return monkey_command(app, cli, config);
     if (*sub.demo && cli.demo_once) return demo_once_command(cli, config);
