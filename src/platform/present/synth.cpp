@@ -525,6 +525,17 @@ std::vector<std::int16_t> render_sound(const nlohmann::json& description, std::s
         for (size_t i = length; i < mix.size(); ++i) mix[i % length] += mix[i];
     }
     mix.resize(length);
+    // A DC blocker (about 10 Hz): noise bursts and partial cycles leave a small offset, which
+    // would thump as the sound starts and stops. A loop runs it round once first, so its
+    // seam sees the state it will have in play.
+    double x1 = 0, y1 = 0;
+    for (int pass = plan.loop ? 0 : 1; pass < 2; ++pass)
+        for (float& v : mix) {
+            const double y = v - x1 + 0.9986 * y1;
+            x1 = v;
+            y1 = y;
+            if (pass == 1) v = static_cast<float>(y);
+        }
     std::vector<std::int16_t> pcm(length);
     for (size_t i = 0; i < length; ++i) {
         // Gentle soft clip: layered voices never wrap round into a crackle.
