@@ -313,7 +313,7 @@ def arrange(sections, tempo, lead, counter, bell_every):
         {"instrument": lead, "volume": 0.55, "notes": voices["lead"]},
         {"instrument": counter, "volume": 0.14, "ring": 0.6, "notes": voices["shadow"]},
         {"wave": "saw", "volume": 0.06, "attack": 0.25, "decay": 0, "sustain": 1, "release": 0.35, "legato": 1.0,
-         "lowpass": 1100, "overtones": [[1.006, 0.8], [0.497, 0.3]], "notes": voices["pad"]},
+         "lowpass": 1100, "overtones": [[1.006, 0.8]], "notes": voices["pad"]},
         {"instrument": "pluck", "volume": 0.42, "ring": 0.6, "lowpass": 900, "notes": voices["bass"]},
         {"instrument": "pluck", "volume": 0.22, "ring": 0.4, "notes": voices["bass_up"]},
         {"instrument": "jingle", "volume": 0.1, "notes": voices["jingle"]},

@@ -439,7 +439,9 @@ void render_event(const Event& e, std::vector<float>& out) {
                     im[k] *= n;
                 }
         } else {
-            double f = e.exp_sweep ? e.freq * std::pow(e.freq_end / e.freq, x) : e.freq + (e.freq_end - e.freq) * x;
+            double f = e.freq == e.freq_end ? e.freq
+                       : e.exp_sweep         ? e.freq * std::pow(e.freq_end / e.freq, x)
+                                             : e.freq + (e.freq_end - e.freq) * x;
             if (e.vibrato_depth > 0)
                 f *= std::pow(2.0, e.vibrato_depth / 12.0 * std::sin(two_pi * e.vibrato_rate * t));
             for (size_t k = 0; k < modes.size(); ++k) {
