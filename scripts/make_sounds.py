@@ -237,25 +237,32 @@ def pitch_class(note):
     return pc % 12
 
 
-def chord_per_span(melody, span):
-    """One chord a span of beats: the one whose notes the melody holds longest."""
+def bars_of(melody, bar, pickup):
+    """(start, beats) of each bar: a pickup first when the carol starts on one."""
     total = sum(b for _, b in melody)
-    spans = int(round(total / span + 0.4999))
-    weight = [[0.0] * len(CHORDS) for _ in range(spans)]
+    bars, t = [], 0.0
+    if pickup:
+        bars.append((0.0, pickup))
+        t = pickup
+    while t < total - 1e-9:
+        bars.append((t, min(bar, total - t)))
+        t += bar
+    return bars
+
+
+def chords_of(melody, bars):
+    """One chord a bar: the one whose notes the melody holds longest (its downbeat counts double)."""
+    weight = [[0.0] * len(CHORDS) for _ in bars]
     t = 0.0
     for n, b in melody:
-        k = min(int(t // span), spans - 1)
+        k = max(i for i, (start, _) in enumerate(bars) if start <= t + 1e-9)
         for ci, (_, pcs) in enumerate(CHORDS):
             if pitch_class(n) in pcs:
-                # a note on the span's first beat counts double
-                weight[k][ci] += b * (2 if abs(t - k * span) < 1e-6 else 1)
+                weight[k][ci] += b * (2 if abs(t - bars[k][0]) < 1e-6 else 1)
         t += b
-    chosen = []
-    for k in range(spans):
-        best = max(range(len(CHORDS)), key=lambda ci: (weight[k][ci], -ci))
-        chosen.append(CHORDS[best][0])
+    chosen = [CHORDS[max(range(len(CHORDS)), key=lambda ci: (w[ci], -ci))][0] for w in weight]
     chosen[-1] = "G"
-    return chosen, spans
+    return chosen
 
 
 def voicing(chord, octave):
@@ -270,17 +277,14 @@ def voicing(chord, octave):
 
 
 def arrange(sections, tempo, lead, counter, bell_every):
-    """sections: [(melody, beats a bar)]. Lead and its octave-up shadow, a warm pad, a plucked
+    """sections: [(melody, beats a bar, pickup beats)]. Lead and its octave-up shadow, a warm pad, a plucked
     bass with its octave above (what a phone can play), sleigh jingles and a bell on the bar."""
     voices = {"lead": [], "shadow": [], "pad": [], "bass": [], "bass_up": [], "jingle": [], "bell": []}
-    for melody, bar in sections:
-        chords, spans = chord_per_span(melody, bar)
+    for melody, bar, pickup in sections:
+        bars = bars_of(melody, bar, pickup)
+        chords = chords_of(melody, bars)
         voices["lead"] += [f"{n}:{b:g}" for n, b in melody]
-        total = sum(b for _, b in melody)
-        for k, c in enumerate(chords):
-            length = min(bar, total - k * bar)
-            if length <= 0:
-                break
+        for k, (c, (_, length)) in enumerate(zip(chords, bars)):
             voices["pad"].append(f"{voicing(c, 3)}:{length:g}")
             root = ROOT_NOTE[c]
             if bar == 3:
@@ -311,25 +315,25 @@ def arrange(sections, tempo, lead, counter, bell_every):
                         ":" + v.split(":")[1] for v in voices["lead"]]
     return {"tune": {"tempo": tempo, "legato": 0.9, "voices": [
         {"instrument": lead, "volume": 0.55, "notes": voices["lead"]},
-        {"instrument": counter, "volume": 0.14, "ring": 0.6, "notes": voices["shadow"]},
-        {"wave": "saw", "volume": 0.06, "attack": 0.25, "decay": 0, "sustain": 1, "release": 0.35, "legato": 1.0,
+        {"instrument": counter, "volume": 0.27, "ring": 0.6, "notes": voices["shadow"]},
+        {"wave": "saw", "volume": 0.087, "attack": 0.25, "decay": 0, "sustain": 1, "release": 0.35, "legato": 1.0,
          "lowpass": 1100, "overtones": [[1.006, 0.8]], "notes": voices["pad"]},
-        {"instrument": "pluck", "volume": 0.42, "ring": 0.6, "lowpass": 900, "notes": voices["bass"]},
-        {"instrument": "pluck", "volume": 0.22, "ring": 0.4, "notes": voices["bass_up"]},
-        {"instrument": "jingle", "volume": 0.1, "notes": voices["jingle"]},
-        {"instrument": "bell", "volume": 0.16, "notes": voices["bell"]},
+        {"instrument": "pluck", "volume": 0.63, "ring": 0.6, "lowpass": 900, "notes": voices["bass"]},
+        {"instrument": "pluck", "volume": 0.44, "ring": 0.4, "notes": voices["bass_up"]},
+        {"instrument": "jingle", "volume": 0.35, "notes": voices["jingle"]},
+        {"instrument": "bell", "volume": 0.26, "notes": voices["bell"]},
     ]}}
 
 
 TUNES = {
     # the hub, its menus and the making games
-    "Bg_Sound": arrange([(JINGLE_VERSE, 4), (JINGLE_CHORUS, 4), (CHRISTMAS_TREE, 3)],
+    "Bg_Sound": arrange([(JINGLE_VERSE, 4, 0), (JINGLE_CHORUS, 4, 0), (CHRISTMAS_TREE, 3, 1)],
                         132, "glockenspiel", "celesta", 2),
     # the holiday makeover
-    "Bg_Sound_Makeover": arrange([(DECK_THE_HALLS, 4), (WE_WISH, 3), (DECK_THE_HALLS, 4)],
+    "Bg_Sound_Makeover": arrange([(DECK_THE_HALLS, 4, 0), (WE_WISH, 3, 1), (DECK_THE_HALLS, 4, 0)],
                                  118, "celesta", "glockenspiel", 2),
     # the kitchens
-    "Bg_Sound_Kitchen": arrange([(WENCESLAS, 4), (JINGLE_CHORUS, 4), (WENCESLAS, 4)],
+    "Bg_Sound_Kitchen": arrange([(WENCESLAS, 4, 0), (JINGLE_CHORUS, 4, 0), (WENCESLAS, 4, 0)],
                                 126, "music_box", "glockenspiel", 2),
 }
 
