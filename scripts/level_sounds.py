@@ -15,7 +15,7 @@ from make_sounds import AUDIO, dump  # noqa: E402
 
 # Momentary maximum (integrated for music) each kind of sound is levelled to, LUFS.
 MUSIC = -25.5
-TARGETS = {"win": -17.5, "no": -20.85, "tap": -20.5, "effect": -19.0}
+TARGETS = {"win": -17.5, "no": -20.85, "tap": -21.3, "effect": -19.0}
 WINS = {"Win_Sound1", "Win_Sound2", "Win_Sound3", "Win_Sound4", "Win_Sound5", "s_win", "s_win2"}
 NOS = {"No_Sound", "s_lose"}
 TAPS = {"Button1", "Button2", "Button3", "Button4", "Button5", "Click", "s_btn", "s_serve", "Down_Sound", "Up_Sound"}
