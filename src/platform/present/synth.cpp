@@ -474,6 +474,50 @@ void render_event(const Event& e, std::vector<float>& out) {
     }
 }
 
+// Everything about an event but where it starts: two events with the same sound the same.
+// The seed counts only for a noise wave; a tone's struck click may repeat note for note.
+std::vector<double> sound_of(const Event& e) {
+    std::vector<double> k = {static_cast<double>(e.wave), e.duration, e.freq, e.freq_end, e.exp_sweep ? 1.0 : 0.0,
+                             e.env.attack, e.env.decay, e.env.sustain, e.env.release, e.volume, e.vibrato_rate,
+                             e.vibrato_depth, e.tremolo_rate, e.tremolo_depth, e.lowpass, e.lowpass_end, e.highpass,
+                             e.ring, e.noise, e.noise_ring,
+                             e.wave == Wave::Noise ? static_cast<double>(e.seed) : 0.0};
+    for (const auto& p : e.overtones) k.insert(k.end(), {p.ratio, p.amp, p.ring});
+    return k;
+}
+
+// A tune plays the same few notes again and again: each distinct sound is rendered once and
+// added wherever it starts, which makes a long tune several times cheaper.
+void render_events(const std::vector<Event>& events, std::vector<float>& out) {
+    std::vector<std::pair<std::vector<double>, size_t>> keyed;
+    keyed.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) keyed.emplace_back(sound_of(events[i]), i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<float> one;
+    for (size_t from = 0; from < keyed.size();) {
+        size_t to = from + 1;
+        while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
+        if (to - from == 1) {
+            render_event(events[keyed[from].second], out);
+        } else {
+            Event at_zero = events[keyed[from].second];
+            at_zero.start = 0;
+            one.assign(static_cast<size_t>(std::llround(at_zero.duration * synth_sample_rate)), 0.f);
+            render_event(at_zero, one);
+            for (size_t k = from; k < to; ++k) {
+                const auto first = std::llround(events[keyed[k].second].start * synth_sample_rate);
+                for (size_t i = 0; i < one.size(); ++i) {
+                    const auto at = first + static_cast<long long>(i);
+                    if (at < 0) continue;
+                    if (at >= static_cast<long long>(out.size())) break;
+                    out[static_cast<size_t>(at)] += one[i];
+                }
+            }
+        }
+        from = to;
+    }
+}
+
 }  // namespace
 
 double note_frequency(const std::string& name) {
@@ -521,7 +565,7 @@ std::vector<std::int16_t> render_sound(const nlohmann::json& description, std::s
     for (const auto& e : plan.events) tail_end = std::max(tail_end, e.start + e.duration);
     tail_end = std::min(tail_end, plan.length + max_sound_seconds);
     std::vector<float> mix(static_cast<size_t>(std::llround(tail_end * synth_sample_rate)) + 1, 0.f);
-    for (const auto& e : plan.events) render_event(e, mix);
+    render_events(plan.events, mix);
     if (plan.loop) {
         // Whatever rings past the loop point wraps round to the start, so the seam is seamless.
         for (size_t i = length; i < mix.size(); ++i) mix[i % length] += mix[i];
