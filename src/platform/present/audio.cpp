@@ -102,11 +102,15 @@ Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
     if (Content::Samples pcm = content_.sound_samples(clip, &error); !pcm) {
         log_.error_once("audio:" + clip, "audio: " + (content_.sound(clip) ? "sound \"" + clip + "\": " : "") + error);
     } else {
-        const auto wav = wav_bytes(*pcm, synth_sample_rate);
-        made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        // The device was opened in the synthesiser's own format (mono, 16-bit, its rate, no
+        // changes allowed), so the mixer plays the samples where they are: no WAV image, no
+        // conversion, no second copy of a minute-long tune, and little work on this thread.
+        made = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data())),
+                                 static_cast<Uint32>(pcm->size() * sizeof(std::int16_t)));
         if (!made) log_.error_once("audio:" + clip, "audio: cannot load \"" + clip + "\": " + Mix_GetError());
+        else samples_[clip] = pcm;
     }
-    // The device has its own copy now.
+    // The mixer's chunk holds the samples now.
     content_.drop_sound_samples(clip);
     chunks_[clip] = made;
     return made;

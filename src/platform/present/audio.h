@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     bool started_audio_ = false;
     bool focused_ = true;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed (logged once)
+    std::map<std::string, std::shared_ptr<const std::vector<std::int16_t>>> samples_;  // what the chunks play
     std::map<std::uint32_t, Voice> voices_;     // by object handle index
     std::vector<std::uint32_t> channel_owner_;  // handle index per mixer channel, 0 = free
     std::uint64_t pass_ = 0;
