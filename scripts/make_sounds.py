@@ -51,9 +51,9 @@ def seg(instrument, note, at, duration, volume=1.0, **more):
 
 
 # Taps: a woodblock "tock" on a note of G major pentatonic, with a soft glockenspiel shimmer.
-def tap(note, shimmer=None, length=0.16):
+def tap(note, shimmer=None, length=0.2):
     # a little longer ring than a real block: a tap this short would read quiet and sound thin
-    segments = [seg("woodblock", note, 0, length, ring=0.15)]
+    segments = [seg("woodblock", note, 0, length, ring=0.22)]
     if shimmer:
         segments.append(seg("glockenspiel", shimmer, 0.005, 0.45, 0.3, ring=0.4))
     return {"segments": segments}
@@ -63,8 +63,8 @@ TAPS = {
     "Button1": tap("G5", "G6"), "Button2": tap("A5", "A6"), "Button3": tap("B5", "B6"),
     "Button4": tap("D6", "D7"), "Button5": tap("E6", "E7"),
     "Click": tap("D6", "D7", length=0.1), "s_btn": tap("G5", "D7"), "s_serve": tap("B5", "G6"),
-    "Down_Sound": {"segments": [seg("woodblock", "D5", 0, 0.12), seg("pluck", "G4", 0.01, 0.2, 0.35, ring=0.2)]},
-    "Up_Sound": {"segments": [seg("pluck", "B4", 0, 0.15, 0.5, ring=0.18), seg("woodblock", "G5", 0.04, 0.1)]},
+    "Down_Sound": {"segments": [seg("woodblock", "D5", 0, 0.2, ring=0.22), seg("pluck", "G4", 0.01, 0.2, 0.35, ring=0.2)]},
+    "Up_Sound": {"segments": [seg("pluck", "B4", 0, 0.15, 0.5, ring=0.18), seg("woodblock", "G5", 0.04, 0.2, ring=0.22)]},
 }
 
 

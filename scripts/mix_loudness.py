@@ -29,6 +29,8 @@ def main():
     ap.add_argument("raw")
     ap.add_argument("--from", dest="start", type=float, default=None, help="start (default: the last 60 s)")
     ap.add_argument("--seconds", type=float, default=60)
+    ap.add_argument("--at", type=float, nargs="*", default=[],
+                    help="times (s) where a sound of interest starts: each one's loudest M in the 2 s after")
     a = ap.parse_args()
     pcm = array.array("h")
     with open(a.raw, "rb") as f:
@@ -55,6 +57,12 @@ def main():
     bed = levels[len(levels) // 2] if levels else float("-inf")
     print(f"mix {start:.1f}-{start + len(pcm) / RATE:.1f} s of {total:.1f} s: I {i_lufs.value:.1f} LUFS, "
           f"true peak {20 * math.log10(max(tp.value, 1e-10)):.1f} dBFS, music bed (median M) {bed:.1f} LUFS")
+    for t0 in a.at:
+        near = [m for t, m in series if t0 - 0.2 <= t <= t0 + 2.0]
+        if near:
+            print(f"  at {t0:7.1f} s  M {max(near):6.1f} LUFS  {max(near) - bed:+5.1f} LU over the bed")
+    if a.at:
+        return
     # the loudest moments, each the top of its own 1.5 s
     peaks = []
     for t, m in sorted(series, key=lambda x: -x[1]):

@@ -119,7 +119,7 @@ const json& instruments() {
                     "noise": 0.1, "noise_ring": 0.006,
                     "overtones": [[2.0, 0.12, 0.6], [6.27, 0.2, 0.18], [4.0, 0.04, 0.3], [17.55, 0.05, 0.05]]},
       "woodblock": {"wave": "sine", "attack": 0.0006, "sustain": 1, "release": 0.02, "ring": 0.09,
-                    "noise": 0.35, "noise_ring": 0.01, "lowpass": 6000, "highpass": 250,
+                    "noise": 0.15, "noise_ring": 0.008, "lowpass": 6000, "highpass": 250,
                     "overtones": [[2.31, 0.5, 0.05], [3.62, 0.25, 0.035], [5.1, 0.1, 0.02]]},
       "jingle": {"wave": "sine", "attack": 0.001, "sustain": 1, "release": 0.03, "ring": 0.22,
                  "noise": 0.45, "noise_ring": 0.05, "highpass": 2500,
