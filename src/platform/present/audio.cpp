@@ -123,6 +123,32 @@ void AudioPlayer::preload(Scene& scene) {
     });
 }
 
+// A tune is megabytes; the one a family left behind is let go as another starts, so only the
+// tunes sounding are held (a later scene naming it again has it made again, off this thread).
+void AudioPlayer::let_go_of_other_tunes(const std::string& starting) {
+    for (auto it = tunes_.begin(); it != tunes_.end();) {
+        if (*it == starting) {
+            ++it;
+            continue;
+        }
+        auto c = chunks_.find(*it);
+        bool sounding = false;
+        for (int ch = 0; c != chunks_.end() && c->second && ch < static_cast<int>(channel_owner_.size()); ++ch)
+            sounding = sounding || (Mix_Playing(ch) && Mix_GetChunk(ch) == c->second);
+        if (sounding) {
+            ++it;
+            continue;
+        }
+        if (c != chunks_.end()) {
+            if (c->second) Mix_FreeChunk(c->second);
+            chunks_.erase(c);
+        }
+        samples_.erase(*it);
+        it = tunes_.erase(it);
+    }
+    tunes_.insert(starting);
+}
+
 void AudioPlayer::halt(std::uint32_t id, int channel) {
     if (channel >= 0 && channel_owner_[static_cast<size_t>(channel)] == id) {
         Mix_HaltChannel(channel);
@@ -175,6 +201,7 @@ void AudioPlayer::sync(Scene& scene) {
                 v.channel = -1;
                 v.held = false;
                 if (Mix_Chunk* c = chunk(s->clip)) {
+                    if (s->music) let_go_of_other_tunes(s->clip);
                     const int ch = Mix_PlayChannel(-1, c, s->loop ? -1 : 0);
                     if (ch >= 0) {
                         v.channel = ch;
