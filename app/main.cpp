@@ -19,6 +19,7 @@
 #include "platform/driver/demo.h"
 #include "platform/driver/play.h"
 #include "platform/driver/record.h"
+#include "platform/driver/sound_report.h"
 #include "platform/driver/window_play.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/page_opener.h"
@@ -86,10 +87,12 @@ struct Cli {
     std::vector<std::string> timing_games;
     std::string timing_play, timing_out, timing_size = "1280x720";
     double timing_seconds = 0;
+    std::string sound_name, sound_out;
+    bool sound_report = false;
 };
 
 struct Subcommands {
-    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing, *lang;
+    CLI::App *play, *check, *shot, *bench, *monkey, *demo, *timing, *lang, *sound;
 };
 
 int run(int argc, char** argv);
@@ -168,7 +171,13 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
     sub.timing->add_option("--out", cli.timing_out, "write the figures to FILE too")->option_text("FILE");
     sub.lang = app.add_subcommand("lang", "store the language the game plays in (auto: the system's); without CODE, say which");
     sub.lang->add_option("CODE", cli.lang_choice, "en, es, fr, de, pt-BR, it or auto");
-    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing, sub.lang}) add_common(*on);
+    sub.sound = app.add_subcommand("sound", "render one sound description to a WAV file, or report every sound's loudness");
+    sub.sound->add_option("NAME", cli.sound_name, "sound name, as in content/audio/NAME.json");
+    sub.sound->add_option("OUT", cli.sound_out, "WAV file (mono, 16-bit, the mixer's rate)");
+    sub.sound->add_flag("--report", cli.sound_report,
+                        "every sound's length, peak, true peak, momentary maximum M, integrated I (music), "
+                        "and M and I after a 300 Hz high-pass");
+    for (auto* on : {sub.play, sub.check, sub.shot, sub.bench, sub.monkey, sub.demo, sub.timing, sub.lang, sub.sound}) add_common(*on);
     // Where the app starts: the window, a play script's `start` line and the demo alike.
     for (auto* on : {&app, sub.play, sub.demo, sub.timing})
         on->add_option("--start", cli.start_scene, "start the app at this scene (a name, e.g. KitchenSplash, or an index)")
@@ -192,7 +201,8 @@ std::optional<std::string> language_code(const std::string& asked) {
 }
 
 bool is_headless(const Subcommands& sub, const Cli& cli) {
-    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || *sub.lang || (*sub.demo && cli.demo_once);
+    return *sub.play || *sub.shot || *sub.bench || *sub.check || *sub.monkey || *sub.lang || *sub.sound ||
+           (*sub.demo && cli.demo_once);
 }
 
 // The game's configuration from the common flags; an exit code when they cannot be run.
@@ -214,7 +224,7 @@ std::optional<int> configure(const CLI::App& app, const Subcommands& sub, const 
     }
 
     if (!cli.start_scene.empty()) {
-        if (*sub.check || *sub.shot || *sub.bench || *sub.monkey)
+        if (*sub.check || *sub.shot || *sub.bench || *sub.monkey || *sub.sound)
             return usage_error(app, "--start chooses where the app starts: the window, play, demo and timing take it");
         std::string why;
         auto found = tinsel::find_start_scene(config.content_dir, cli.start_scene, &why);
@@ -330,6 +340,16 @@ int lang_command(const CLI::App& app, const Cli& cli) {
     }
     std::cout << "language: " << (code ? *code : "the system's") << " from now on\n";
     return 0;
+}
+
+// `tinsel sound NAME OUT.wav` or `tinsel sound --report`.
+int sound_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& config) {
+    if (cli.sound_report) {
+        if (!cli.sound_name.empty()) return usage_error(app, "--report measures every sound; it takes no NAME");
+        return tinsel::print_sound_report(config.content_dir, std::cout, std::cerr);
+    }
+    if (cli.sound_name.empty() || cli.sound_out.empty()) return usage_error(app, "give NAME and OUT.wav, or --report");
+    return tinsel::write_sound_wav(config.content_dir, cli.sound_name, cli.sound_out, std::cerr);
 }
 
 int demo_once_command(const Cli& cli, const tinsel::GameConfig& config) {
@@ -551,6 +571,7 @@ int run(int argc, char** argv) {
         }
 
     if (*sub.lang) return lang_command(app, cli);
+    if (*sub.sound) return sound_command(app, cli, config);
     if (*sub.bench) return tinsel::run_bench(config, std::cout);
     if (*sub.monkey) return monkey_command(app, cli, config);
     if (*sub.demo && cli.demo_once) return demo_once_command(cli, config);

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-dev libsqlite3-dev libasound2-dev nlohmann-json3-dev libcli11-dev
-  libgtest-dev libbenchmark-dev libtweeny-dev fonts-sil-andika xvfb xauth xdotool
+  libebur128-dev libgtest-dev libbenchmark-dev libtweeny-dev fonts-sil-andika xvfb xauth xdotool
   clang libclang-rt-14-dev desktop-file-utils appstream
 )
 

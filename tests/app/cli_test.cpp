@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrongShowTheUsageLineAndExitTwo) {
         {"play tests/play", "tinsel: tests/play is a folder; give one .play file (or - for standard input)\n"},
         {"play no_such.play", "tinsel: no such file: no_such.play\nUsage: tinsel play"},
         {"check --content tests/play", "tinsel: no game content in tests/play"},
+        {"sound", "tinsel: give NAME and OUT.wav, or --report\nUsage: tinsel sound"},
+        {"sound Bg_Sound", "tinsel: give NAME and OUT.wav, or --report"},
+        {"sound Bg_Sound --report", "tinsel: --report measures every sound; it takes no NAME"},
     };
     for (auto& [args, message] : cases) {
         CliRun r = tinsel(args);
@@ -197,6 +201,39 @@ TEST(CommandLine, LangStoresTheLanguageAndLangOverridesItForOneRun) {
     EXPECT_EQ(tinsel("lang auto" + with).rc, 0);
     EXPECT_TRUE(has(CliRun{0, title("")}, "= Hello, grown-ups!")) << title("");
     fs::remove_all(dir);
+}
+
+// One description to a WAV file as the mixer would play it, and the loudness report over all.
+TEST(CommandLine, SoundWritesAWavAndReportsEverySoundsLoudness) {
+    const fs::path home = temp_dir("sound");
+    const fs::path wav = home / "tap.wav";
+    ASSERT_EQ(tinsel("sound Button1 " + wav.string()).rc, 0);
+    std::ifstream in(wav, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    auto u16 = [&](size_t at) { return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8; };
+    EXPECT_EQ(u16(22), 1) << "mono";
+    EXPECT_EQ(u16(24) | u16(26) << 16, 44100);
+    EXPECT_EQ(u16(34), 16);
+
+    CliRun missing = tinsel("sound No_Such_Sound " + (home / "x.wav").string());
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_TRUE(has(missing, "no sound description \"No_Such_Sound\"")) << missing.out;
+    EXPECT_FALSE(fs::exists(home / "x.wav"));
+
+    CliRun report = tinsel("sound --report");
+    EXPECT_EQ(report.rc, 0) << report.out;
+    size_t lines = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TINSEL_SOURCE_DIR) / "content/audio"))
+        if (entry.path().extension() == ".json") {
+            ++lines;
+            EXPECT_TRUE(has(report, "\n" + entry.path().stem().string() + " ")) << entry.path();
+        }
+    EXPECT_EQ(static_cast<size_t>(std::count(report.out.begin(), report.out.end(), '\n')), lines + 1);
+    EXPECT_TRUE(has(report, "music")) << report.out;
+    fs::remove_all(home);
 }
 
 // The figures line counts the frames the script ran: one to start, 60 for "wait 1".

@@ -189,4 +189,33 @@ TEST(BgSoundScript, RealMenusKeepOneTuneFromTheMainMenuThroughTheHubAndTheMaking
     EXPECT_GT(g.obj("Bg_Sound").sound()->position, 5.5) << "the making road keeps the tune going";
 }
 
+TEST(BgSoundScript, EachFamilyHasItsTuneAndItPlaysOnWithinTheFamily) {
+    ShellGame g(real_content());
+    g.load(1);
+    g.run(1);
+    tinsel::SceneObject& tune = g.obj("Bg_Sound");
+    const tinsel::ObjectHandle carried = tune.handle();
+    ASSERT_TRUE(tune.sound()->is_playing());
+    EXPECT_EQ(tune.sound()->clip, "Bg_Sound");
+    struct Step {
+        const char* scene;
+        const char* clip;
+        bool restarted;
+    } road[] = {{"Burger", "Bg_Sound_Kitchen", true},  {"FishKitchen", "Bg_Sound_Kitchen", false},
+                {"MainMenu", "Bg_Sound_Kitchen", false}, {"Spa", "Bg_Sound_Makeover", true},
+                {"NailSalon", "Bg_Sound_Makeover", false}, {"Selection", "Bg_Sound", true}};
+    for (const Step& step : road) {
+        SCOPED_TRACE(step.scene);
+        g.game->scenes().load(step.scene);
+        g.frames(2);
+        tinsel::SceneObject& now = g.obj("Bg_Sound");
+        EXPECT_EQ(now.handle(), carried);
+        EXPECT_EQ(now.sound()->clip, step.clip);
+        EXPECT_TRUE(now.sound()->is_playing());
+        if (step.restarted) EXPECT_LT(now.sound()->position, 0.1);
+        else EXPECT_GT(now.sound()->position, 1.0) << "the family's tune was restarted";
+        g.run(1);
+    }
+}
+
 }  // namespace

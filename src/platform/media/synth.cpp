@@ -25,6 +25,11 @@ struct Envelope {
     double attack = 0.005, decay = 0.0, sustain = 1.0, release = 0.02;
 };
 
+/// An extra partial: frequency ratio to the note, amplitude, and its own fall (0: the note's).
+struct Partial {
+    double ratio = 1, amp = 0, ring = 0;
+};
+
 /// One sounding event, after parsing: a segment, one repeat of a segment, or one tune note.
 struct Event {
     double start = 0, duration = 0;
@@ -37,7 +42,9 @@ struct Event {
     double tremolo_rate = 0, tremolo_depth = 0;  // Hz, 0..1
     double lowpass = 0, lowpass_end = 0;         // Hz; 0 = off
     double highpass = 0;                         // Hz; 0 = off
-    std::vector<std::pair<double, double>> overtones;  // (frequency ratio, amplitude)
+    double ring = 0;                             // s to fall 60 dB after the strike; 0 = held
+    std::vector<Partial> overtones;
+    double noise = 0, noise_ring = 0;            // struck noise mixed into a tone, and its fall
     std::uint32_t seed = 1;
 };
 
@@ -91,8 +98,58 @@ Envelope envelope_from(const json& j, Envelope env) {
     return env;
 }
 
-/// Reads the timbre fields shared by segments and tune voices into `e`.
+// Struck and plucked instruments (docs/sounds.md). Each is a set of timbre keys that a
+// segment's or voice's own keys override. Bars and bells ring with inharmonic partials, each
+// falling at its own rate (modal synthesis): the high ones die first, as in a real bar.
+const json& instruments() {
+    static const json table = json::parse(R"({
+      "glockenspiel": {"wave": "sine", "attack": 0.001, "sustain": 1, "release": 0.05, "ring": 1.5,
+                       "noise": 0.15, "noise_ring": 0.012, "highpass": 120,
+                       "overtones": [[2.76, 0.42, 0.55], [5.40, 0.26, 0.3], [8.93, 0.15, 0.18],
+                                     [13.34, 0.08, 0.1], [18.64, 0.04, 0.06], [2.0, 0.06, 0.9],
+                                     [3.0, 0.03, 0.5], [4.0, 0.02, 0.35]]},
+      "bell": {"wave": "sine", "attack": 0.001, "sustain": 1, "release": 0.08, "ring": 1.4,
+               "noise": 0.08, "noise_ring": 0.01,
+               "overtones": [[2.0, 0.45, 1.0], [2.76, 0.3, 0.6], [3.01, 0.25, 0.5], [4.07, 0.18, 0.4],
+                             [5.40, 0.12, 0.3], [6.8, 0.07, 0.2], [8.93, 0.05, 0.14]]},
+      "celesta": {"wave": "sine", "attack": 0.002, "sustain": 1, "release": 0.06, "ring": 1.1,
+                  "noise": 0.06, "noise_ring": 0.008,
+                  "overtones": [[2.0, 0.18, 0.5], [3.93, 0.22, 0.3], [3.0, 0.05, 0.3], [9.1, 0.05, 0.08]]},
+      "music_box": {"wave": "sine", "attack": 0.001, "sustain": 1, "release": 0.05, "ring": 1.3,
+                    "noise": 0.1, "noise_ring": 0.006,
+                    "overtones": [[2.0, 0.12, 0.6], [6.27, 0.2, 0.18], [4.0, 0.04, 0.3], [17.55, 0.05, 0.05]]},
+      "woodblock": {"wave": "sine", "attack": 0.0006, "sustain": 1, "release": 0.02, "ring": 0.09,
+                    "noise": 0.15, "noise_ring": 0.008, "lowpass": 6000, "highpass": 250,
+                    "overtones": [[2.31, 0.5, 0.05], [3.62, 0.25, 0.035], [5.1, 0.1, 0.02]]},
+      "jingle": {"wave": "sine", "attack": 0.001, "sustain": 1, "release": 0.03, "ring": 0.22,
+                 "noise": 0.45, "noise_ring": 0.05, "highpass": 2500,
+                 "overtones": [[1.19, 0.9, 0.2], [1.47, 0.8, 0.17], [1.83, 0.6, 0.14], [2.23, 0.45, 0.12],
+                               [2.71, 0.3, 0.1]]},
+      "pluck": {"wave": "triangle", "attack": 0.003, "sustain": 1, "release": 0.05, "ring": 0.45,
+                "lowpass": 2400, "overtones": [[2.0, 0.25, 0.2], [3.0, 0.08, 0.12]]}
+    })");
+    return table;
+}
+
+void read_own_timbre(const json& j, Event& e);
+
+/// Reads the timbre fields shared by segments and tune voices into `e`: the instrument's
+/// first, then the object's own.
 void read_timbre(const json& j, Event& e) {
+    if (auto it = j.find("instrument"); it != j.end()) {
+        const auto& table = instruments();
+        auto found = it->is_string() ? table.find(it->get<std::string>()) : table.end();
+        if (found == table.end()) {
+            std::string names;
+            for (const auto& [name, ignored] : table.items()) names += (names.empty() ? "" : ", ") + name;
+            throw BadSound("unknown instrument (" + names + ")");
+        }
+        read_own_timbre(*found, e);
+    }
+    read_own_timbre(j, e);
+}
+
+void read_own_timbre(const json& j, Event& e) {
     if (auto it = j.find("wave"); it != j.end()) {
         if (!it->is_string()) throw BadSound("\"wave\" must be a name");
         e.wave = wave_from(it->get<std::string>());
@@ -115,12 +172,21 @@ void read_timbre(const json& j, Event& e) {
         else if (*it == "exp") e.exp_sweep = true;
         else throw BadSound("\"sweep\" must be \"linear\" or \"exp\"");
     }
+    e.ring = non_negative(j, "ring", e.ring);
+    e.noise = non_negative(j, "noise", e.noise);
+    e.noise_ring = non_negative(j, "noise_ring", e.noise_ring);
     if (auto it = j.find("overtones"); it != j.end()) {
-        if (!it->is_array()) throw BadSound("\"overtones\" must be a list of [ratio, amplitude]");
+        if (!it->is_array()) throw BadSound("\"overtones\" must be a list of [ratio, amplitude(, ring)]");
+        e.overtones.clear();  // a voice's own list replaces its instrument's
         for (const auto& o : *it) {
-            if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number())
-                throw BadSound("each overtone must be [ratio, amplitude]");
-            e.overtones.emplace_back(o[0].get<double>(), o[1].get<double>());
+            if (!o.is_array() || o.size() < 2 || o.size() > 3 || !o[0].is_number() || !o[1].is_number() ||
+                (o.size() == 3 && !o[2].is_number()))
+                throw BadSound("each overtone must be [ratio, amplitude] or [ratio, amplitude, ring]");
+            const Partial p{o[0].get<double>(), o[1].get<double>(), o.size() == 3 ? o[2].get<double>() : 0.0};
+            if (!(p.ratio > 0) || !std::isfinite(p.ratio) || !std::isfinite(p.amp) || !(p.ring >= 0) ||
+                !std::isfinite(p.ring))
+                throw BadSound("an overtone needs a ratio > 0, a finite amplitude and a ring >= 0");
+            e.overtones.push_back(p);
         }
     }
 }
@@ -207,6 +273,8 @@ void plan_tune(const json& tune, Plan& plan) {
                     if (e.freq <= 0) throw BadSound("unknown note \"" + name + "\" in \"" + text + "\"");
                     e.start = t;
                     e.duration = slot * voice_legato + e.env.release;
+                    // A struck bar or bell rings on past its slot, as it would undamped.
+                    if (e.ring > 0) e.duration = std::max(e.duration, e.ring + e.env.release);
                     e.seed = seed++;
                     plan.events.push_back(e);
                     if (plus == std::string::npos) break;
@@ -297,48 +365,156 @@ double oscillator(Wave wave, double phase, double dt, std::uint32_t& noise) {
     return 0;
 }
 
+// Per-sample gain that makes a level fall 60 dB over `ring` seconds (1: no fall).
+double fall_per_sample(double ring) {
+    return ring > 0 ? std::pow(10.0, -3.0 / (ring * synth_sample_rate)) : 1.0;
+}
+
+struct Filters {
+    double low = 0, high_in = 0, high_out = 0;
+    double low_alpha = 0, high_a = 0;
+};
+
 void render_event(const Event& e, std::vector<float>& out) {
     const double sr = synth_sample_rate;
     const auto first = static_cast<std::ptrdiff_t>(std::llround(e.start * sr));
-    const auto count = static_cast<std::ptrdiff_t>(std::llround(e.duration * sr));
-    std::vector<double> phases(1 + e.overtones.size(), 0.0);
-    std::uint32_t noise = e.seed ? e.seed : 1;
-    double low = 0, high_in = 0, high_out = 0;
+    auto count = static_cast<std::ptrdiff_t>(std::llround(e.duration * sr));
+    // The note and its partials: ratio, amplitude, per-sample fall.
+    struct Mode {
+        double ratio, amp, fall, level;
+    };
+    std::vector<Mode> modes{{1.0, 1.0, fall_per_sample(e.ring), 1.0}};
+    for (const auto& p : e.overtones)
+        modes.push_back({p.ratio, p.amp, fall_per_sample(p.ring > 0 ? p.ring : e.ring), 1.0});
+    // Partials at or above Nyquist would fold back as harsh, wrong tones.
+    const double top = std::max(e.freq, e.freq_end) * (e.vibrato_depth > 0 ? std::pow(2.0, e.vibrato_depth / 12) : 1);
+    modes.erase(std::remove_if(modes.begin() + 1, modes.end(), [&](const Mode& m) { return top * m.ratio >= 0.45 * sr; }),
+                modes.end());
+    // Everything struck has died away (-80 dB) once its slowest partial has: stop there.
+    bool all_ring = e.noise_ring > 0 || e.noise == 0;
+    double slowest = e.noise > 0 ? e.noise_ring : 0;
+    for (const auto& m : modes) {
+        all_ring = all_ring && m.fall < 1.0;
+        if (m.fall < 1.0) slowest = std::max(slowest, std::log(1e-4) / std::log(m.fall) / sr);
+    }
+    if (all_ring) count = std::min(count, static_cast<std::ptrdiff_t>(slowest * sr) + 1);
+    const double noise_fall = fall_per_sample(e.noise_ring);
+    double noise_level = e.noise;
+    const bool steady_sine = e.wave == Wave::Sine && e.freq == e.freq_end && e.vibrato_depth == 0;
+    // A steady sine turns by a fixed angle each sample: a rotation instead of a sin() call.
+    std::vector<double> re(modes.size(), 0.0), im(modes.size(), 0.0), cos_step(modes.size()), sin_step(modes.size());
+    for (size_t k = 0; k < modes.size(); ++k) {
+        cos_step[k] = std::cos(two_pi * e.freq * modes[k].ratio / sr);
+        sin_step[k] = std::sin(two_pi * e.freq * modes[k].ratio / sr);
+        re[k] = 1.0;
+    }
+    std::vector<double> phases(modes.size(), 0.0);
+    std::uint32_t noise = e.seed ? e.seed : 1, struck = (e.seed ? e.seed : 1) * 2654435761u + 1;
+    Filters flt;
+    if (e.highpass > 0) {
+        const double rc = 1.0 / (two_pi * e.highpass);
+        flt.high_a = rc / (rc + 1.0 / sr);
+    }
+    const bool sweeping_lowpass = e.lowpass > 0 && e.lowpass_end != e.lowpass;
+    if (e.lowpass > 0) flt.low_alpha = 1.0 - std::exp(-two_pi * e.lowpass / sr);
     for (std::ptrdiff_t i = 0; i < count; ++i) {
         const std::ptrdiff_t at = first + i;
         if (at < 0 || at >= static_cast<std::ptrdiff_t>(out.size())) break;
         const double t = i / sr;
         const double x = e.duration > 0 ? t / e.duration : 0;
-        double f = e.exp_sweep ? e.freq * std::pow(e.freq_end / e.freq, x)
-                               : e.freq + (e.freq_end - e.freq) * x;
-        if (e.vibrato_depth > 0)
-            f *= std::pow(2.0, e.vibrato_depth / 12.0 * std::sin(two_pi * e.vibrato_rate * t));
         double v = 0;
-        for (size_t k = 0; k < phases.size(); ++k) {
-            const double ratio = k == 0 ? 1.0 : e.overtones[k - 1].first;
-            const double amp = k == 0 ? 1.0 : e.overtones[k - 1].second;
-            const double dt = std::min(0.5, f * ratio / sr);
-            v += amp * oscillator(e.wave, phases[k], dt, noise);
-            phases[k] += dt;
-            phases[k] -= std::floor(phases[k]);
+        if (steady_sine) {
+            for (size_t k = 0; k < modes.size(); ++k) {
+                v += modes[k].amp * modes[k].level * im[k];
+                const double r = re[k] * cos_step[k] - im[k] * sin_step[k];
+                im[k] = re[k] * sin_step[k] + im[k] * cos_step[k];
+                re[k] = r;
+                modes[k].level *= modes[k].fall;
+            }
+            // Rounding drifts the rotation off the unit circle: pull it back now and then.
+            if ((i & 1023) == 1023)
+                for (size_t k = 0; k < modes.size(); ++k) {
+                    const double n = 1.0 / std::hypot(re[k], im[k]);
+                    re[k] *= n;
+                    im[k] *= n;
+                }
+        } else {
+            double f = e.freq == e.freq_end ? e.freq
+                       : e.exp_sweep         ? e.freq * std::pow(e.freq_end / e.freq, x)
+                                             : e.freq + (e.freq_end - e.freq) * x;
+            if (e.vibrato_depth > 0)
+                f *= std::pow(2.0, e.vibrato_depth / 12.0 * std::sin(two_pi * e.vibrato_rate * t));
+            for (size_t k = 0; k < modes.size(); ++k) {
+                const double dt = std::min(0.5, f * modes[k].ratio / sr);
+                v += modes[k].amp * modes[k].level * oscillator(e.wave, phases[k], dt, noise);
+                phases[k] += dt;
+                phases[k] -= std::floor(phases[k]);
+                modes[k].level *= modes[k].fall;
+            }
+        }
+        if (noise_level > 1e-5) {
+            v += noise_level * oscillator(Wave::Noise, 0, 0, struck);
+            noise_level *= noise_fall;
         }
         if (e.lowpass > 0) {
-            const double cutoff = e.lowpass + (e.lowpass_end - e.lowpass) * x;
-            const double alpha = 1.0 - std::exp(-two_pi * cutoff / sr);
-            low += alpha * (v - low);
-            v = low;
+            if (sweeping_lowpass)
+                flt.low_alpha = 1.0 - std::exp(-two_pi * (e.lowpass + (e.lowpass_end - e.lowpass) * x) / sr);
+            flt.low += flt.low_alpha * (v - flt.low);
+            v = flt.low;
         }
         if (e.highpass > 0) {
-            const double rc = 1.0 / (two_pi * e.highpass);
-            const double a = rc / (rc + 1.0 / sr);
-            high_out = a * (high_out + v - high_in);
-            high_in = v;
-            v = high_out;
+            flt.high_out = flt.high_a * (flt.high_out + v - flt.high_in);
+            flt.high_in = v;
+            v = flt.high_out;
         }
         double gain = e.volume * envelope_at(e.env, t, e.duration);
         if (e.tremolo_depth > 0)
             gain *= 1.0 - e.tremolo_depth * 0.5 * (1.0 + std::sin(two_pi * e.tremolo_rate * t));
         out[static_cast<size_t>(at)] += static_cast<float>(v * gain);
+    }
+}
+
+// Everything about an event but where it starts: two events with the same sound the same.
+// The seed counts only for a noise wave; a tone's struck click may repeat note for note.
+std::vector<double> sound_of(const Event& e) {
+    std::vector<double> k = {static_cast<double>(e.wave), e.duration, e.freq, e.freq_end, e.exp_sweep ? 1.0 : 0.0,
+                             e.env.attack, e.env.decay, e.env.sustain, e.env.release, e.volume, e.vibrato_rate,
+                             e.vibrato_depth, e.tremolo_rate, e.tremolo_depth, e.lowpass, e.lowpass_end, e.highpass,
+                             e.ring, e.noise, e.noise_ring,
+                             e.wave == Wave::Noise ? static_cast<double>(e.seed) : 0.0};
+    for (const auto& p : e.overtones) k.insert(k.end(), {p.ratio, p.amp, p.ring});
+    return k;
+}
+
+// A tune plays the same few notes again and again: each distinct sound is rendered once and
+// added wherever it starts, which makes a long tune several times cheaper.
+void render_events(const std::vector<Event>& events, std::vector<float>& out) {
+    std::vector<std::pair<std::vector<double>, size_t>> keyed;
+    keyed.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) keyed.emplace_back(sound_of(events[i]), i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<float> one;
+    for (size_t from = 0; from < keyed.size();) {
+        size_t to = from + 1;
+        while (to < keyed.size() && keyed[to].first == keyed[from].first) ++to;
+        if (to - from == 1) {
+            render_event(events[keyed[from].second], out);
+        } else {
+            Event at_zero = events[keyed[from].second];
+            at_zero.start = 0;
+            one.assign(static_cast<size_t>(std::llround(at_zero.duration * synth_sample_rate)), 0.f);
+            render_event(at_zero, one);
+            for (size_t k = from; k < to; ++k) {
+                const auto first = std::llround(events[keyed[k].second].start * synth_sample_rate);
+                for (size_t i = 0; i < one.size(); ++i) {
+                    const auto at = first + static_cast<long long>(i);
+                    if (at < 0) continue;
+                    if (at >= static_cast<long long>(out.size())) break;
+                    out[static_cast<size_t>(at)] += one[i];
+                }
+            }
+        }
+        from = to;
     }
 }
 
@@ -389,12 +565,23 @@ std::vector<std::int16_t> render_sound(const nlohmann::json& description, std::s
     for (const auto& e : plan.events) tail_end = std::max(tail_end, e.start + e.duration);
     tail_end = std::min(tail_end, plan.length + max_sound_seconds);
     std::vector<float> mix(static_cast<size_t>(std::llround(tail_end * synth_sample_rate)) + 1, 0.f);
-    for (const auto& e : plan.events) render_event(e, mix);
+    render_events(plan.events, mix);
     if (plan.loop) {
         // Whatever rings past the loop point wraps round to the start, so the seam is seamless.
         for (size_t i = length; i < mix.size(); ++i) mix[i % length] += mix[i];
     }
     mix.resize(length);
+    // A DC blocker (about 10 Hz): noise bursts and partial cycles leave a small offset, which
+    // would thump as the sound starts and stops. A loop runs it round once first, so its
+    // seam sees the state it will have in play.
+    double x1 = 0, y1 = 0;
+    for (int pass = plan.loop ? 0 : 1; pass < 2; ++pass)
+        for (float& v : mix) {
+            const double y = v - x1 + 0.9986 * y1;
+            x1 = v;
+            y1 = y;
+            if (pass == 1) v = static_cast<float>(y);
+        }
     std::vector<std::int16_t> pcm(length);
     for (size_t i = 0; i < length; ++i) {
         // Gentle soft clip: layered voices never wrap round into a crackle.

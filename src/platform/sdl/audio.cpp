@@ -102,11 +102,15 @@ Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
     if (Content::Samples pcm = content_.sound_samples(clip, &error); !pcm) {
         log_.error_once("audio:" + clip, "audio: " + (content_.sound(clip) ? "sound \"" + clip + "\": " : "") + error);
     } else {
-        const auto wav = wav_bytes(*pcm, synth_sample_rate);
-        made = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        // The device was opened in the synthesiser's own format (mono, 16-bit, its rate, no
+        // changes allowed), so the mixer plays the samples where they are: no WAV image, no
+        // conversion, no second copy of a minute-long tune, and little work on this thread.
+        made = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm->data())),
+                                 static_cast<Uint32>(pcm->size() * sizeof(std::int16_t)));
         if (!made) log_.error_once("audio:" + clip, "audio: cannot load \"" + clip + "\": " + Mix_GetError());
+        else samples_[clip] = pcm;
     }
-    // The device has its own copy now.
+    // The mixer's chunk holds the samples now.
     content_.drop_sound_samples(clip);
     chunks_[clip] = made;
     return made;
@@ -117,6 +121,32 @@ void AudioPlayer::preload(Scene& scene) {
     scene.for_each([&](SceneObject& o) {
         if (const Sound* s = o.sound(); s && !s->clip.empty()) chunk(s->clip);
     });
+}
+
+// A tune is megabytes; the one a family left behind is let go as another starts, so only the
+// tunes sounding are held (a later scene naming it again has it made again, off this thread).
+void AudioPlayer::let_go_of_other_tunes(const std::string& starting) {
+    for (auto it = tunes_.begin(); it != tunes_.end();) {
+        if (*it == starting) {
+            ++it;
+            continue;
+        }
+        auto c = chunks_.find(*it);
+        bool sounding = false;
+        for (int ch = 0; c != chunks_.end() && c->second && ch < static_cast<int>(channel_owner_.size()); ++ch)
+            sounding = sounding || (Mix_Playing(ch) && Mix_GetChunk(ch) == c->second);
+        if (sounding) {
+            ++it;
+            continue;
+        }
+        if (c != chunks_.end()) {
+            if (c->second) Mix_FreeChunk(c->second);
+            chunks_.erase(c);
+        }
+        samples_.erase(*it);
+        it = tunes_.erase(it);
+    }
+    tunes_.insert(starting);
 }
 
 void AudioPlayer::halt(std::uint32_t id, int channel) {
@@ -171,6 +201,7 @@ void AudioPlayer::sync(Scene& scene) {
                 v.channel = -1;
                 v.held = false;
                 if (Mix_Chunk* c = chunk(s->clip)) {
+                    if (s->music) let_go_of_other_tunes(s->clip);
                     const int ch = Mix_PlayChannel(-1, c, s->loop ? -1 : 0);
                     if (ch >= 0) {
                         v.channel = ch;

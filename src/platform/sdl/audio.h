@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,7 @@ public:
 private:
     Mix_Chunk* chunk(const std::string& clip);
     void halt(std::uint32_t id, int channel);
+    void let_go_of_other_tunes(const std::string& starting);
 
     struct Voice {
         ObjectHandle object;  // an index can be reused by a new object: the handle tells
@@ -65,6 +68,8 @@ private:
     bool started_audio_ = false;
     bool focused_ = true;
     std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed (logged once)
+    std::map<std::string, std::shared_ptr<const std::vector<std::int16_t>>> samples_;  // what the chunks play
+    std::set<std::string> tunes_;  // clips started as music
     std::map<std::uint32_t, Voice> voices_;     // by object handle index
     std::vector<std::uint32_t> channel_owner_;  // handle index per mixer channel, 0 = free
     std::uint64_t pass_ = 0;

@@ -112,6 +112,9 @@ TEST(Synth, MalformedDescriptionsReportWhyAndRenderNothing) {
         R"({"tune": {"voices": [{"notes": ["Q4:1"]}]}})",
         R"({"tune": {"tempo": 0, "voices": [{"notes": ["C4"]}]}})",
         R"({"segments": [{"duration": "long"}]})",
+        R"({"segments": [{"instrument": "kazoo", "duration": 1}]})",
+        R"({"segments": [{"duration": 1, "overtones": [[2.76, 0.5, -1]]}]})",
+        R"({"segments": [{"duration": 1, "overtones": [[0, 0.5]]}]})",
     };
     for (const char* text : bad) {
         std::string error;
@@ -120,6 +123,42 @@ TEST(Synth, MalformedDescriptionsReportWhyAndRenderNothing) {
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(sound_duration(d), 0) << text;
     }
+}
+
+// Energy at one frequency (Goertzel), relative to full scale.
+double level_at(const std::vector<std::int16_t>& pcm, double hz, size_t from, size_t count) {
+    const double w = 2 * 3.14159265358979 * hz / synth_sample_rate, c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (size_t i = from; i < from + count && i < pcm.size(); ++i) {
+        const double s0 = pcm[i] / 32768.0 + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    return std::sqrt(std::max(0.0, s1 * s1 + s2 * s2 - c * s1 * s2)) / static_cast<double>(count);
+}
+
+TEST(Synth, StruckInstrumentsRingDownWithInharmonicPartials) {
+    const double f = 784;  // G5
+    auto glock = render_sound(json::parse(
+        R"({"volume": 0.5, "segments": [{"instrument": "glockenspiel", "note": "G5", "duration": 1.6}]})"));
+    ASSERT_FALSE(glock.empty());
+    const size_t window = 4410;
+    // The bar's first overtone sits at 2.76 times the note, not on a harmonic.
+    EXPECT_GT(level_at(glock, f * 2.76, 0, window), 20 * level_at(glock, f * 2.5, 0, window));
+    EXPECT_GT(level_at(glock, f * 2.76, 0, window), 5 * level_at(glock, f * 3.0, 0, window));
+    // It rings on for about its ring time, the high partial dying first.
+    const double early = level_at(glock, f, 0, window), late = level_at(glock, f, 44100, window);
+    EXPECT_GT(late, early / 100);
+    EXPECT_LT(late, early / 5);
+    EXPECT_LT(level_at(glock, f * 2.76, 44100, window) / level_at(glock, f * 2.76, 0, window), late / early);
+    // A voice's own keys override its instrument's: a shorter ring is quiet sooner.
+    auto damped = render_sound(json::parse(
+        R"({"volume": 0.5, "segments": [{"instrument": "glockenspiel", "ring": 0.2, "note": "G5", "duration": 1.6}]})"));
+    EXPECT_LT(peak(damped, 22050, 26000), peak(glock, 22050, 26000) / 20);
+    // In a tune a struck note rings past its slot (undamped), and is wrapped round the loop.
+    auto tune = render_sound(json::parse(R"({"tune": {"tempo": 120, "voices": [
+        {"instrument": "celesta", "notes": ["G5:0.5", "R:1.5"]}]}})"));
+    EXPECT_GT(peak(tune, 22050, 26000), 300);
 }
 
 TEST(Synth, NoteNamesMapToEqualTemperament) {

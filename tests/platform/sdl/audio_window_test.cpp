@@ -70,6 +70,33 @@ TEST(Audio, MirrorsPlayStopAndLoopOfTheScenesSounds) {
     audio.stop_all();
 }
 
+// The carried tune taking up another family's clip lets the old one go; the same one stays.
+TEST(Audio, ATuneLeftBehindIsLetGoWhenAnotherStarts) {
+    Mixing m;
+    if (!m.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    Sound& tune = *m.game->scene().find("Hum")->sound();
+    tune.music = true;
+    tune.play();
+    m.audio->sync(m.game->scene());
+    ASSERT_TRUE(m.audio->loaded("Hum"));
+    tune.clip = "Tune";
+    tune.play();
+    m.audio->sync(m.game->scene());
+    EXPECT_EQ(m.audio->music_playing(), 1);
+    EXPECT_TRUE(m.audio->loaded("Tune"));
+    EXPECT_FALSE(m.audio->loaded("Hum"));
+    tune.play();  // the same tune again keeps its samples
+    m.audio->sync(m.game->scene());
+    EXPECT_TRUE(m.audio->loaded("Tune"));
+    // Back to the first: made again, and heard.
+    tune.clip = "Hum";
+    tune.play();
+    m.audio->sync(m.game->scene());
+    EXPECT_EQ(m.audio->music_playing(), 1);
+    EXPECT_FALSE(m.audio->loaded("Tune"));
+    m.audio->stop_all();
+}
+
 TEST(Audio, TheSoundSwitchesSilenceMusicAndEffectsApartAndFocusRestsTheMusic) {
     Mixing m;
     if (!m.audio->available()) GTEST_SKIP() << "no dummy audio driver";
