@@ -22,6 +22,8 @@
 #include "platform/present/timing.h"
 #include "platform/present/window.h"
 #include "platform/game/game.h"
+#include "platform/services/data_lock.h"
+#include "platform/services/settings.h"
 
 namespace fs = std::filesystem;
 
@@ -415,6 +417,16 @@ int run(int argc, char** argv) {
     }
     tinsel::GameConfig config;
     if (auto stop = configure(app, sub, cli, config)) return *stop;
+    // A second run on the same progress would play on a stale copy of it: refused, said plainly.
+    std::optional<tinsel::DataDirLock> data_lock;
+    if (!config.fresh && !*sub.check) {
+        std::string why;
+        data_lock = tinsel::DataDirLock::take(config.data_dir.empty() ? tinsel::default_data_dir() : config.data_dir, why);
+        if (!data_lock) {
+            std::cerr << "tinsel: " << why << "\n";
+            return 1;
+        }
+    }
 
     if (*sub.bench) return tinsel::run_bench(config, std::cout);
     if (*sub.monkey) return monkey_command(app, cli, config);

@@ -116,6 +116,8 @@ public:
         if (rc != SQLITE_OK) return classify(raw, rc, "create table");
         write_ = prepare(raw, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", rc);
         if (!write_) return classify(raw, rc, "prepare write");
+        read_one_ = prepare(raw, "SELECT value FROM settings WHERE key = ?1", rc);
+        if (!read_one_) return classify(raw, rc, "prepare read");
         if (auto err = read_all(); err.kind != OpenFailure::None) return err;
 
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -150,17 +152,55 @@ public:
         // Kept in memory first so the run stays consistent even if the disk refuses the write.
         values_[key] = value;
         if (read_only_) return;  // said once, at open
-        sqlite3_stmt* s = write_.get();
-        sqlite3_reset(s);
-        int rc =
-            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 2, value);
-        if (rc == SQLITE_OK) rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE)
-            log_.error("settings: could not save \"" + key + "\" to " + file_.string() + ": " +
-                       sqlite3_errmsg(db_.get()) + " (kept for this run only)");
+        if (int rc = store(key, value); rc != SQLITE_DONE) write_failed(key);
+    }
+
+    std::int64_t add_int64(const std::string& key, std::int64_t delta) override {
+        if (read_only_) return Settings::add_int64(key, delta);
+        std::int64_t sum = 0;
+        int rc = in_transaction([&] {
+            std::int64_t now = 0;
+            int r = stored(key, now);
+            if (r != SQLITE_OK) return r;
+            if (__builtin_add_overflow(now, delta, &sum)) sum = delta > 0 ? INT64_MAX : INT64_MIN;
+            r = store(key, sum);
+            return r == SQLITE_DONE ? SQLITE_OK : r;
+        });
+        if (rc == SQLITE_OK) {
+            values_[key] = sum;
+            return sum;
+        }
+        write_failed(key);
+        std::int64_t& cached = values_[key];
+        if (__builtin_add_overflow(cached, delta, &cached)) cached = delta > 0 ? INT64_MAX : INT64_MIN;
+        return cached;
+    }
+
+    bool buy(const std::string& balance, std::int64_t price, const std::string& item) override {
+        if (read_only_) return Settings::buy(balance, price, item);
+        bool bought = false;
+        std::int64_t coins = 0, owned = 0;
+        int rc = in_transaction([&] {
+            int r = stored(balance, coins);
+            if (r == SQLITE_OK) r = stored(item, owned);
+            if (r != SQLITE_OK || owned == 1 || coins < price) return r;
+            r = store(item, 1);
+            if (r == SQLITE_DONE) r = store(balance, coins - price);
+            if (r != SQLITE_DONE) return r;
+            bought = true;
+            return SQLITE_OK;
+        });
+        if (rc != SQLITE_OK) {
+            write_failed(item);
+            if (get_int64(item) == 1 || get_int64(balance) < price) return false;
+            values_[item] = 1;  // the cache alone, as set_int64 keeps a refused write
+            values_[balance] -= price;
+            return true;
+        }
+        // What the store holds now, another run's payments and purchases included.
+        values_[balance] = bought ? coins - price : coins;
+        if (bought || owned != 0) values_[item] = bought ? 1 : owned;
+        return bought;
     }
 
     SettingsStorage storage() const override {
@@ -176,11 +216,61 @@ public:
 
     /// Closes the connection so the file can be renamed.
     void close() {
+        read_one_.reset();
         write_.reset();
         db_.reset();
     }
 
+    ~SqliteSettings() override {
+        if (failed_writes_ > 1)
+            log_.warn("settings: " + std::to_string(failed_writes_) + " writes to " + file_.string() +
+                      " failed in this run; their values were kept for the run only");
+    }
+
 private:
+    /// A full or failing disk fails every write: said once, then counted.
+    void write_failed(const std::string& key) {
+        if (failed_writes_++ == 0)
+            log_.error("settings: could not save \"" + key + "\" to " + file_.string() + ": " +
+                       sqlite3_errmsg(db_.get()) + " (kept for this run only; later failures are counted)");
+    }
+
+    int store(const std::string& key, std::int64_t value) {
+        sqlite3_stmt* s = write_.get();
+        sqlite3_reset(s);
+        int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 2, value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc;
+    }
+
+    /// The value on disk now (0 when absent); SQLITE_OK or the error.
+    int stored(const std::string& key, std::int64_t& out) {
+        sqlite3_stmt* s = read_one_.get();
+        sqlite3_reset(s);
+        out = 0;
+        int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    /// Runs `body` (returning SQLITE_OK or an error) between BEGIN IMMEDIATE and COMMIT: the
+    /// write lock is taken before the first read, so no other run writes between read and write.
+    template <class Body> int in_transaction(Body&& body) {
+        sqlite3* raw = db_.get();
+        int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = body();
+        if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(raw)) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
     void configure() {
         sqlite3* raw = db_.get();
         sqlite3_extended_result_codes(raw, 1);
@@ -262,7 +352,9 @@ private:
     Log& log_;
     Database db_;
     Statement write_;
+    Statement read_one_;
     bool read_only_ = false;
+    int failed_writes_ = 0;
     std::map<std::string, std::int64_t> values_;
 };
 

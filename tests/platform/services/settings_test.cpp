@@ -417,6 +417,14 @@ TEST_F(SettingsStore, FailedWriteIsLoggedAndKeptForTheRun) {
     EXPECT_EQ(s->get_int("coins"), 2);
     EXPECT_EQ(log.error_count(), 1);
     EXPECT_TRUE(log.contains("coins"));
+
+    // A full disk fails every write: one line says so, the rest are counted, not repeated.
+    for (int i = 0; i < 995; ++i) s->set_int("k" + std::to_string(i), i);
+    EXPECT_EQ(s->add_int64("coins", 3), 5);
+    EXPECT_EQ(log.error_count(), 1);
+    s.reset();
+    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_TRUE(log.contains("997 writes")) << log.entries().back().text;
 }
 
 TEST_F(SettingsStore, EveryAcknowledgedWriteSurvivesTheProcessBeingKilled) {
@@ -535,6 +543,94 @@ TEST_F(SettingsStore, RandomKillsDuringWritesLoseNoAcknowledgedWriteAndLeaveASou
     }
     EXPECT_EQ(log.entries().size(), 0u) << log.entries().front().text;
     std::cout << kills << " kills, " << acknowledged_total << " acknowledged writes, none lost\n";
+}
+
+// Two runs on one settings.db paying coins in and buying with them at once, as two kitchen
+// windows would: every payment and purchase each run was told succeeded is in the final balance,
+// no item is bought twice and the balance never pays for more than it holds.
+TEST_F(SettingsStore, TwoProcessesPayingAndBuyingAtOnceLoseNoCoins) {
+    struct Confirmed {
+        std::int32_t paid = 0;    // coins added
+        std::int32_t bought = -1; // the item bought, or -1
+        std::int32_t price = 0;
+    };
+    constexpr int runs = 2, operations = 300, items = 40;
+    open_settings(dir, log);  // the file exists before both start
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<std::pair<pid_t, int>> children;
+    for (int run = 0; run < runs; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            close(go[1]);
+            Log child_log;
+            child_log.set_quiet(true);
+            auto s = open_settings(dir, child_log);
+            if (s->storage().file.empty()) _exit(3);
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(4);  // both start when the pipe closes
+            std::mt19937 rng(static_cast<unsigned>(run + 1));
+            for (int i = 0; i < operations; ++i) {
+                Confirmed done;
+                if (rng() % 3 == 0) {
+                    const int item = static_cast<int>(rng() % items), price = 60 + static_cast<int>(rng() % 90);
+                    if (!s->buy("coin", price, "lock" + std::to_string(item))) continue;
+                    done.bought = item;
+                    done.price = price;
+                } else {
+                    done.paid = 50 + static_cast<int>(rng() % 50);
+                    s->add_int64("coin", done.paid);
+                }
+                if (write(fds[1], &done, sizeof done) != sizeof done) _exit(5);
+            }
+            _exit(child_log.error_count() == 0 ? 0 : 6);
+        }
+        close(fds[1]);
+        children.push_back({child, fds[0]});
+    }
+    close(go[0]);
+    close(go[1]);
+
+    std::int64_t expected = 0;
+    std::map<int, int> times_bought;
+    int purchases = 0;
+    for (auto [child, fd] : children) {
+        Confirmed done;
+        while (read(fd, &done, sizeof done) == sizeof done) {
+            expected += done.paid - done.price;
+            if (done.bought >= 0) ++times_bought[done.bought], ++purchases;
+        }
+        close(fd);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    auto s = open_settings(dir, log);
+    EXPECT_EQ(s->get_int64("coin"), expected);
+    EXPECT_GE(s->get_int64("coin"), 0);
+    EXPECT_GT(purchases, 10);
+    for (int item = 0; item < items; ++item) {
+        EXPECT_LE(times_bought[item], 1) << "item " << item << " paid for twice";
+        EXPECT_EQ(s->get_int("lock" + std::to_string(item)), times_bought[item]) << "item " << item;
+    }
+}
+
+TEST_F(SettingsStore, ABuyTheStoredBalanceCannotPayIsRefusedEvenIfThisRunReadMore) {
+    auto s = open_settings(dir, log);
+    s->set_int("coin", 100);
+    RawDb(db_file()).exec("UPDATE settings SET value = 30 WHERE key = 'coin'");  // another run spent it
+    EXPECT_FALSE(s->buy("coin", 50, "lock"));
+    EXPECT_EQ(s->get_int("coin"), 30);
+    EXPECT_EQ(s->get_int("lock"), 0);
+    EXPECT_EQ(s->add_int64("coin", 25), 55);
+    EXPECT_TRUE(s->buy("coin", 50, "lock"));
+    EXPECT_FALSE(s->buy("coin", 1, "lock")) << "bought twice";
+    EXPECT_EQ(RawDb(db_file()).text("SELECT value FROM settings WHERE key = 'coin'"), "5");
+    EXPECT_EQ(log.error_count(), 0);
 }
 
 TEST(DefaultDataDir, PrefersXdgDataHomeThenHome) {
