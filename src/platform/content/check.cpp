@@ -1,6 +1,8 @@
 #include "platform/content/check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -9,6 +11,7 @@
 
 #include "platform/content/registry.h"
 #include "platform/content/scene_reader.h"
+#include "platform/input/frame.h"
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
@@ -190,6 +193,34 @@ void check_reachable(Game& game, const std::vector<std::string>& built, const Ro
 
 }  // namespace
 
+// A picture drawn many frames across (a sprite sized 300 units, a huge SVG) is almost surely a
+// mistake, and costly to draw even cut to the frame.
+void check_picture_sizes(Scene& scene, std::vector<std::string>& problems) {
+    const Vec2 world = Frame::world_rect(scene).size();
+    const Vec2 overlay{Frame::overlay_width, Frame::overlay_height};
+    scene.for_each([&](SceneObject& o) {
+        Vec2 drawn, frame;
+        const Vec3 k = o.world_scale();
+        if (const Sprite* s = o.sprite(); s && !s->asset.empty()) {
+            drawn = {s->size.x * std::abs(k.x), s->size.y * std::abs(k.y)};
+            frame = world;
+        } else if (const Image* im = o.image(); im && !im->asset.empty()) {
+            drawn = {im->size.x * std::abs(k.x), im->size.y * std::abs(k.y)};
+            frame = overlay;
+        } else {
+            return;
+        }
+        const double times = std::max(drawn.x / frame.x, drawn.y / frame.y);
+        if (times > scene_limits::far_beyond_frame) {
+            char what[96];
+            std::snprintf(what, sizeof what, "%.0f x %.0f px, %.0f frames across", drawn.x / frame.x * overlay.x,
+                          drawn.y / frame.y * overlay.y, times);
+            problems.push_back("scene \"" + scene.name() + "\", object \"" + o.name() + "\": picture drawn " + what +
+                               " (at most " + std::to_string(static_cast<int>(scene_limits::far_beyond_frame)) + ")");
+        }
+    });
+}
+
 int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     GameConfig config;
     config.content_dir = content_dir;
@@ -231,6 +262,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         built.push_back(name);
         check_declared_loads(game, *scene, found, roads);
         check_handler_args(*scene, found);
+        check_picture_sizes(*scene, found);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }

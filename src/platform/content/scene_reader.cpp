@@ -498,7 +498,7 @@ struct Reader {
             s.fill = e->number(K::fill, unit_range, 1.0);
         }
         if (!s.asset.empty()) {
-            if (auto px = content.asset_pixels(s.asset)) s.size = {px->x / 100.0, px->y / 100.0};
+            if (auto px = content.asset_pixels(s.asset)) s.size = default_picture_size(*px) * 0.01;
             else problem(o.name(), "sprite asset \"" + s.asset + "\" does not exist");
         }
         if (e) s.size = e->vec2(K::size, world_size_range, s.size);
@@ -570,7 +570,7 @@ struct Reader {
             im.blocks_pointer = e->flag(K::block, false);
         }
         if (!im.asset.empty()) {
-            if (auto px = content.asset_pixels(im.asset)) im.size = *px;
+            if (auto px = content.asset_pixels(im.asset)) im.size = default_picture_size(*px);
             else problem(o.name(), "image asset \"" + im.asset + "\" does not exist");
         }
         if (e) im.size = e->vec2(K::size, overlay_size_range, im.size);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/json_text.h"
+#include "platform/scene/types.h"
 
 namespace tinsel {
 
@@ -28,7 +30,16 @@ inline constexpr double world_size = 1000;    ///< sprite and hit-box sizes, wor
 inline constexpr double overlay_size = 1e5;   ///< image, label box, button, scroll sizes
 inline constexpr double draw_order = 1e6;     ///< |sprite order|
 inline constexpr double any_number = 1e9;     ///< |number| anywhere else (fields, arguments)
+inline constexpr double picture_pixels = 4096; ///< a picture's size taken from its SVG: longest side, px
+inline constexpr double far_beyond_frame = 4; ///< `tinsel check` reports pictures drawn this many frames across
 }  // namespace scene_limits
+
+/// A picture's default size from its SVG's own (pixels), the longest side at most
+/// `picture_pixels`: a 30000 px drawing is not drawn 30000 px across by default.
+inline Vec2 default_picture_size(Vec2 svg_pixels) {
+    const double longest = std::max(svg_pixels.x, svg_pixels.y);
+    return longest > scene_limits::picture_pixels ? svg_pixels * (scene_limits::picture_pixels / longest) : svg_pixels;
+}
 
 /// Builds a scene from its JSON (format in docs/scene-format.md). Broken references (missing
 /// art, sound, material, handler, named object) go to `problems` when given, else to the log as
