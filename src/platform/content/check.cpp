@@ -9,7 +9,9 @@
 #include <ostream>
 #include <set>
 
+#include "platform/content/file_read.h"
 #include "platform/content/registry.h"
+#include "platform/present/svg.h"
 #include "platform/content/scene_reader.h"
 #include "platform/input/frame.h"
 #include "platform/input/input.h"
@@ -195,16 +197,26 @@ void check_reachable(Game& game, const std::vector<std::string>& built, const Ro
 
 // A picture drawn many frames across (a sprite sized 300 units, a huge SVG) is almost surely a
 // mistake, and costly to draw even cut to the frame.
-void check_picture_sizes(Scene& scene, std::vector<std::string>& problems) {
+void check_picture_sizes(Scene& scene, std::vector<std::string>& problems, std::set<std::string>& svgs_seen) {
+    const auto check_svg = [&](const std::string& asset, SceneObject& o) {
+        if (!svgs_seen.insert(asset).second || !scene.game().content().has_asset(asset)) return;
+        std::string why;
+        auto text = read_regular_file(scene.game().content().asset_file(asset).string(), file_limits::svg_bytes, false, &why);
+        const std::string where = "scene \"" + scene.name() + "\", object \"" + o.name() + "\": art \"" + asset + "\": ";
+        if (!text) problems.push_back(where + why);
+        else if (auto filter = filter_in(*text)) problems.push_back(where + "uses a filter (" + *filter + "), which is refused");
+    };
     const Vec2 world = Frame::world_rect(scene).size();
     const Vec2 overlay{Frame::overlay_width, Frame::overlay_height};
     scene.for_each([&](SceneObject& o) {
         Vec2 drawn, frame;
         const Vec3 k = o.world_scale();
         if (const Sprite* s = o.sprite(); s && !s->asset.empty()) {
+            check_svg(s->asset, o);
             drawn = {s->size.x * std::abs(k.x), s->size.y * std::abs(k.y)};
             frame = world;
         } else if (const Image* im = o.image(); im && !im->asset.empty()) {
+            check_svg(im->asset, o);
             drawn = {im->size.x * std::abs(k.x), im->size.y * std::abs(k.y)};
             frame = overlay;
         } else {
@@ -239,14 +251,21 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     int scenes = 0;
     std::vector<std::string> built;
     Roads roads;
+    std::set<std::string> svgs_seen;
     for (const auto& name : game.content().scene_names()) {
         std::vector<std::string> found;
         std::string error;
         auto file = game.content().scene_file(name);
-        std::ifstream in(file);
+        std::string why;
+        auto text = read_regular_file(file.string(), file_limits::json_bytes, false, &why);
+        if (!text) {
+            out << "scene \"" << name << "\": " << why << "\n";
+            ++problems;
+            continue;
+        }
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(in);
+            j = nlohmann::json::parse(*text);
         } catch (const std::exception& e) {
             out << "scene \"" << name << "\": not valid JSON: " << e.what() << "\n";
             ++problems;
@@ -262,7 +281,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         built.push_back(name);
         check_declared_loads(game, *scene, found, roads);
         check_handler_args(*scene, found);
-        check_picture_sizes(*scene, found);
+        check_picture_sizes(*scene, found, svgs_seen);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }

@@ -580,6 +580,10 @@ struct Reader {
         Label& l = o.add_label();
         const Entry e(j, "label.");
         l.text = e.text(K::text, "");
+        // Characters, not bytes: UTF-8 continuation bytes do not count.
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            l.text.begin(), l.text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (characters > lim::label_characters) over("label.text (characters)", characters, lim::label_characters);
         l.font_size = e.number(K::size, font_size_range, 40.0);
         l.color = e.colour(K::color, l.color);
         l.enabled = e.flag(K::enabled, true);

@@ -30,6 +30,7 @@ inline constexpr double world_size = 1000;    ///< sprite and hit-box sizes, wor
 inline constexpr double overlay_size = 1e5;   ///< image, label box, button, scroll sizes
 inline constexpr double draw_order = 1e6;     ///< |sprite order|
 inline constexpr double any_number = 1e9;     ///< |number| anywhere else (fields, arguments)
+inline constexpr int label_characters = 2000;  ///< a label's text
 inline constexpr double picture_pixels = 4096; ///< a picture's size taken from its SVG: longest side, px
 inline constexpr double far_beyond_frame = 4; ///< `tinsel check` reports pictures drawn this many frames across
 }  // namespace scene_limits
