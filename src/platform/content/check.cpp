@@ -12,6 +12,9 @@
 #include "platform/content/file_read.h"
 #include "platform/content/registry.h"
 #include "platform/present/svg.h"
+#include "platform/present/synth.h"
+#include "platform/services/log.h"
+#include "platform/services/pages.h"
 #include "platform/content/scene_reader.h"
 #include "platform/input/frame.h"
 #include "platform/input/input.h"
@@ -233,6 +236,39 @@ void check_picture_sizes(Scene& scene, std::vector<std::string>& problems, std::
     });
 }
 
+// Every sound description as the game would read and plan it, without rendering it.
+void check_sounds(const std::filesystem::path& content_dir, std::vector<std::string>& problems) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(content_dir / "audio", ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string where = "audio/" + file.filename().string() + ": ";
+        std::string why;
+        auto text = read_regular_file(file.string(), file_limits::sound_bytes, false, &why);
+        if (!text) {
+            problems.push_back(where + why);
+            continue;
+        }
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (j.is_discarded()) problems.push_back(where + "not valid JSON");
+        else if (auto bad = sound_problem(j)) problems.push_back(where + *bad);
+    }
+}
+
+// The page addresses the game would refuse (or not know) at run time.
+void check_pages(const std::filesystem::path& content_dir, std::vector<std::string>& problems) {
+    const auto file = content_dir / "pages.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    Log log;
+    log.set_silent(true);
+    PageAddresses().load(file, log);
+    for (const auto& e : log.entries())
+        if (e.level == Log::Level::Warn || e.level == Log::Level::Error) problems.push_back(e.text);
+}
+
 int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     GameConfig config;
     config.content_dir = content_dir;
@@ -291,6 +327,11 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }
+    std::vector<std::string> files;
+    check_sounds(content_dir, files);
+    check_pages(content_dir, files);
+    for (auto& p : files) out << p << "\n";
+    problems += static_cast<int>(files.size());
     std::vector<std::string> unreached;
     check_reachable(game, built, roads, unreached);
     for (auto& p : unreached) out << p << "\n";

@@ -21,9 +21,10 @@ namespace tinsel {
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<nlohmann::json> read_json(const std::string& file, std::string* error) {
+std::optional<nlohmann::json> read_json(const std::string& file, std::string* error,
+                                        std::size_t cap = file_limits::json_bytes) {
     std::string why;
-    auto text = read_regular_file(file, file_limits::json_bytes, false, &why);
+    auto text = read_regular_file(file, cap, false, &why);
     if (!text) {
         if (error) *error = why;
         return std::nullopt;
@@ -165,7 +166,7 @@ const nlohmann::json* Content::sound(const std::string& name) const {
     auto it = sounds_.find(name);
     if (it == sounds_.end()) {
         std::optional<nlohmann::json> j;
-        if (safe_relative(name)) j = read_json(under(root_, "audio", name, ".json"), nullptr);
+        if (safe_relative(name)) j = read_json(under(root_, "audio", name, ".json"), nullptr, file_limits::sound_bytes);
         it = sounds_.emplace(name, std::move(j)).first;
     }
     return it->second ? &*it->second : nullptr;

@@ -8,6 +8,7 @@ namespace tinsel {
 /// How much of one content file is read at most.
 namespace file_limits {
 inline constexpr std::size_t json_bytes = 16u << 20;  ///< a scene, sound description or material
+inline constexpr std::size_t sound_bytes = 1u << 20;  ///< a sound description (its tree is many times that)
 inline constexpr std::size_t svg_bytes = 8u << 20;    ///< a picture
 }  // namespace file_limits
 

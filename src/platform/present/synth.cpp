@@ -13,6 +13,14 @@ using nlohmann::json;
 
 // A typo such as "duration": 3000 must not allocate minutes of audio.
 constexpr double max_sound_seconds = 120.0;
+// The work one description may ask for, so none takes a shipped machine more than about a
+// second or 64 MB however its events, overtones, voices and notes are combined (the longest
+// tune shipped asks for about 8 million samples of partials).
+constexpr std::size_t max_events = 8192;            // segment repeats and tune notes together
+constexpr std::size_t max_overtones = 32;           // per segment or voice
+constexpr std::size_t max_voices = 32;
+constexpr std::size_t max_notes = 8192;             // one voice's list, rests included
+constexpr double max_partial_samples = 6e7;         // samples rendered times (1 + overtones), summed
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
 struct BadSound : std::runtime_error {
@@ -46,7 +54,21 @@ struct Plan {
     double length = 0;
     bool loop = false;
     double volume = 0.4;
+    double work = 0;  // partial samples so far
 };
+
+/// Adds an event, refusing a description past its work limits before it takes the memory.
+void add_event(Plan& plan, const Event& e) {
+    if (plan.events.size() >= max_events)
+        throw BadSound("more than " + std::to_string(max_events) + " notes and segment repeats");
+    if (e.overtones.size() > max_overtones)
+        throw BadSound(std::to_string(e.overtones.size()) + " overtones; at most " + std::to_string(max_overtones));
+    plan.work += std::min(e.duration, 2 * max_sound_seconds) * synth_sample_rate * static_cast<double>(1 + e.overtones.size());
+    if (plan.work > max_partial_samples)
+        throw BadSound("too much to render: its events and overtones add up to over " +
+                       std::to_string(static_cast<long long>(max_partial_samples)) + " partial samples");
+    plan.events.push_back(e);
+}
 
 Wave wave_from(const std::string& name) {
     if (name == "sine") return Wave::Sine;
@@ -153,7 +175,7 @@ void plan_segments(const json& segments, Plan& plan) {
             r.freq *= shift;
             r.freq_end *= shift;
             r.seed = e.seed + static_cast<std::uint32_t>(i) * 104729u;
-            plan.events.push_back(r);
+            add_event(plan, r);
             t += e.duration + gap;
         }
         cursor = std::max(cursor, t - gap);
@@ -170,6 +192,7 @@ void plan_tune(const json& tune, Plan& plan) {
     auto voices = tune.find("voices");
     if (voices == tune.end() || !voices->is_array() || voices->empty())
         throw BadSound("a tune needs a non-empty \"voices\" list");
+    if (voices->size() > max_voices) throw BadSound("more than " + std::to_string(max_voices) + " voices");
     std::uint32_t seed = 1;
     for (const auto& v : *voices) {
         if (!v.is_object()) throw BadSound("each voice must be an object");
@@ -179,6 +202,7 @@ void plan_tune(const json& tune, Plan& plan) {
         const double voice_legato = std::clamp(number(v, "legato", legato), 0.05, 1.0);
         auto notes = v.find("notes");
         if (notes == v.end() || !notes->is_array()) throw BadSound("each voice needs a \"notes\" list");
+        if (notes->size() > max_notes) throw BadSound("a voice of more than " + std::to_string(max_notes) + " notes");
         double t = 0;
         for (const auto& n : *notes) {
             if (!n.is_string()) throw BadSound("a note must be a text such as \"E5:1\"");
@@ -208,7 +232,7 @@ void plan_tune(const json& tune, Plan& plan) {
                     e.start = t;
                     e.duration = slot * voice_legato + e.env.release;
                     e.seed = seed++;
-                    plan.events.push_back(e);
+                    add_event(plan, e);
                     if (plus == std::string::npos) break;
                     from = plus + 1;
                 }
@@ -374,6 +398,15 @@ double sound_duration(const nlohmann::json& description) {
     } catch (const std::exception& bad) {
         return 0;
     }
+}
+
+std::optional<std::string> sound_problem(const nlohmann::json& description) {
+    try {
+        plan_of(description);
+    } catch (const std::exception& bad) {
+        return std::string(bad.what());
+    }
+    return std::nullopt;
 }
 
 std::vector<std::int16_t> render_sound(const nlohmann::json& description, std::string* error) {
