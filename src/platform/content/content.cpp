@@ -166,7 +166,13 @@ const nlohmann::json* Content::sound(const std::string& name) const {
     auto it = sounds_.find(name);
     if (it == sounds_.end()) {
         std::optional<nlohmann::json> j;
-        if (safe_relative(name)) j = read_json(under(root_, "audio", name, ".json"), nullptr, file_limits::sound_bytes);
+        if (safe_relative(name)) {
+            const std::string file = under(root_, "audio", name, ".json");
+            std::string why;
+            j = read_json(file, &why, file_limits::sound_bytes);
+            std::error_code ec;
+            if (!j && fs::exists(fs::symlink_status(file, ec))) sound_refusals_[name] = why;
+        }
         it = sounds_.emplace(name, std::move(j)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -180,6 +186,17 @@ double Content::sound_duration(const std::string& name) const {
     double d = j ? tinsel::sound_duration(*j) : 0;
     durations_.emplace(name, d);
     return d;
+}
+
+std::string Content::sound_refusal(const std::string& name) const {
+    const nlohmann::json* j = sound(name);
+    if (!j) {
+        auto it = sound_refusals_.find(name);
+        return it == sound_refusals_.end() ? std::string() : it->second;
+    }
+    if (sound_duration(name) > 0) return {};
+    auto why = sound_problem(*j);
+    return why ? *why : std::string();
 }
 
 Content::Samples Content::sound_samples(const std::string& name, std::string* error) const {

@@ -527,8 +527,12 @@ struct Reader {
             s.volume = e->number(K::volume, unit_range, 1.0);
             play = e->flag(K::play, false);
         }
-        if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
         s.duration = content.sound_duration(s.clip);
+        if (s.duration <= 0) {
+            const std::string why = content.sound_refusal(s.clip);
+            if (!why.empty()) problem(o.name(), "sound \"" + s.clip + "\" refused: " + why);
+            else if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
+        }
         // A tune is music (the music switch); anything else is an effect, unless the scene says.
         const json* description = content.sound(s.clip);
         s.music = description && description->contains("tune");
