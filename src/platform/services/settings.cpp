@@ -140,6 +140,15 @@ public:
                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     }
 
+    /// Reads the main file alone, as it stands, for a run that must not touch its side files;
+    /// changes from then on stay in memory.
+    OpenError open_main_file_only() {
+        close();
+        read_only_ = true;
+        return open_for_reading(("file:" + uri_path(file_) + "?immutable=1").c_str(),
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+
     std::int64_t get_int64(const std::string& key) const override {
         auto it = values_.find(key);
         return it == values_.end() ? 0 : it->second;
@@ -358,6 +367,27 @@ private:
     std::map<std::string, std::int64_t> values_;
 };
 
+/// Why `path` may not be used as a settings file (absent is fine): a link (unless `follow`),
+/// or anything but a regular file.
+std::optional<std::string> not_a_regular_file(const fs::path& path, bool follow) {
+    std::error_code ec;
+    const fs::file_status st = follow ? fs::status(path, ec) : fs::symlink_status(path, ec);
+    if (st.type() == fs::file_type::not_found) {
+        // A dangling link: for the main file SQLite would create its target somewhere else.
+        if (fs::is_symlink(fs::symlink_status(path, ec))) return "is a link to nothing";
+        return std::nullopt;
+    }
+    switch (st.type()) {
+    case fs::file_type::regular: return std::nullopt;
+    case fs::file_type::symlink: return "is a symbolic link, not a regular file";
+    case fs::file_type::fifo: return "is a FIFO, not a regular file";
+    case fs::file_type::directory: return "is a folder, not a regular file";
+    case fs::file_type::character:
+    case fs::file_type::block: return "is a device, not a regular file";
+    default: return "is not a regular file";
+    }
+}
+
 std::string timestamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm utc{};
@@ -401,8 +431,34 @@ std::unique_ptr<Settings> open_settings(const std::filesystem::path& dir, Log& l
     }
     fs::path file = dir / "settings.db";
 
+    // Only regular files: a FIFO would block the first read for ever, a device read without end.
+    if (auto why = not_a_regular_file(file, true)) {
+        log.error("settings: " + file.string() + " " + *why + "; it is left as it is and this run keeps settings in memory only");
+        return std::make_unique<MemorySettings>();
+    }
     const bool existed = fs::exists(fs::symlink_status(file, ec));
     auto store = std::make_unique<SqliteSettings>(file, log);
+    // A side file that is a link or not a file at all is never followed, and never a reason to
+    // set the database aside: its values are read from the main file, and nothing is written.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = file.string() + suffix;
+        auto why = not_a_regular_file(side, false);
+        if (!why) continue;
+        const std::string problem = side.string() + " " + *why + ", refused";
+        if (!existed) {
+            log.error("settings: " + problem + "; this run keeps settings in memory only");
+            return std::make_unique<MemorySettings>();
+        }
+        OpenError read = store->open_main_file_only();
+        if (read.kind == OpenFailure::None) {
+            log.error("settings: " + problem + "; using the values in " + file.string() +
+                      " and keeping this run's changes in memory only (nothing is moved or changed)");
+            return store;
+        }
+        log.error("settings: " + problem + ", and " + file.string() + " could not be read alone (" + read.message +
+                  "); nothing is moved or changed, and this run keeps settings in memory only");
+        return std::make_unique<MemorySettings>();
+    }
     OpenError err = store->open();
     if (err.kind == OpenFailure::None) return store;
     if (!existed && err.kind != OpenFailure::Unavailable && !fs::exists(fs::symlink_status(file, ec))) {

@@ -56,6 +56,12 @@ struct RawDb {
     sqlite3* db = nullptr;
 };
 
+std::unique_ptr<Settings> open_settings_for_test(const fs::path& dir) {
+    static Log quiet;
+    quiet.set_quiet(true);
+    return open_settings(dir, quiet);
+}
+
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -205,6 +211,65 @@ INSTANTIATE_TEST_SUITE_P(
                        write_bytes(f, bytes);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Settings files that are not files: each refused at once (a FIFO would block the first read
+// for ever), saying which file and why; the database is never set aside for a side file, and
+// whatever was there is left exactly as it was.
+TEST_F(SettingsStore, FilesThatAreNotFilesAreRefusedAtOnceAndNothingIsSetAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& db)> make;
+        const char* says;
+        std::int64_t coins;  // read this run: the main file's own values when it alone is sound
+    };
+    const Case cases[] = {
+        {"FifoDatabase", [](const fs::path& db) { ASSERT_EQ(mkfifo(db.c_str(), 0644), 0); },
+         "settings.db is a FIFO, not a regular file; it is left as it is", 0},
+        {"DeviceDatabase", [](const fs::path& db) { fs::create_symlink("/dev/zero", db); },
+         "settings.db is a device, not a regular file", 0},
+        {"FolderDatabase", [](const fs::path& db) { fs::create_directory(db); }, "settings.db is a folder", 0},
+        {"LinkedWal",
+         [](const fs::path& db) {
+             open_settings_for_test(db.parent_path())->set_int("coins", 5);
+             write_bytes(db.parent_path() / "elsewhere", "");
+             fs::create_symlink(db.parent_path() / "elsewhere", db.string() + "-wal");
+         },
+         "settings.db-wal is a symbolic link, not a regular file, refused; using the values in", 5},
+        {"FifoShm",
+         [](const fs::path& db) {
+             open_settings_for_test(db.parent_path())->set_int("coins", 5);
+             ASSERT_EQ(mkfifo((db.string() + "-shm").c_str(), 0644), 0);
+         },
+         "settings.db-shm is a FIFO, not a regular file, refused", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Log case_log;
+        case_log.set_quiet(true);
+        c.make(db_file());
+        std::map<std::string, fs::file_type> before;
+        for (const auto& e : fs::directory_iterator(dir)) before[e.path().filename().string()] = e.symlink_status().type();
+
+        auto s = open_settings(dir, case_log);
+        EXPECT_EQ(s->get_int("coins"), c.coins);
+        s->set_int("coins", 7);  // kept for the run only
+        EXPECT_EQ(s->get_int("coins"), 7);
+        EXPECT_EQ(case_log.error_count(), 1);
+        EXPECT_TRUE(case_log.contains(c.says)) << (case_log.entries().empty() ? "" : case_log.entries().front().text);
+        EXPECT_TRUE(broken_files().empty());
+        std::map<std::string, fs::file_type> after;
+        for (const auto& e : fs::directory_iterator(dir)) after[e.path().filename().string()] = e.symlink_status().type();
+        EXPECT_EQ(before, after) << "a file was made, moved or changed";
+        if (!c.coins) continue;
+        // Once a grown-up takes the odd side file away, the progress is all there.
+        s.reset();
+        fs::remove(db_file().string() + "-wal");
+        fs::remove(db_file().string() + "-shm");
+        EXPECT_EQ(open_settings(dir, case_log)->get_int("coins"), 5);
+    }
+}
 
 TEST_F(SettingsStore, BrokenFilesAreNeverOverwrittenWhenMovedAsideTwice) {
     write_bytes(db_file(), std::string(2048, '\x01'));
