@@ -343,6 +343,12 @@ void Runner::answer_gate(bool pass, const Line& line) {
         out_ << where(line) << "no gate is open\n";
         return;
     }
+    if (!gate.asking()) {
+        ++failed_;
+        out_ << where(line) << "the gate asks its next question in " << std::ceil(gate.wait_left())
+             << " s (after a wrong answer it waits); wait first\n";
+        return;
+    }
     auto digits = gate.answer();
     if (!pass) digits[0] = (digits[0] + 1) % 10;
     for (int d : digits) {
