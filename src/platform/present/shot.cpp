@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/present/renderer.h"
 #include "platform/game/game.h"
@@ -50,9 +52,22 @@ bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h,
     SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(surface);
     if (!opaque) return fail(std::string("cannot convert the frame: ") + SDL_GetError());
-    const int rc = IMG_SavePNG(opaque, out.c_str());
+    // A full disk shows only when the buffered end of the file is written out, at the close.
+    SDL_RWops* file = SDL_RWFromFile(out.c_str(), "wb");
+    if (!file) {
+        SDL_FreeSurface(opaque);
+        return fail("cannot write " + out.string() + ": " + SDL_GetError());
+    }
+    const int rc = IMG_SavePNG_RW(opaque, file, 0);
+    std::string why = rc != 0 ? IMG_GetError() : "";
+    errno = 0;
+    if (SDL_RWclose(file) != 0 && why.empty()) why = errno ? std::strerror(errno) : SDL_GetError();
     SDL_FreeSurface(opaque);
-    if (rc != 0) return fail("cannot write " + out.string() + ": " + IMG_GetError());
+    if (!why.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(out, ec)) std::filesystem::remove(out, ec);  // no half picture left
+        return fail("cannot write " + out.string() + ": " + why);
+    }
     return true;
 }
 
