@@ -186,7 +186,7 @@ public:
     }
 
     bool buy(const std::string& balance, std::int64_t price, const std::string& item) override {
-        if (read_only_) return Settings::buy(balance, price, item);
+        if (read_only_ || price < 0) return Settings::buy(balance, price, item);
         bool bought = false;
         std::int64_t coins = 0, owned = 0;
         int rc = in_transaction([&] {
@@ -201,7 +201,7 @@ public:
         });
         if (rc != SQLITE_OK) {
             write_failed(item);
-            if (get_int64(item) == 1 || get_int64(balance) < price) return false;
+            if (price < 0 || get_int64(item) == 1 || get_int64(balance) < price) return false;
             values_[item] = 1;  // the cache alone, as set_int64 keeps a refused write
             values_[balance] -= price;
             return true;

@@ -38,10 +38,11 @@ public:
         set_int64(key, sum);
         return sum;
     }
-    /// Buys `item` (sets it to 1) for `price` from `balance` as one transaction on the store:
-    /// refused, changing nothing, when the stored balance cannot pay or the item is already 1.
+    /// Buys `item` (sets it to 1) for `price` (0 or more) from `balance` as one transaction on
+    /// the store: refused, changing nothing, when the stored balance cannot pay, the item is
+    /// already 1 or the price is negative.
     virtual bool buy(const std::string& balance, std::int64_t price, const std::string& item) {
-        if (get_int64(item) == 1 || get_int64(balance) < price) return false;
+        if (price < 0 || get_int64(item) == 1 || get_int64(balance) < price) return false;
         set_int64(item, 1);
         set_int64(balance, get_int64(balance) - price);
         return true;

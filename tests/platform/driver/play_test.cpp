@@ -258,9 +258,9 @@ TEST(PlayDriver, SettingsTakeAndAnswer64BitValues) {
 }
 
 TEST(PlayDriver, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
-    PlayRun r = play("\xEF\xBB\xBFload Play\nexpect scene.name == Play\n");
+    PlayRun r = play("\xEF\xBB\xBF" "load Play\nexpect scene.name == Play\n");
     EXPECT_EQ(r.rc, 0) << r.out;
-    PlayRun later = play("load Play\n\xEF\xBB\xBFframes 1\n");
+    PlayRun later = play("load Play\n\xEF\xBB\xBF" "frames 1\n");
     EXPECT_EQ(later.rc, 2) << "only the file's first bytes may be a mark\n" << later.out;
 }
 

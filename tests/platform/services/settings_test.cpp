@@ -694,6 +694,7 @@ TEST_F(SettingsStore, ABuyTheStoredBalanceCannotPayIsRefusedEvenIfThisRunReadMor
     EXPECT_EQ(s->add_int64("coin", 25), 55);
     EXPECT_TRUE(s->buy("coin", 50, "lock"));
     EXPECT_FALSE(s->buy("coin", 1, "lock")) << "bought twice";
+    EXPECT_FALSE(s->buy("coin", INT64_MIN, "other")) << "a negative price pays nobody";
     EXPECT_EQ(RawDb(db_file()).text("SELECT value FROM settings WHERE key = 'coin'"), "5");
     EXPECT_EQ(log.error_count(), 0);
 }
