@@ -170,8 +170,7 @@ const nlohmann::json* Content::sound(const std::string& name) const {
             const std::string file = under(root_, "audio", name, ".json");
             std::string why;
             j = read_json(file, &why, file_limits::sound_bytes);
-            std::error_code ec;
-            if (!j && fs::exists(fs::symlink_status(file, ec))) sound_refusals_[name] = why;
+            if (!j && anything_at(file)) sound_refusals_[name] = why;
         }
         it = sounds_.emplace(name, std::move(j)).first;
     }
@@ -244,10 +243,9 @@ std::optional<nlohmann::json> Content::scene_json(const std::string& name) const
 std::unique_ptr<Scene> Content::read_scene(Game& game, const std::string& name, int index,
                                            std::string* error) const {
     if (!has_scene(name)) {
-        std::error_code ec;
         std::string why = "no scene file " + scene_file(name).string();
         // There, but not a file to read (a FIFO, a device): say which.
-        if (safe_relative(name) && fs::exists(fs::symlink_status(scene_file(name), ec)))
+        if (safe_relative(name) && anything_at(scene_file(name).string()))
             read_regular_file(scene_file(name).string(), 0, false, &why);
         if (error) *error = why;
         return nullptr;

@@ -20,6 +20,11 @@ const char* kind_of(mode_t mode) {
 
 }  // namespace
 
+bool anything_at(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 std::optional<std::string> read_regular_file(const std::string& file, std::size_t cap, bool prefix, std::string* why) {
     const auto refuse = [&](const std::string& reason) -> std::optional<std::string> {
         if (why) *why = file + ": " + reason;

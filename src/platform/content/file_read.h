@@ -12,6 +12,9 @@ inline constexpr std::size_t sound_bytes = 1u << 20;  ///< a sound description (
 inline constexpr std::size_t svg_bytes = 8u << 20;    ///< a picture
 }  // namespace file_limits
 
+/// Something is at `path` (a file of any kind, or a link, even a dangling one).
+bool anything_at(const std::string& path);
+
 /// A regular file's bytes with one open and one read: nullopt with `why` set (the file named)
 /// when it cannot be opened, is not a regular file (a FIFO, a device, a link to /dev/zero) or
 /// is larger than `cap`. With `prefix`, the first `cap` bytes of a larger file are read instead.
