@@ -47,14 +47,18 @@ void set_colour(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, byte(c.a));
 }
 
+// A destination up to this many views in area is drawn whole (SDL's temporary surface for it
+// stays within a few tens of MB); a larger one is cut to the view.
+constexpr double max_uncut_views = 4;
+
 struct DoubleRect {
     double x, y, w, h;
 };
 
-/// SDL_RenderCopyExF of only the part of `dst` (rotated by `degrees` about its centre) that
-/// can show inside the clip rectangle or the output. SDL's software renderer allocates a
-/// surface the size of the whole destination, so a picture drawn far larger than the window
-/// would take gigabytes; cut down, a destination is never much larger than the window.
+/// SDL_RenderCopyExF of `dst` (rotated by `degrees` about its centre), nothing when it is
+/// wholly outside the clip rectangle or the output, and only the part that can show when it is
+/// far larger. SDL's software renderer allocates a surface the size of the whole destination,
+/// so a picture drawn far larger than the window would take gigabytes.
 void copy_clipped(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, DoubleRect dst, double degrees, int flip) {
     SDL_Rect view{};
     if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &view);
@@ -80,7 +84,10 @@ void copy_clipped(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, Double
     const auto to_float = [](double x, double y, double w, double h) {
         return SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     };
-    if (u0 <= 0 && v0 <= 0 && u1 >= dst.w && v1 >= dst.h) {
+    // Cut only what is far larger than the view: resampling a part is not pixel for pixel the
+    // same as the whole, and a background a little larger than the frame should look as it did.
+    const bool small_enough = dst.w * dst.h <= max_uncut_views * view.w * view.h;
+    if (small_enough || (u0 <= 0 && v0 <= 0 && u1 >= dst.w && v1 >= dst.h)) {
         const SDL_FRect f = to_float(dst.x, dst.y, dst.w, dst.h);
         SDL_RenderCopyExF(r, tex, src, &f, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
