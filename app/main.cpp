@@ -28,6 +28,7 @@
 #include "platform/sdl/window.h"
 #include "platform/game/game.h"
 #include "platform/services/messages.h"
+#include "platform/sdl/data_lock.h"
 #include "platform/services/settings.h"
 
 namespace fs = std::filesystem;
@@ -562,7 +563,6 @@ int run(int argc, char** argv) {
     }
     tinsel::GameConfig config;
     if (auto stop = configure(app, sub, cli, config)) return *stop;
-
     // A game the demo does not know would leave the window waiting on its first screen.
     if (*sub.demo || *sub.timing)
         if (auto unknown = tinsel::unknown_demo_game(*sub.demo ? cli.demo_games : cli.timing_games)) {
@@ -570,8 +570,20 @@ int run(int argc, char** argv) {
             return 2;
         }
 
+    // These two touch no running game's progress (lang writes one stored choice).
     if (*sub.lang) return lang_command(app, cli);
     if (*sub.sound) return sound_command(app, cli, config);
+    // A second run on the same progress would play on a stale copy of it: refused, said plainly.
+    std::optional<tinsel::DataDirLock> data_lock;
+    if (!config.fresh && !*sub.check) {
+        std::string why;
+        data_lock = tinsel::DataDirLock::take(config.data_dir.empty() ? tinsel::default_data_dir() : config.data_dir, why);
+        if (!data_lock) {
+            std::cerr << "tinsel: " << why << "\n";
+            return 1;
+        }
+    }
+
     if (*sub.bench) return tinsel::run_bench(config, std::cout);
     if (*sub.monkey) return monkey_command(app, cli, config);
     if (*sub.demo && cli.demo_once) return demo_once_command(cli, config);

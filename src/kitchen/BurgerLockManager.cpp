@@ -131,16 +131,15 @@ void BurgerLockManager::BuyItems() {
     if (name.empty()) return;
     const auto price = price_of(name);
     if (!price || settings().get_int(name) == 1) return;
-    // The pop-up only opens with coins enough, but the balance is checked again here so it can
-    // never go below zero.
-    const int coins = settings().get_int("coin");
-    if (coins < *price) return;
-    settings().set_int(name, 1);
-    settings().set_int("coin", coins - *price);
+    // The pop-up only opens with coins enough, but the stored balance (which another window
+    // may have spent) decides, in one transaction, so it can never go below zero.
     SceneObject* padlock = find("Lock").child_named(name);
-    padlock->set_local_scale({0, 0, 0});
+    const bool bought = settings().buy("coin", *price, name);
     if (SceneObject* pop_up = padlock->child(0)) pop_up->set_local_scale({0, 0, 0});
     set_text(*this, find("TextCoin"), std::to_string(settings().get_int("coin")));
+    // Refused: the stored coins fell short, or another window bought it first (then it is open).
+    if (!bought && settings().get_int(name) != 1) return;
+    padlock->set_local_scale({0, 0, 0});
     open_stations(true);
 }
 

@@ -62,7 +62,8 @@ void CoinManager::go_coin(int n) {
     int& amount = counter->counter_coin(n);
     const int paid = std::max(0, amount);
     amount = 0;
-    settings().set_int("coin", settings().get_int("coin") + paid);
+    // Added to what is stored, not to what this run last read: another window's coins stay.
+    settings().add_int64("coin", paid);
     Christmas_GameManager::Instance().TargetMoney += paid;
     set_text(*this, find("TextCoin"), std::to_string(settings().get_int("coin")));
     kitchen_helper(*this).StopParticle("p_" + number, 0.6);

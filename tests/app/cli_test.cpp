@@ -283,3 +283,15 @@ TEST(CommandLine, StartChoosesWhereTheAppStartsAndRefusesAnUnknownOrSetUpSceneIn
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     fs::remove_all(dir);
 }
+
+TEST(CommandLine, APictureWrittenToAFullDiskFailsSayingSo) {
+    CliRun shot = tinsel("shot 0 0.1 /dev/full");
+    EXPECT_EQ(shot.rc, 1) << shot.out;
+    EXPECT_TRUE(has(shot, "shot failed: cannot write /dev/full: No space left on device")) << shot.out;
+    const fs::path home = temp_dir("full");
+    std::ofstream(home / "shot.play") << "start\nscreenshot /dev/full\n";
+    CliRun play = tinsel("play " + (home / "shot.play").string());
+    EXPECT_EQ(play.rc, 1) << play.out;
+    EXPECT_TRUE(has(play, "screenshot failed: cannot write /dev/full: No space left on device")) << play.out;
+    fs::remove_all(home);
+}

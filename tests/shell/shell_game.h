@@ -69,6 +69,8 @@ struct ShellGame {
     }
     // Answers the open gate with its digits, or with a wrong first one.
     void answer_gate(bool right) {
+        // A grown-up waits for the question (after a wrong answer it comes a few seconds later).
+        for (int i = 0; i < 61 * 60 && game->gate().is_open() && !game->gate().asking(); ++i) frames(1);
         auto digits = game->gate().answer();
         if (!right) digits[0] = (digits[0] + 1) % 10;
         for (int d : digits) tap_control(tinsel::ParentalGate::key_name(d));

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/services/file_read.h"
 #include "platform/content/json_text.h"
 #include "platform/content/scene_reader.h"
 #include "platform/media/synth.h"
@@ -20,43 +21,12 @@ namespace tinsel {
 namespace fs = std::filesystem;
 
 namespace {
-// Up to `most` bytes of a file (0: all of it) with one open and one read, the way the content
-// folder is read on every load; nullopt when it cannot be opened or, with `regular`, is not a
-// regular file. A directory opened as a file reads as empty, as a stream would read it.
-std::optional<std::string> read_file(const char* file, std::size_t most, bool regular) {
-    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    const bool stated = ::fstat(fd, &st) == 0;
-    if (regular && !(stated && S_ISREG(st.st_mode))) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    // A regular file is read to the size it has now, anything else to its end.
-    const bool sized = stated && S_ISREG(st.st_mode);
-    std::size_t want = sized ? static_cast<std::size_t>(st.st_size) : 4096;
-    if (most) want = std::min(want, most);
-    std::string text(want, '\0');
-    std::size_t have = 0;
-    for (;;) {
-        if (have == text.size()) {
-            if (sized || (most && have >= most)) break;
-            text.resize(have * 2);
-        }
-        const auto n = ::read(fd, text.data() + have, text.size() - have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        have += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    text.resize(have);
-    return text;
-}
-
-std::optional<nlohmann::json> read_json(const std::string& file, std::string* error) {
-    auto text = read_file(file.c_str(), 0, false);
+std::optional<nlohmann::json> read_json(const std::string& file, std::string* error,
+                                        std::size_t cap = file_limits::json_bytes) {
+    std::string why;
+    auto text = read_regular_file(file, cap, false, &why);
     if (!text) {
-        if (error) *error = "cannot open " + file;
+        if (error) *error = why;
         return std::nullopt;
     }
     try {
@@ -204,7 +174,7 @@ std::optional<Vec2> Content::asset_pixels(const std::string& path) const {
     // Most art states its size plainly in the root tag; only the rest needs librsvg.
     if (safe_relative(path)) {
         const std::string file = under(root_, "art", path, ".svg");
-        if (auto head = read_file(file.c_str(), 2048, true)) {
+        if (auto head = read_regular_file(file, 2048, true)) {
             auto s = svg_size_from_root_tag(*head);
             if (!s) s = svg_size(file);
             if (s) size = Vec2{s->width, s->height};
@@ -220,7 +190,12 @@ const nlohmann::json* Content::sound(const std::string& name) const {
     auto it = sounds_.find(name);
     if (it == sounds_.end()) {
         std::optional<nlohmann::json> j;
-        if (safe_relative(name)) j = read_json(under(root_, "audio", name, ".json"), nullptr);
+        if (safe_relative(name)) {
+            const std::string file = under(root_, "audio", name, ".json");
+            std::string why;
+            j = read_json(file, &why, file_limits::sound_bytes);
+            if (!j && anything_at(file)) sound_refusals_[name] = why;
+        }
         it = sounds_.emplace(name, std::move(j)).first;
     }
     return it->second ? &*it->second : nullptr;
@@ -234,6 +209,17 @@ double Content::sound_duration(const std::string& name) const {
     double d = j ? tinsel::sound_duration(*j) : 0;
     durations_.emplace(name, d);
     return d;
+}
+
+std::string Content::sound_refusal(const std::string& name) const {
+    const nlohmann::json* j = sound(name);
+    if (!j) {
+        auto it = sound_refusals_.find(name);
+        return it == sound_refusals_.end() ? std::string() : it->second;
+    }
+    if (sound_duration(name) > 0) return {};
+    auto why = sound_problem(*j);
+    return why ? *why : std::string();
 }
 
 Content::Samples Content::sound_samples(const std::string& name, std::string* error) const {
@@ -281,13 +267,18 @@ std::optional<nlohmann::json> Content::scene_json(const std::string& name) const
 std::unique_ptr<Scene> Content::read_scene(GameServices& game, const std::string& name, int index,
                                            std::string* error) const {
     if (!has_scene(name)) {
-        if (error) *error = "no scene file " + scene_file(name).string();
+        std::string why = "no scene file " + scene_file(name).string();
+        // There, but not a file to read (a FIFO, a device): say which.
+        if (safe_relative(name) && anything_at(scene_file(name).string()))
+            read_regular_file(scene_file(name).string(), 0, false, &why);
+        if (error) *error = why;
         return nullptr;
     }
     const fs::path file = scene_file(name);
-    auto text = read_file(file.c_str(), 0, false);
+    std::string why;
+    auto text = read_regular_file(file.string(), file_limits::json_bytes, false, &why);
     if (!text) {
-        if (error) *error = "cannot open " + file.string();
+        if (error) *error = why;
         return nullptr;
     }
     // Read straight into objects: no tree of the file is built and freed.

@@ -54,6 +54,9 @@ public:
     const nlohmann::json* sound(const std::string& name) const;
     /// Length of one play in seconds (0 when unknown).
     double sound_duration(const std::string& name) const;
+    /// Why a sound whose file is there cannot be used (not a regular file, too big, not JSON,
+    /// malformed or over its work limits); empty when it can, or when there is no file.
+    std::string sound_refusal(const std::string& name) const;
     using Samples = std::shared_ptr<const std::vector<std::int16_t>>;
     /// A clip's synthesised samples (media/synth.h), rendered on first use and kept until
     /// dropped; null when the clip is missing or cannot be rendered (`*error` says why).
@@ -81,6 +84,7 @@ private:
     mutable std::map<std::string, std::optional<Vec2>> sizes_;
     mutable std::map<std::string, std::optional<nlohmann::json>> sounds_;
     mutable std::map<std::string, double> durations_;
+    mutable std::map<std::string, std::string> sound_refusals_;
     mutable std::map<std::string, Samples> samples_;
     mutable std::map<std::string, std::optional<Color>> materials_;
 };

@@ -499,7 +499,7 @@ struct Reader {
             s.fill = e->number(K::fill, unit_range, 1.0);
         }
         if (!s.asset.empty()) {
-            if (auto px = content.asset_pixels(s.asset)) s.size = {px->x / 100.0, px->y / 100.0};
+            if (auto px = content.asset_pixels(s.asset)) s.size = default_picture_size(*px) * 0.01;
             else problem(o.name(), "sprite asset \"" + s.asset + "\" does not exist");
         }
         if (e) s.size = e->vec2(K::size, world_size_range, s.size);
@@ -528,8 +528,12 @@ struct Reader {
             s.volume = e->number(K::volume, unit_range, 1.0);
             play = e->flag(K::play, false);
         }
-        if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
         s.duration = content.sound_duration(s.clip);
+        if (s.duration <= 0) {
+            const std::string why = content.sound_refusal(s.clip);
+            if (!why.empty()) problem(o.name(), "sound \"" + s.clip + "\" refused: " + why);
+            else if (!content.has_sound(s.clip)) problem(o.name(), "sound \"" + s.clip + "\" does not exist");
+        }
         // A tune is music (the music switch); anything else is an effect, unless the scene says.
         const json* description = content.sound(s.clip);
         s.music = description && description->contains("tune");
@@ -571,7 +575,7 @@ struct Reader {
             im.blocks_pointer = e->flag(K::block, false);
         }
         if (!im.asset.empty()) {
-            if (auto px = content.asset_pixels(im.asset)) im.size = *px;
+            if (auto px = content.asset_pixels(im.asset)) im.size = default_picture_size(*px);
             else problem(o.name(), "image asset \"" + im.asset + "\" does not exist");
         }
         if (e) im.size = e->vec2(K::size, overlay_size_range, im.size);
@@ -581,6 +585,10 @@ struct Reader {
         Label& l = o.add_label();
         const Entry e(j, "label.");
         l.text = e.text(K::text, "");
+        // Characters, not bytes: UTF-8 continuation bytes do not count.
+        const auto characters = static_cast<std::size_t>(std::count_if(
+            l.text.begin(), l.text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        if (characters > lim::label_characters) over("label.text (characters)", characters, lim::label_characters);
         l.font_size = e.number(K::size, font_size_range, 40.0);
         l.color = e.colour(K::color, l.color);
         l.enabled = e.flag(K::enabled, true);

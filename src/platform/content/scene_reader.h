@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/json_text.h"
+#include "platform/scene/sprite_assets.h"
+#include "platform/scene/types.h"
 
 namespace tinsel {
 
@@ -28,7 +31,11 @@ inline constexpr double world_size = 1000;    ///< sprite and hit-box sizes, wor
 inline constexpr double overlay_size = 1e5;   ///< image, label box, button, scroll sizes
 inline constexpr double draw_order = 1e6;     ///< |sprite order|
 inline constexpr double any_number = 1e9;     ///< |number| anywhere else (fields, arguments)
+inline constexpr int label_characters = 2000;  ///< a label's text
+inline constexpr double picture_pixels = default_picture_pixels; ///< a picture's size taken from its SVG: longest side, px
+inline constexpr double far_beyond_frame = 4; ///< `tinsel check` reports pictures drawn this many frames across
 }  // namespace scene_limits
+
 
 /// Builds a scene from its JSON (format in docs/scene-format.md). Broken references (missing
 /// art, sound, material, handler, named object) go to `problems` when given, else to the log as

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
 
+#include "platform/services/file_read.h"
 #include "platform/content/registry.h"
+#include "platform/media/svg.h"
+#include "platform/media/synth.h"
+#include "platform/services/log.h"
+#include "platform/services/pages.h"
 #include "platform/content/scene_reader.h"
+#include "platform/input/frame.h"
 #include "platform/input/input.h"
 #include "platform/scene/behaviour.h"
 #include "platform/game/game.h"
@@ -232,6 +240,77 @@ void check_reachable(Game& game, const std::vector<std::string>& built, const Ro
 
 }  // namespace
 
+// A picture drawn many frames across (a sprite sized 300 units, a huge SVG) is almost surely a
+// mistake, and costly to draw even cut to the frame.
+void check_picture_sizes(Scene& scene, std::vector<std::string>& problems, std::set<std::string>& svgs_seen) {
+    const auto check_svg = [&](const std::string& asset, SceneObject& o) {
+        if (!svgs_seen.insert(asset).second || !scene.game().content().has_asset(asset)) return;
+        std::string why;
+        auto text = read_regular_file(scene.game().content().asset_file(asset).string(), file_limits::svg_bytes, false, &why);
+        const std::string where = "scene \"" + scene.name() + "\", object \"" + o.name() + "\": art \"" + asset + "\": ";
+        if (!text) problems.push_back(where + why);
+        else if (auto filter = filter_in(*text)) problems.push_back(where + "uses a filter (" + *filter + "), which is refused");
+    };
+    const Vec2 world = Frame::world_rect(scene).size();
+    const Vec2 overlay{Frame::overlay_width, Frame::overlay_height};
+    scene.for_each([&](SceneObject& o) {
+        Vec2 drawn, frame;
+        const Vec3 k = o.world_scale();
+        if (const Sprite* s = o.sprite(); s && !s->asset.empty()) {
+            check_svg(s->asset, o);
+            drawn = {s->size.x * std::abs(k.x), s->size.y * std::abs(k.y)};
+            frame = world;
+        } else if (const Image* im = o.image(); im && !im->asset.empty()) {
+            check_svg(im->asset, o);
+            drawn = {im->size.x * std::abs(k.x), im->size.y * std::abs(k.y)};
+            frame = overlay;
+        } else {
+            return;
+        }
+        const double times = std::max(drawn.x / frame.x, drawn.y / frame.y);
+        if (times > scene_limits::far_beyond_frame) {
+            char what[96];
+            std::snprintf(what, sizeof what, "%.0f x %.0f px, %.0f frames across", drawn.x / frame.x * overlay.x,
+                          drawn.y / frame.y * overlay.y, times);
+            problems.push_back("scene \"" + scene.name() + "\", object \"" + o.name() + "\": picture drawn " + what +
+                               " (at most " + std::to_string(static_cast<int>(scene_limits::far_beyond_frame)) + ")");
+        }
+    });
+}
+
+// Every sound description as the game would read and plan it, without rendering it.
+void check_sounds(const std::filesystem::path& content_dir, std::vector<std::string>& problems) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(content_dir / "audio", ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string where = "audio/" + file.filename().string() + ": ";
+        std::string why;
+        auto text = read_regular_file(file.string(), file_limits::sound_bytes, false, &why);
+        if (!text) {
+            problems.push_back(where + why);
+            continue;
+        }
+        nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (j.is_discarded()) problems.push_back(where + "not valid JSON");
+        else if (auto bad = sound_problem(j)) problems.push_back(where + *bad);
+    }
+}
+
+// The page addresses the game would refuse (or not know) at run time.
+void check_pages(const std::filesystem::path& content_dir, std::vector<std::string>& problems) {
+    const auto file = content_dir / "pages.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    Log log;
+    log.set_silent(true);
+    PageAddresses().load(file, log);
+    for (const auto& e : log.entries())
+        if (e.level == Log::Level::Warn || e.level == Log::Level::Error) problems.push_back(e.text);
+}
+
 int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     GameConfig config;
     config.content_dir = content_dir;
@@ -260,14 +339,21 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
     int scenes = 0;
     std::vector<std::string> built;
     Roads roads;
+    std::set<std::string> svgs_seen;
     for (const auto& name : game.content().scene_names()) {
         std::vector<std::string> found;
         std::string error;
         auto file = game.content().scene_file(name);
-        std::ifstream in(file);
+        std::string why;
+        auto text = read_regular_file(file.string(), file_limits::json_bytes, false, &why);
+        if (!text) {
+            out << "scene \"" << name << "\": " << why << "\n";
+            ++problems;
+            continue;
+        }
         nlohmann::json j;
         try {
-            j = nlohmann::json::parse(in);
+            j = nlohmann::json::parse(*text);
         } catch (const std::exception& e) {
             out << "scene \"" << name << "\": not valid JSON: " << e.what() << "\n";
             ++problems;
@@ -284,6 +370,7 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         check_declared_loads(game, *scene, found, roads);
         check_handler_args(*scene, found);
         if (languages) check_texts(*scene, english, found);
+        check_picture_sizes(*scene, found, svgs_seen);
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }
@@ -293,6 +380,11 @@ int run_check(const std::filesystem::path& content_dir, std::ostream& out) {
         for (auto& p : found) out << p << "\n";
         problems += static_cast<int>(found.size());
     }
+    std::vector<std::string> files;
+    check_sounds(content_dir, files);
+    check_pages(content_dir, files);
+    for (auto& p : files) out << p << "\n";
+    problems += static_cast<int>(files.size());
     std::vector<std::string> unreached;
     check_reachable(game, built, roads, unreached);
     for (auto& p : unreached) out << p << "\n";

@@ -1,4 +1,5 @@
 // The commands of a .play script, and the presses they make as a child's finger would.
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -175,9 +176,15 @@ void Runner::scrub_command(const Line& line) {
 }
 
 void Runner::seed_command(const Line& line) {
-    const double seed = number(line.words[1], line);
-    // Above 2^53 a double is no longer a whole number exactly, and past 2^64 the cast is undefined.
-    if (seed < 0 || seed != std::floor(seed) || seed > 9007199254740992.0)
+    const std::string& text = line.words[1];
+    const double seed = number(text, line);
+    // Above 2^53 a double is no longer a whole number exactly (9007199254740993 reads as ...992),
+    // so digits are read as an integer to refuse it; past 2^64 the cast would be undefined.
+    std::uint64_t whole_seed = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), whole_seed);
+    const bool digits = end == text.data() + text.size();
+    if (seed < 0 || seed != std::floor(seed) || seed > 9007199254740992.0 ||
+        (digits && (ec != std::errc() || whole_seed > 9007199254740992ull)))
         throw ScriptError(where(line) + "a seed is a whole number, 0 or more and at most 9007199254740992");
     game_->random().reseed(static_cast<std::uint64_t>(seed));
     game_->gate().reseed(static_cast<std::uint64_t>(seed));
@@ -367,6 +374,12 @@ void Runner::answer_gate(bool pass, const Line& line) {
     if (!gate.is_open()) {
         ++failed_;
         out_ << where(line) << "no gate is open\n";
+        return;
+    }
+    if (!gate.asking()) {
+        ++failed_;
+        out_ << where(line) << "the gate asks its next question in " << std::ceil(gate.wait_left())
+             << " s (after a wrong answer it waits); wait first\n";
         return;
     }
     auto digits = gate.answer();

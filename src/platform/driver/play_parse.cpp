@@ -16,6 +16,8 @@ std::string trim(const std::string& s) {
 
 Line parse_line(int number, const std::string& raw) {
     std::string text = raw;
+    // An editor's UTF-8 byte order mark before the first command is no part of it.
+    if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     auto hash = text.find('#');
     // '#' starts a comment unless it is part of a path such as Character1/#1.
     while (hash != std::string::npos && hash > 0 && text[hash - 1] == '/') hash = text.find('#', hash + 1);

@@ -1,6 +1,7 @@
 // What a .play script asks of the game (`expect`, `keep`, `print`) and how answers compare.
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/driver/play_runner.h"
@@ -18,6 +19,7 @@ std::string Value::str() const {
         return out;
     }
     if (auto s = std::get_if<std::string>(&v)) return *s;
+    if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
     return std::get<bool>(v) ? "true" : "false";
 }
 
@@ -116,7 +118,7 @@ Value Runner::query(const std::string& q, const Line& line) {
 
 // `setting KEY` (absent = 0) and `state FIELD`, for expect and print alike.
 Value Runner::keyed_query(const std::string& kind, const std::string& key, const Line& line) {
-    if (kind == "setting") return {static_cast<double>(game_->settings().get_int64(key))};
+    if (kind == "setting") return {game_->settings().get_int64(key)};
     auto v = game_->query_state(key);
     if (!v) throw ScriptError(where(line) + "unknown state field \"" + key + "\"");
     return {*v};
@@ -197,6 +199,7 @@ std::vector<std::string> Runner::exact_words(const Value& kept) {
         return std::string(buf);
     };
     if (auto d = std::get_if<double>(&kept.v)) return {exact(*d)};
+    if (auto i = std::get_if<std::int64_t>(&kept.v)) return {std::to_string(*i)};
     if (auto vec = std::get_if<std::vector<double>>(&kept.v)) {
         std::vector<std::string> out;
         for (double x : *vec) out.push_back(exact(x));
@@ -220,6 +223,21 @@ bool Runner::compare(const Value& found, const std::string& op, const std::vecto
         if (op == "==") return *b == e;
         if (op == "!=") return *b != e;
         throw ScriptError(where(line) + "truth values compare with == or != only");
+    }
+    if (auto i = std::get_if<std::int64_t>(&found.v)) {
+        // A whole number is compared as one, exactly; anything else (0.5, 1e3) as a number.
+        std::int64_t e = 0;
+        const std::string& text = rest.size() == 1 ? rest[0] : expected;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), e);
+        if (ec == std::errc() && end == text.data() + text.size()) {
+            if (op == "==" || op == "~") return *i == e;
+            if (op == "!=") return *i != e;
+            if (op == "<") return *i < e;
+            if (op == "<=") return *i <= e;
+            if (op == ">") return *i > e;
+            return *i >= e;
+        }
+        return compare(Value{static_cast<double>(*i)}, op, rest, expected, line);
     }
     std::vector<double> have;
     if (auto d = std::get_if<double>(&found.v)) have = {*d};

@@ -18,7 +18,8 @@ namespace tinsel::play_script {
 
 /// A query's answer: a number, a vector, a text or a truth value.
 struct Value {
-    std::variant<double, std::vector<double>, std::string, bool> v;
+    /// A stored setting is a 64-bit integer, compared and printed to the last unit.
+    std::variant<double, std::vector<double>, std::string, bool, std::int64_t> v;
     std::string str() const;
 };
 

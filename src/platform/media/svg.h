@@ -57,6 +57,10 @@ std::optional<SvgSize> svg_size(const std::filesystem::path& file, std::string* 
 /// full parse must answer. Does not check the rest of the document.
 std::optional<SvgSize> svg_size_from_root_tag(std::string_view text);
 
+/// What filter an SVG's text uses ("<filter>", "a filter property"), if any: filters (a huge
+/// blur, turbulence) can take librsvg unbounded time, so a picture using one is refused.
+std::optional<std::string> filter_in(std::string_view svg);
+
 /// Reads and rasterises in one go; empty on error.
 PixelImage rasterise_svg(const std::filesystem::path& file, int width, int height,
                          std::string* error = nullptr);

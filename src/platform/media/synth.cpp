@@ -13,6 +13,14 @@ using nlohmann::json;
 
 // A typo such as "duration": 3000 must not allocate minutes of audio.
 constexpr double max_sound_seconds = 120.0;
+// The work one description may ask for, so none takes a shipped machine more than about a
+// second or 64 MB however its events, overtones, voices and notes are combined (the longest
+// tune shipped asks for about 8 million samples of partials).
+constexpr std::size_t max_events = 8192;            // segment repeats and tune notes together
+constexpr std::size_t max_overtones = 32;           // per segment or voice
+constexpr std::size_t max_voices = 32;
+constexpr std::size_t max_notes = 8192;             // one voice's list, rests included
+constexpr double max_partial_samples = 6e7;         // samples rendered times (1 + overtones), summed
 constexpr double two_pi = 2.0 * std::numbers::pi;
 
 struct BadSound : std::runtime_error {
@@ -54,6 +62,17 @@ struct Plan {
     bool loop = false;
     double volume = 0.4;
 };
+
+/// Adds an event, refusing a description past its work limits before it takes the memory.
+void add_event(Plan& plan, const Event& e) {
+    if (plan.events.size() >= max_events)
+        throw BadSound("more than " + std::to_string(max_events) + " notes and segment repeats");
+    if (e.overtones.size() > max_overtones)
+        throw BadSound(std::to_string(e.overtones.size()) + " overtones; at most " + std::to_string(max_overtones));
+    plan.events.push_back(e);
+}
+
+double plan_work(const std::vector<Event>& events);
 
 Wave wave_from(const std::string& name) {
     if (name == "sine") return Wave::Sine;
@@ -219,7 +238,7 @@ void plan_segments(const json& segments, Plan& plan) {
             r.freq *= shift;
             r.freq_end *= shift;
             r.seed = e.seed + static_cast<std::uint32_t>(i) * 104729u;
-            plan.events.push_back(r);
+            add_event(plan, r);
             t += e.duration + gap;
         }
         cursor = std::max(cursor, t - gap);
@@ -236,6 +255,7 @@ void plan_tune(const json& tune, Plan& plan) {
     auto voices = tune.find("voices");
     if (voices == tune.end() || !voices->is_array() || voices->empty())
         throw BadSound("a tune needs a non-empty \"voices\" list");
+    if (voices->size() > max_voices) throw BadSound("more than " + std::to_string(max_voices) + " voices");
     std::uint32_t seed = 1;
     for (const auto& v : *voices) {
         if (!v.is_object()) throw BadSound("each voice must be an object");
@@ -245,6 +265,7 @@ void plan_tune(const json& tune, Plan& plan) {
         const double voice_legato = std::clamp(number(v, "legato", legato), 0.05, 1.0);
         auto notes = v.find("notes");
         if (notes == v.end() || !notes->is_array()) throw BadSound("each voice needs a \"notes\" list");
+        if (notes->size() > max_notes) throw BadSound("a voice of more than " + std::to_string(max_notes) + " notes");
         double t = 0;
         for (const auto& n : *notes) {
             if (!n.is_string()) throw BadSound("a note must be a text such as \"E5:1\"");
@@ -276,7 +297,7 @@ void plan_tune(const json& tune, Plan& plan) {
                     // A struck bar or bell rings on past its slot, as it would undamped.
                     if (e.ring > 0) e.duration = std::max(e.duration, e.ring + e.env.release);
                     e.seed = seed++;
-                    plan.events.push_back(e);
+                    add_event(plan, e);
                     if (plus == std::string::npos) break;
                     from = plus + 1;
                 }
@@ -304,6 +325,9 @@ Plan plan_of(const json& d) {
     if (d.contains("length")) plan.length = non_negative(d, "length", plan.length);
     if (plan.length <= 0) throw BadSound("the sound has no length");
     if (plan.length > max_sound_seconds) throw BadSound("the sound is longer than 120 s");
+    if (plan_work(plan.events) > max_partial_samples)
+        throw BadSound("too much to render: its events and overtones add up to over " +
+                       std::to_string(static_cast<long long>(max_partial_samples)) + " partial samples");
     return plan;
 }
 
@@ -486,6 +510,24 @@ std::vector<double> sound_of(const Event& e) {
     return k;
 }
 
+
+// What rendering `events` costs, in partial samples: a distinct sound is synthesised once, each
+// partial of it, and every further time it sounds is one add per sample (render_events).
+double plan_work(const std::vector<Event>& events) {
+    std::vector<std::pair<std::vector<double>, size_t>> keyed;
+    keyed.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) keyed.emplace_back(sound_of(events[i]), i);
+    std::sort(keyed.begin(), keyed.end());
+    double work = 0;
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        const Event& e = events[keyed[k].second];
+        const double samples = std::min(e.duration, 2 * max_sound_seconds) * synth_sample_rate;
+        const bool first = k == 0 || keyed[k].first != keyed[k - 1].first;
+        work += samples * (first ? static_cast<double>(1 + e.overtones.size()) : 1.0);
+    }
+    return work;
+}
+
 // A tune plays the same few notes again and again: each distinct sound is rendered once and
 // added wherever it starts, which makes a long tune several times cheaper.
 void render_events(const std::vector<Event>& events, std::vector<float>& out) {
@@ -550,6 +592,15 @@ double sound_duration(const nlohmann::json& description) {
     } catch (const std::exception& bad) {
         return 0;
     }
+}
+
+std::optional<std::string> sound_problem(const nlohmann::json& description) {
+    try {
+        plan_of(description);
+    } catch (const std::exception& bad) {
+        return std::string(bad.what());
+    }
+    return std::nullopt;
 }
 
 std::vector<std::int16_t> render_sound(const nlohmann::json& description, std::string* error) {

@@ -13,12 +13,12 @@ void set_sprite_asset(SceneObject& object, const std::string& asset) {
     if (object.sprite() || !object.image()) {
         Sprite& s = object.add_sprite();
         s.asset = asset;
-        if (px) s.size = {px->x / 100.0, px->y / 100.0};
+        if (px) s.size = default_picture_size(*px) * 0.01;
         return;
     }
     Image& im = *object.image();
     im.asset = asset;
-    if (px) im.size = *px;
+    if (px) im.size = default_picture_size(*px);
 }
 
 }  // namespace tinsel

@@ -1,6 +1,7 @@
 #include "platform/sdl/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/content/content.h"
@@ -47,6 +48,72 @@ void set_colour(SDL_Texture* t, Color c) {
     SDL_SetTextureAlphaMod(t, byte(c.a));
 }
 
+// A destination up to this many views in area is drawn whole (SDL's temporary surface for it
+// stays within a few tens of MB); a larger one is cut to the view.
+constexpr double max_uncut_views = 4;
+
+struct DoubleRect {
+    double x, y, w, h;
+};
+
+/// SDL_RenderCopyExF of `dst` (rotated by `degrees` about its centre), nothing when it is
+/// wholly outside the clip rectangle or the output, and only the part that can show when it is
+/// far larger. SDL's software renderer allocates a surface the size of the whole destination,
+/// so a picture drawn far larger than the window would take gigabytes.
+void copy_clipped(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, DoubleRect dst, double degrees, int flip) {
+    SDL_Rect view{};
+    if (SDL_RenderIsClipEnabled(r)) SDL_RenderGetClipRect(r, &view);
+    else SDL_GetRendererOutputSize(r, &view.w, &view.h);
+    if (view.w <= 0 || view.h <= 0 || !(dst.w > 0) || !(dst.h > 0)) return;
+    SDL_Rect whole{0, 0, 0, 0};
+    if (src) whole = *src;
+    else SDL_QueryTexture(tex, nullptr, nullptr, &whole.w, &whole.h);
+    if (whole.w <= 0 || whole.h <= 0) return;
+
+    // The view's corners in the destination's own (unrotated) coordinates, 0..w by 0..h.
+    const double a = degrees * pi / 180, cs = std::cos(a), sn = std::sin(a);
+    const double cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+    double u0 = dst.w, u1 = 0, v0 = dst.h, v1 = 0;
+    for (int corner = 0; corner < 4; ++corner) {
+        const double px = view.x + (corner & 1 ? view.w : 0) - cx, py = view.y + (corner & 2 ? view.h : 0) - cy;
+        const double u = cs * px + sn * py + dst.w / 2, v = -sn * px + cs * py + dst.h / 2;
+        u0 = std::min(u0, u), u1 = std::max(u1, u), v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+    u0 = std::max(u0, 0.0), v0 = std::max(v0, 0.0), u1 = std::min(u1, dst.w), v1 = std::min(v1, dst.h);
+    if (!(u0 < u1) || !(v0 < v1)) return;  // wholly outside
+
+    const auto to_float = [](double x, double y, double w, double h) {
+        return SDL_FRect{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    };
+    // Cut only what is far larger than the view: resampling a part is not pixel for pixel the
+    // same as the whole, and a background a little larger than the frame should look as it did.
+    const bool small_enough = dst.w * dst.h <= max_uncut_views * view.w * view.h;
+    if (small_enough || (u0 <= 0 && v0 <= 0 && u1 >= dst.w && v1 >= dst.h)) {
+        const SDL_FRect f = to_float(dst.x, dst.y, dst.w, dst.h);
+        SDL_RenderCopyExF(r, tex, src, &f, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    // The texels under the visible part, widened to whole texels, and the destination part
+    // they cover exactly (a flip mirrors which texels those are).
+    const double sx = whole.w / dst.w, sy = whole.h / dst.h;
+    const bool fx = flip & SDL_FLIP_HORIZONTAL, fy = flip & SDL_FLIP_VERTICAL;
+    const auto span = [](double lo, double hi, double scale, double size, bool mirrored, int texels) {
+        double t0 = mirrored ? (size - hi) * scale : lo * scale, t1 = mirrored ? (size - lo) * scale : hi * scale;
+        const int i0 = std::clamp(static_cast<int>(std::floor(t0)), 0, texels - 1);
+        const int i1 = std::clamp(static_cast<int>(std::ceil(t1)), i0 + 1, texels);
+        const double d0 = mirrored ? size - i1 / scale : i0 / scale, d1 = mirrored ? size - i0 / scale : i1 / scale;
+        return std::array<double, 4>{static_cast<double>(i0), static_cast<double>(i1 - i0), d0, d1};
+    };
+    const auto [tx, tw, du0, du1] = span(u0, u1, sx, dst.w, fx, whole.w);
+    const auto [ty, th, dv0, dv1] = span(v0, v1, sy, dst.h, fy, whole.h);
+    const SDL_Rect part{whole.x + static_cast<int>(tx), whole.y + static_cast<int>(ty), static_cast<int>(tw),
+                        static_cast<int>(th)};
+    // Rotated about the whole destination's centre, so the part lands where it was.
+    const SDL_FRect f = to_float(dst.x + du0, dst.y + dv0, du1 - du0, dv1 - dv0);
+    const SDL_FPoint centre{static_cast<float>(dst.w / 2 - du0), static_cast<float>(dst.h / 2 - dv0)};
+    SDL_RenderCopyExF(r, tex, &part, &f, degrees, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
 /// Draws `src` of a texture over the local rectangle `local`, mapped to pixels by `m`.
 /// Rotation and flips come out of the matrix; shear (rare: a rotated child of a stretched
 /// parent) is dropped.
@@ -65,9 +132,7 @@ void draw_quad(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Aff
     if (mirror_x) flip |= SDL_FLIP_HORIZONTAL;
     if (reflected != mirror_y) flip |= SDL_FLIP_VERTICAL;
     set_colour(tex, colour);
-    const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
-                        static_cast<float>(w), static_cast<float>(h)};
-    SDL_RenderCopyExF(r, tex, src, &dst, angle * 180 / pi, nullptr, static_cast<SDL_RendererFlip>(flip));
+    copy_clipped(r, tex, src, {c.x - w / 2, c.y - h / 2, w, h}, angle * 180 / pi, flip);
 }
 
 }  // namespace
@@ -365,9 +430,7 @@ void Renderer::draw_particles(SceneObject& o, const View& view, bool overlay) {
         if (!tex) tex = dot_texture();
         if (!tex) return;
         set_colour(tex, {p.colour.r, p.colour.g, p.colour.b, p.colour.a});
-        const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
-                            static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyExF(r_, tex, nullptr, &dst, sprite.empty() ? 0.0 : p.rotation, nullptr, SDL_FLIP_NONE);
+        copy_clipped(r_, tex, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, sprite.empty() ? 0.0 : p.rotation, SDL_FLIP_NONE);
     }
 }
 
@@ -429,10 +492,9 @@ void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint of
                 const Vec2 c = m.apply({0, 0});
                 const Vec2 ax = m.apply_vector({1, 0});
                 const double angle = std::atan2(ax.y, ax.x) * 180 / pi;
-                const float w = static_cast<float>(t->width * f), h = static_cast<float>(t->height * f);
+                const double w = t->width * f, h = t->height * f;
                 set_colour(t->texture, label->color);
-                const SDL_FRect dst{static_cast<float>(c.x) - w / 2, static_cast<float>(c.y) - h / 2, w, h};
-                SDL_RenderCopyExF(r_, t->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+                copy_clipped(r_, t->texture, nullptr, {c.x - w / 2, c.y - h / 2, w, h}, angle, SDL_FLIP_NONE);
             }
         }
     }

@@ -104,6 +104,8 @@ public:
         if (rc != SQLITE_OK) return classify(raw, rc, "create table");
         write_ = prepare(raw, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", rc);
         if (!write_) return classify(raw, rc, "prepare write");
+        read_one_ = prepare(raw, "SELECT value FROM settings WHERE key = ?1", rc);
+        if (!read_one_) return classify(raw, rc, "prepare read");
         if (auto err = read_all(); err.kind != OpenFailure::None) return err;
 
         sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -126,6 +128,15 @@ public:
                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     }
 
+    /// Reads the main file alone, as it stands, for a run that must not touch its side files;
+    /// changes from then on stay in memory.
+    OpenError open_main_file_only() {
+        close();
+        read_only_ = true;
+        return open_for_reading(("file:" + uri_path(file_) + "?immutable=1").c_str(),
+                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+
     std::int64_t get_int64(const std::string& key) const override {
         auto it = values_.find(key);
         return it == values_.end() ? 0 : it->second;
@@ -138,17 +149,55 @@ public:
         // Kept in memory first so the run stays consistent even if the disk refuses the write.
         values_[key] = value;
         if (read_only_) return;  // said once, at open
-        sqlite3_stmt* s = write_.get();
-        sqlite3_reset(s);
-        int rc =
-            sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 2, value);
-        if (rc == SQLITE_OK) rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE)
-            log_.error("settings: could not save \"" + key + "\" to " + file_.string() + ": " +
-                       sqlite3_errmsg(db_.get()) + " (kept for this run only)");
+        if (int rc = store(key, value); rc != SQLITE_DONE) write_failed(key);
+    }
+
+    std::int64_t add_int64(const std::string& key, std::int64_t delta) override {
+        if (read_only_) return Settings::add_int64(key, delta);
+        std::int64_t sum = 0;
+        int rc = in_transaction([&] {
+            std::int64_t now = 0;
+            int r = stored(key, now);
+            if (r != SQLITE_OK) return r;
+            if (__builtin_add_overflow(now, delta, &sum)) sum = delta > 0 ? INT64_MAX : INT64_MIN;
+            r = store(key, sum);
+            return r == SQLITE_DONE ? SQLITE_OK : r;
+        });
+        if (rc == SQLITE_OK) {
+            values_[key] = sum;
+            return sum;
+        }
+        write_failed(key);
+        std::int64_t& cached = values_[key];
+        if (__builtin_add_overflow(cached, delta, &cached)) cached = delta > 0 ? INT64_MAX : INT64_MIN;
+        return cached;
+    }
+
+    bool buy(const std::string& balance, std::int64_t price, const std::string& item) override {
+        if (read_only_ || price < 0) return Settings::buy(balance, price, item);
+        bool bought = false;
+        std::int64_t coins = 0, owned = 0;
+        int rc = in_transaction([&] {
+            int r = stored(balance, coins);
+            if (r == SQLITE_OK) r = stored(item, owned);
+            if (r != SQLITE_OK || owned == 1 || coins < price) return r;
+            r = store(item, 1);
+            if (r == SQLITE_DONE) r = store(balance, coins - price);
+            if (r != SQLITE_DONE) return r;
+            bought = true;
+            return SQLITE_OK;
+        });
+        if (rc != SQLITE_OK) {
+            write_failed(item);
+            if (price < 0 || get_int64(item) == 1 || get_int64(balance) < price) return false;
+            values_[item] = 1;  // the cache alone, as set_int64 keeps a refused write
+            values_[balance] -= price;
+            return true;
+        }
+        // What the store holds now, another run's payments and purchases included.
+        values_[balance] = bought ? coins - price : coins;
+        if (bought || owned != 0) values_[item] = bought ? 1 : owned;
+        return bought;
     }
 
     SettingsStorage storage() const override {
@@ -164,11 +213,61 @@ public:
 
     /// Closes the connection so the file can be renamed.
     void close() {
+        read_one_.reset();
         write_.reset();
         db_.reset();
     }
 
+    ~SqliteSettings() override {
+        if (failed_writes_ > 1)
+            log_.warn("settings: " + std::to_string(failed_writes_) + " writes to " + file_.string() +
+                      " failed in this run; their values were kept for the run only");
+    }
+
 private:
+    /// A full or failing disk fails every write: said once, then counted.
+    void write_failed(const std::string& key) {
+        if (failed_writes_++ == 0)
+            log_.error("settings: could not save \"" + key + "\" to " + file_.string() + ": " +
+                       sqlite3_errmsg(db_.get()) + " (kept for this run only; later failures are counted)");
+    }
+
+    int store(const std::string& key, std::int64_t value) {
+        sqlite3_stmt* s = write_.get();
+        sqlite3_reset(s);
+        int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int64(s, 2, value);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc;
+    }
+
+    /// The value on disk now (0 when absent); SQLITE_OK or the error.
+    int stored(const std::string& key, std::int64_t& out) {
+        sqlite3_stmt* s = read_one_.get();
+        sqlite3_reset(s);
+        out = 0;
+        int rc = sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) out = sqlite3_column_int64(s, 0);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    /// Runs `body` (returning SQLITE_OK or an error) between BEGIN IMMEDIATE and COMMIT: the
+    /// write lock is taken before the first read, so no other run writes between read and write.
+    template <class Body> int in_transaction(Body&& body) {
+        sqlite3* raw = db_.get();
+        int rc = sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = body();
+        if (rc == SQLITE_OK) rc = sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK && !sqlite3_get_autocommit(raw)) sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
     void configure() {
         sqlite3* raw = db_.get();
         sqlite3_extended_result_codes(raw, 1);
@@ -250,9 +349,32 @@ private:
     Log& log_;
     Database db_;
     Statement write_;
+    Statement read_one_;
     bool read_only_ = false;
+    int failed_writes_ = 0;
     std::map<std::string, std::int64_t> values_;
 };
+
+/// Why `path` may not be used as a settings file (absent is fine): a link (unless `follow`),
+/// or anything but a regular file.
+std::optional<std::string> not_a_regular_file(const fs::path& path, bool follow) {
+    std::error_code ec;
+    const fs::file_status st = follow ? fs::status(path, ec) : fs::symlink_status(path, ec);
+    if (st.type() == fs::file_type::not_found) {
+        // A dangling link: for the main file SQLite would create its target somewhere else.
+        if (fs::is_symlink(fs::symlink_status(path, ec))) return "is a link to nothing";
+        return std::nullopt;
+    }
+    switch (st.type()) {
+    case fs::file_type::regular: return std::nullopt;
+    case fs::file_type::symlink: return "is a symbolic link, not a regular file";
+    case fs::file_type::fifo: return "is a FIFO, not a regular file";
+    case fs::file_type::directory: return "is a folder, not a regular file";
+    case fs::file_type::character:
+    case fs::file_type::block: return "is a device, not a regular file";
+    default: return "is not a regular file";
+    }
+}
 
 std::string timestamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -297,8 +419,34 @@ std::unique_ptr<Settings> open_settings(const std::filesystem::path& dir, Log& l
     }
     fs::path file = dir / "settings.db";
 
+    // Only regular files: a FIFO would block the first read for ever, a device read without end.
+    if (auto why = not_a_regular_file(file, true)) {
+        log.error("settings: " + file.string() + " " + *why + "; it is left as it is and this run keeps settings in memory only");
+        return std::make_unique<MemorySettings>();
+    }
     const bool existed = fs::exists(fs::symlink_status(file, ec));
     auto store = std::make_unique<SqliteSettings>(file, log);
+    // A side file that is a link or not a file at all is never followed, and never a reason to
+    // set the database aside: its values are read from the main file, and nothing is written.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = file.string() + suffix;
+        auto why = not_a_regular_file(side, false);
+        if (!why) continue;
+        const std::string problem = side.string() + " " + *why + ", refused";
+        if (!existed) {
+            log.error("settings: " + problem + "; this run keeps settings in memory only");
+            return std::make_unique<MemorySettings>();
+        }
+        OpenError read = store->open_main_file_only();
+        if (read.kind == OpenFailure::None) {
+            log.error("settings: " + problem + "; using the values in " + file.string() +
+                      " and keeping this run's changes in memory only (nothing is moved or changed)");
+            return store;
+        }
+        log.error("settings: " + problem + ", and " + file.string() + " could not be read alone (" + read.message +
+                  "); nothing is moved or changed, and this run keeps settings in memory only");
+        return std::make_unique<MemorySettings>();
+    }
     OpenError err = store->open();
     if (err.kind == OpenFailure::None) return store;
     if (!existed && err.kind != OpenFailure::Unavailable && !fs::exists(fs::symlink_status(file, ec))) {

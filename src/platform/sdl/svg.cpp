@@ -1,12 +1,15 @@
 #include "platform/media/svg.h"
 
 #include <cairo.h>
+#include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <mutex>
+
+#include "platform/services/file_read.h"
 
 namespace tinsel {
 namespace {
@@ -42,16 +45,44 @@ std::optional<SvgSize> intrinsic_size(RsvgHandle* handle) {
 
 }  // namespace
 
+std::optional<std::string> filter_in(std::string_view svg) {
+    // A filter element, a filter attribute or a CSS filter property, in any case.
+    std::string lower(svg);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = lower.find("filter"); at != std::string::npos; at = lower.find("filter", at + 1)) {
+        if (at > 0 && lower[at - 1] == '<') return "<filter>";
+        std::size_t after = at + 6;
+        while (after < lower.size() && std::isspace(static_cast<unsigned char>(lower[after]))) ++after;
+        const bool word_start = at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '-');
+        if (word_start && after < lower.size() && (lower[after] == '=' || lower[after] == ':')) return "a filter property";
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<SvgDocument> SvgDocument::load(const std::filesystem::path& file,
                                                std::string* error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        set_error(error, "SVG not found: " + file.string());
+    // Read here, not by librsvg: only a regular file, and not past the size cap.
+    std::string why;
+    auto text = read_regular_file(file.string(), file_limits::svg_bytes, false, &why);
+    if (!text) {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+        set_error(error, there ? "SVG not read: " + why : "SVG not found: " + file.string());
+        return nullptr;
+    }
+    if (auto filter = filter_in(*text)) {
+        set_error(error, "SVG refused: " + file.string() + " uses a filter (" + *filter +
+                             "), which can take unbounded time to draw");
         return nullptr;
     }
     std::lock_guard lock(librsvg_lock());
     GError* gerr = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(file.c_str(), &gerr);
+    // Relative references resolve against the file's own place, as when librsvg opened it.
+    GFile* base = g_file_new_for_path(file.c_str());
+    GInputStream* stream = g_memory_input_stream_new_from_data(text->data(), static_cast<gssize>(text->size()), nullptr);
+    RsvgHandle* handle = rsvg_handle_new_from_stream_sync(stream, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &gerr);
+    g_object_unref(stream);
+    g_object_unref(base);
     if (!handle) {
         set_error(error, "cannot read SVG " + file.string() + ": " +
                              (gerr && gerr->message ? gerr->message : "unknown error"));

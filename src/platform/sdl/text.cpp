@@ -61,11 +61,31 @@ TTF_Font* TextRenderer::font(int pixel_size, bool bold) {
     return f;
 }
 
+namespace {
+
+constexpr std::size_t max_text_bytes = 4 * 2000;         // the scene reader's 2,000 characters
+constexpr long long max_text_pixels = 4096LL * 4096;     // 64 MB of surface
+
+// Every line as wide as the widest would be, so never under the surface drawn.
+bool fits(TTF_Font* f, const std::string& text) {
+    long long widest = 0, lines = 0;
+    for (std::size_t at = 0; at <= text.size(); ++lines) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        int w = 0, h = 0;
+        if (end > at && TTF_SizeUTF8(f, text.substr(at, end - at).c_str(), &w, &h) != 0) return false;
+        widest = std::max<long long>(widest, w);
+        at = end + 1;
+    }
+    return widest * lines * TTF_FontLineSkip(f) <= max_text_pixels;
+}
+
+}  // namespace
+
 std::optional<std::pair<int, int>> TextRenderer::measure(const std::string& source, int pixel_size, bool bold) {
     const std::string& text = messages_ ? messages_->text(source) : source;
     if (text.empty() || pixel_size <= 0) return std::pair{0, 0};
     TTF_Font* f = font(std::min(pixel_size, 512), bold);
-    if (!f) return std::nullopt;
+    if (!f || text.size() > max_text_bytes || !fits(f, text)) return std::nullopt;
     // Rendered as `label` renders it, so the size is the drawn one, lines and all.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) return std::nullopt;
@@ -86,10 +106,18 @@ const TextTexture* TextRenderer::label(SDL_Renderer* renderer, const std::string
     }
     TTF_Font* f = font(pixel_size, bold);
     if (!f) return nullptr;
+    // SDL_ttf lays a line out on the stack and the surface is width x height: a text set by
+    // code past the scene reader's limit, or too big to draw at this size, is refused.
+    if (text.size() > max_text_bytes || !fits(f, text)) {
+        if (log_) log_->error_once("text-size:" + text.substr(0, 64), "text: a label of " + std::to_string(text.size()) +
+                                                                          " bytes is too large to draw at " + std::to_string(pixel_size) +
+                                                                          " px: \"" + text.substr(0, 40) + "...\"");
+        return nullptr;
+    }
     // Wrapped rendering with width 0 breaks only at '\n', so multi-line labels work.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) {
-        if (log_) log_->error_once("text:" + text, "text: cannot render \"" + text + "\": " + TTF_GetError());
+        if (log_) log_->error_once("text:" + text.substr(0, 64), "text: cannot render \"" + text + "\": " + TTF_GetError());
         return nullptr;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);

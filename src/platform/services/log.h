@@ -12,6 +12,8 @@ namespace tinsel {
 class Log {
 public:
     enum class Level { Debug, Info, Warn, Error };
+    /// A longer line is cut there (whole characters), saying how much was left off.
+    static constexpr std::size_t max_line = 1000;
     struct Entry {
         Level level;
         std::string text;

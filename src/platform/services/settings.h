@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,6 +29,24 @@ public:
     /// The value clamped to 32 bits (a stored 5,000,000,000 reads INT32_MAX, never wraps).
     std::int32_t get_int(const std::string& key) const;
     void set_int(const std::string& key, std::int32_t value) { set_int64(key, value); }
+    /// Adds `delta` to the stored value (saturating) as one transaction on the store, so a
+    /// payment made by another run in the meantime is kept; returns the new value.
+    virtual std::int64_t add_int64(const std::string& key, std::int64_t delta) {
+        const std::int64_t now = get_int64(key);
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(now, delta, &sum)) sum = delta > 0 ? INT64_MAX : INT64_MIN;
+        set_int64(key, sum);
+        return sum;
+    }
+    /// Buys `item` (sets it to 1) for `price` (0 or more) from `balance` as one transaction on
+    /// the store: refused, changing nothing, when the stored balance cannot pay, the item is
+    /// already 1 or the price is negative.
+    virtual bool buy(const std::string& balance, std::int64_t price, const std::string& item) {
+        if (price < 0 || get_int64(item) == 1 || get_int64(balance) < price) return false;
+        set_int64(item, 1);
+        set_int64(balance, get_int64(balance) - price);
+        return true;
+    }
     /// Every stored value by key (a recorded session starts from them).
     virtual std::map<std::string, std::int64_t> values() const { return {}; }
     /// Read live from the store; synchronous is per connection, so only the store can tell.

@@ -214,6 +214,7 @@ TEST(PlayDriver, BrokenLineStopsTheRunNamingTheLine) {
         {"viewport 0 720\n", "line 1: a viewport is 1 to 16384 pixels each way"},
         {"seed -3\n", "line 1: a seed is a whole number, 0 or more"},
         {"seed 1e300\n", "line 1: a seed is a whole number, 0 or more and at most 9007199254740992"},
+        {"seed 9007199254740993\n", "line 1: a seed is a whole number, 0 or more and at most 9007199254740992"},
         {"load Play\npointer down 1e300 0\n", "line 2: a window position must be from -1e+06 to 1e+06"},
         {"load Play\ngate open\n", "line 2: \"gate\" takes pass or fail"},
     };
@@ -247,6 +248,20 @@ TEST(PlayDriver, SettingsTakeAndAnswer64BitValues) {
     PlayRun r = play("set big 5000000000\nprint setting big\nexpect setting big == 5000000000\nset low -9007199254740993\n");
     EXPECT_EQ(r.rc, 0) << r.out;
     EXPECT_TRUE(has(r, "setting big = 5000000000\n")) << r.out;
+    // Past 2^53 a double would round: stored values are answered and compared as integers.
+    PlayRun exact = play("set odd 9007199254740993\nprint setting odd\nexpect setting odd == 9007199254740993\n"
+                         "expect setting odd > 9007199254740992\nkeep was setting odd\nexpect setting odd == $was\n"
+                         "expect setting odd == 9007199254740992\n");
+    EXPECT_TRUE(has(exact, "setting odd = 9007199254740993\n")) << exact.out;
+    EXPECT_TRUE(has(exact, "expect setting odd == 9007199254740992: found 9007199254740993")) << exact.out;
+    EXPECT_TRUE(has(exact, "3 passed, 1 failed")) << exact.out;
+}
+
+TEST(PlayDriver, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+    PlayRun r = play("\xEF\xBB\xBF" "load Play\nexpect scene.name == Play\n");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    PlayRun later = play("load Play\n\xEF\xBB\xBF" "frames 1\n");
+    EXPECT_EQ(later.rc, 2) << "only the file's first bytes may be a mark\n" << later.out;
 }
 
 TEST(PlayDriver, AFrameLimitStopsARunThatWouldPlayTooLong) {

@@ -86,15 +86,16 @@ TEST(ParentalGate, WhileUpNothingBehindItCanBePressed) {
     g.frames(2);
     EXPECT_EQ(g.scene(), 1);
     EXPECT_TRUE(g.obj("Play_Button").button()->enabled);
-    // A tap on the shade beside the card leaves the gate up.
+    // A tap on the shade beside the card is a slip: the gate goes as after a wrong answer,
+    // and nothing behind it was pressed.
     const tinsel::Vec2 beside = input.overlay_to_screen({-560, 300});
-    EXPECT_EQ(input.target_at(g.game->scene(), beside).get(), &g.obj("Gate_Shade"));
+    EXPECT_EQ(input.target_at(g.game->scene(), beside).get(), &g.obj(ParentalGate::off_keys_name));
     input.push(tinsel::Input::Kind::Down, beside);
     g.frames(1);
     input.push(tinsel::Input::Kind::Up, beside);
     g.frames(1);
-    EXPECT_TRUE(g.game->gate().is_open());
-    g.tap_control(ParentalGate::close_name);
+    EXPECT_FALSE(g.game->gate().is_open());
+    EXPECT_EQ(g.scene(), 1);
     g.tap("Play_Button");
     g.frames(2);
     EXPECT_EQ(g.scene(), 7) << "once the gate is gone the game answers again";
@@ -106,6 +107,7 @@ TEST(ParentalGate, HammeringOneKeyOrTheQuestionsFirstDigitNeverPasses) {
     for (int round = 0; round < 10; ++round) {
         g.ask_policy();
         ASSERT_TRUE(g.game->gate().is_open());
+        for (int i = 0; i < 61 * 60 && !g.game->gate().asking(); ++i) g.frames(1);
         const auto answer = g.game->gate().answer();
         EXPECT_NE(answer[0], answer[1]);
         EXPECT_NE(answer[1], answer[2]);

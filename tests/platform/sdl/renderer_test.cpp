@@ -379,3 +379,55 @@ TEST(Renderer, MissingArtIsLoggedOnceAndSkipped) {
 
 }  // namespace
 }  // namespace tinsel
+
+namespace tinsel {
+namespace {
+
+// A sprite drawn tens of thousands of pixels across (size 300 units is 33,750 px here) is cut
+// to the frame before SDL sees it: the software renderer would otherwise allocate a surface
+// the size of the whole picture (gigabytes). The part shown is the part that would show.
+TEST(Renderer, APictureFarLargerThanTheFrameDrawsOnlyItsVisiblePartInPlace) {
+    auto game = shot_scene();
+    Target t(*game);
+    SceneObject& plain = *game->scene().find("Plain");
+    plain.sprite()->size = {300, 150};
+    const int cx = px(-4), cy = py(-2);
+    struct Case {
+        double rotation;
+        bool mirror;
+        Rgb left, right, below, above;  // 30 px from the picture's centre
+    };
+    const Case cases[] = {
+        {0, false, yellow, magenta, {}, {}},
+        {0, true, magenta, yellow, {}, {}},
+        {90, false, {}, {}, yellow, magenta},
+        {90, true, {}, {}, magenta, yellow},
+    };
+    for (const Case& c : cases) {
+        plain.set_local_rotation({0, 0, c.rotation});
+        plain.sprite()->mirror_x = c.mirror;
+        SDL_Surface* s = t.draw(*game);
+        SCOPED_TRACE(::testing::Message() << "rotation " << c.rotation << (c.mirror ? " mirrored" : ""));
+        if (c.rotation == 0) {
+            EXPECT_TRUE(colour_at(s, cx - 30, cy, c.left));
+            EXPECT_TRUE(colour_at(s, cx + 30, cy, c.right));
+            EXPECT_TRUE(colour_at(s, 5, cy, c.left));  // the picture fills the frame
+            EXPECT_TRUE(colour_at(s, 1275, cy, c.right));
+        } else {
+            EXPECT_TRUE(colour_at(s, cx, cy + 30, c.below));
+            EXPECT_TRUE(colour_at(s, cx, cy - 30, c.above));
+        }
+    }
+    // At an angle no axis lines up: the halves still meet at the picture's centre.
+    plain.set_local_rotation({0, 0, 45});
+    plain.sprite()->mirror_x = false;
+    SDL_Surface* s = t.draw(*game);
+    const Rgb a = pixel(s, cx - 30, cy), b = pixel(s, cx + 30, cy);
+    EXPECT_TRUE(near(a, yellow) || near(a, magenta));
+    EXPECT_TRUE(near(b, yellow) || near(b, magenta));
+    EXPECT_FALSE(near(a, b));
+    EXPECT_EQ(game->log().error_count(), 0);
+}
+
+}  // namespace
+}  // namespace tinsel

@@ -56,6 +56,12 @@ struct RawDb {
     sqlite3* db = nullptr;
 };
 
+std::unique_ptr<Settings> open_settings_for_test(const fs::path& dir) {
+    static Log quiet;
+    quiet.set_quiet(true);
+    return open_settings(dir, quiet);
+}
+
 class SettingsStore : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -205,6 +211,65 @@ INSTANTIATE_TEST_SUITE_P(
                        write_bytes(f, bytes);
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Settings files that are not files: each refused at once (a FIFO would block the first read
+// for ever), saying which file and why; the database is never set aside for a side file, and
+// whatever was there is left exactly as it was.
+TEST_F(SettingsStore, FilesThatAreNotFilesAreRefusedAtOnceAndNothingIsSetAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& db)> make;
+        const char* says;
+        std::int64_t coins;  // read this run: the main file's own values when it alone is sound
+    };
+    const Case cases[] = {
+        {"FifoDatabase", [](const fs::path& db) { ASSERT_EQ(mkfifo(db.c_str(), 0644), 0); },
+         "settings.db is a FIFO, not a regular file; it is left as it is", 0},
+        {"DeviceDatabase", [](const fs::path& db) { fs::create_symlink("/dev/zero", db); },
+         "settings.db is a device, not a regular file", 0},
+        {"FolderDatabase", [](const fs::path& db) { fs::create_directory(db); }, "settings.db is a folder", 0},
+        {"LinkedWal",
+         [](const fs::path& db) {
+             open_settings_for_test(db.parent_path())->set_int("coins", 5);
+             write_bytes(db.parent_path() / "elsewhere", "");
+             fs::create_symlink(db.parent_path() / "elsewhere", db.string() + "-wal");
+         },
+         "settings.db-wal is a symbolic link, not a regular file, refused; using the values in", 5},
+        {"FifoShm",
+         [](const fs::path& db) {
+             open_settings_for_test(db.parent_path())->set_int("coins", 5);
+             ASSERT_EQ(mkfifo((db.string() + "-shm").c_str(), 0644), 0);
+         },
+         "settings.db-shm is a FIFO, not a regular file, refused", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Log case_log;
+        case_log.set_quiet(true);
+        c.make(db_file());
+        std::map<std::string, fs::file_type> before;
+        for (const auto& e : fs::directory_iterator(dir)) before[e.path().filename().string()] = e.symlink_status().type();
+
+        auto s = open_settings(dir, case_log);
+        EXPECT_EQ(s->get_int("coins"), c.coins);
+        s->set_int("coins", 7);  // kept for the run only
+        EXPECT_EQ(s->get_int("coins"), 7);
+        EXPECT_EQ(case_log.error_count(), 1);
+        EXPECT_TRUE(case_log.contains(c.says)) << (case_log.entries().empty() ? "" : case_log.entries().front().text);
+        EXPECT_TRUE(broken_files().empty());
+        std::map<std::string, fs::file_type> after;
+        for (const auto& e : fs::directory_iterator(dir)) after[e.path().filename().string()] = e.symlink_status().type();
+        EXPECT_EQ(before, after) << "a file was made, moved or changed";
+        if (!c.coins) continue;
+        // Once a grown-up takes the odd side file away, the progress is all there.
+        s.reset();
+        fs::remove(db_file().string() + "-wal");
+        fs::remove(db_file().string() + "-shm");
+        EXPECT_EQ(open_settings(dir, case_log)->get_int("coins"), 5);
+    }
+}
 
 TEST_F(SettingsStore, BrokenFilesAreNeverOverwrittenWhenMovedAsideTwice) {
     write_bytes(db_file(), std::string(2048, '\x01'));
@@ -417,6 +482,14 @@ TEST_F(SettingsStore, FailedWriteIsLoggedAndKeptForTheRun) {
     EXPECT_EQ(s->get_int("coins"), 2);
     EXPECT_EQ(log.error_count(), 1);
     EXPECT_TRUE(log.contains("coins"));
+
+    // A full disk fails every write: one line says so, the rest are counted, not repeated.
+    for (int i = 0; i < 995; ++i) s->set_int("k" + std::to_string(i), i);
+    EXPECT_EQ(s->add_int64("coins", 3), 5);
+    EXPECT_EQ(log.error_count(), 1);
+    s.reset();
+    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_TRUE(log.contains("997 writes")) << log.entries().back().text;
 }
 
 TEST_F(SettingsStore, EveryAcknowledgedWriteSurvivesTheProcessBeingKilled) {
@@ -535,6 +608,95 @@ TEST_F(SettingsStore, RandomKillsDuringWritesLoseNoAcknowledgedWriteAndLeaveASou
     }
     EXPECT_EQ(log.entries().size(), 0u) << log.entries().front().text;
     std::cout << kills << " kills, " << acknowledged_total << " acknowledged writes, none lost\n";
+}
+
+// Two runs on one settings.db paying coins in and buying with them at once, as two kitchen
+// windows would: every payment and purchase each run was told succeeded is in the final balance,
+// no item is bought twice and the balance never pays for more than it holds.
+TEST_F(SettingsStore, TwoProcessesPayingAndBuyingAtOnceLoseNoCoins) {
+    struct Confirmed {
+        std::int32_t paid = 0;    // coins added
+        std::int32_t bought = -1; // the item bought, or -1
+        std::int32_t price = 0;
+    };
+    constexpr int runs = 2, operations = 300, items = 40;
+    open_settings(dir, log);  // the file exists before both start
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<std::pair<pid_t, int>> children;
+    for (int run = 0; run < runs; ++run) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            close(go[1]);
+            Log child_log;
+            child_log.set_quiet(true);
+            auto s = open_settings(dir, child_log);
+            if (s->storage().file.empty()) _exit(3);
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(4);  // both start when the pipe closes
+            std::mt19937 rng(static_cast<unsigned>(run + 1));
+            for (int i = 0; i < operations; ++i) {
+                Confirmed done;
+                if (rng() % 3 == 0) {
+                    const int item = static_cast<int>(rng() % items), price = 60 + static_cast<int>(rng() % 90);
+                    if (!s->buy("coin", price, "lock" + std::to_string(item))) continue;
+                    done.bought = item;
+                    done.price = price;
+                } else {
+                    done.paid = 50 + static_cast<int>(rng() % 50);
+                    s->add_int64("coin", done.paid);
+                }
+                if (write(fds[1], &done, sizeof done) != sizeof done) _exit(5);
+            }
+            _exit(child_log.error_count() == 0 ? 0 : 6);
+        }
+        close(fds[1]);
+        children.push_back({child, fds[0]});
+    }
+    close(go[0]);
+    close(go[1]);
+
+    std::int64_t expected = 0;
+    std::map<int, int> times_bought;
+    int purchases = 0;
+    for (auto [child, fd] : children) {
+        Confirmed done;
+        while (read(fd, &done, sizeof done) == sizeof done) {
+            expected += done.paid - done.price;
+            if (done.bought >= 0) ++times_bought[done.bought], ++purchases;
+        }
+        close(fd);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    auto s = open_settings(dir, log);
+    EXPECT_EQ(s->get_int64("coin"), expected);
+    EXPECT_GE(s->get_int64("coin"), 0);
+    EXPECT_GT(purchases, 10);
+    for (int item = 0; item < items; ++item) {
+        EXPECT_LE(times_bought[item], 1) << "item " << item << " paid for twice";
+        EXPECT_EQ(s->get_int("lock" + std::to_string(item)), times_bought[item]) << "item " << item;
+    }
+}
+
+TEST_F(SettingsStore, ABuyTheStoredBalanceCannotPayIsRefusedEvenIfThisRunReadMore) {
+    auto s = open_settings(dir, log);
+    s->set_int("coin", 100);
+    RawDb(db_file()).exec("UPDATE settings SET value = 30 WHERE key = 'coin'");  // another run spent it
+    EXPECT_FALSE(s->buy("coin", 50, "lock"));
+    EXPECT_EQ(s->get_int("coin"), 30);
+    EXPECT_EQ(s->get_int("lock"), 0);
+    EXPECT_EQ(s->add_int64("coin", 25), 55);
+    EXPECT_TRUE(s->buy("coin", 50, "lock"));
+    EXPECT_FALSE(s->buy("coin", 1, "lock")) << "bought twice";
+    EXPECT_FALSE(s->buy("coin", INT64_MIN, "other")) << "a negative price pays nobody";
+    EXPECT_EQ(RawDb(db_file()).text("SELECT value FROM settings WHERE key = 'coin'"), "5");
+    EXPECT_EQ(log.error_count(), 0);
 }
 
 TEST(DefaultDataDir, PrefersXdgDataHomeThenHome) {

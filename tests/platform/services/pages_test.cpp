@@ -138,6 +138,13 @@ const std::vector<AddressCase>& address_cases() {
         {"https://tinsel.example/\n-x", false},
         {std::string("https://tinsel.example/\0file:", 29), false},
         {"https://tinsel.example/" + std::string(3000, 'a'), false},
+        {"https://tinsel.example/caf\u00e9", true},               // a letter past ASCII is a letter
+        {"https://tinsel.example/\u00a0--new-window", false},     // no-break space
+        {"https://tinsel.example\u200b.evil.example/", false},    // zero-width space
+        {"https://tinsel.example/\u202egpj.exe", false},          // right-to-left override
+        {"https://tinsel.example/\u3000x", false},                // ideographic space
+        {"https://tinsel.example/\u0085x", false},                // a C1 control (next line)
+        {"https://tinsel.example/\ufeff", false},                 // byte order mark
     };
     return cases;
 }

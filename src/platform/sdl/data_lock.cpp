@@ -1,0 +1,46 @@
+#include "platform/sdl/data_lock.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tinsel {
+
+std::optional<DataDirLock> DataDirLock::take(const std::filesystem::path& dir, std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path file = dir / "tinsel.lock";
+    // O_NOFOLLOW: the lock is a file of ours, never whatever a link points at.
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        // A folder we cannot write to is still a folder we may read: its settings say so.
+        if (errno == EACCES || errno == EROFS) return DataDirLock(-1);
+        why = "cannot open " + file.string() + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char pid[32] = {};
+        const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+        std::string holder = n > 0 ? std::string(pid, static_cast<std::size_t>(n)) : "";
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        ::close(fd);
+        why = dir.string() + " is in use by another Tinsel" +
+              (holder.empty() ? std::string() : " (process " + holder + ")") +
+              "; close that one first, or give this one its own --data-dir";
+        return std::nullopt;
+    }
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+        // Only the message to a second run names the process; the lock holds without it.
+    }
+    return DataDirLock(fd);
+}
+
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+}  // namespace tinsel
