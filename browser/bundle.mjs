@@ -1,14 +1,31 @@
-// Makes the static site: build-web/site/{index.html, tinsel.js, tinsel.wasm, content.json}.
-// content.json holds every scene, sound, material and SVG of content/ by relative path, so the
-// page fetches the game's files in one request.
-import { readdirSync, readFileSync, writeFileSync, mkdirSync, copyFileSync, statSync } from 'node:fs';
+// Makes the static site in build-web/site: the page (index.html, tinsel.js, settings.js), the
+// module (tinsel.wasm), content.json (every scene, sound, material and SVG of content/ by
+// relative path, so the game's files come in one request), the web app manifest with its icons
+// (content/icon rasterised at 192 and 512 px), and the service worker (sw.js) that keeps the
+// whole site for offline play. The build's id is a hash of everything it serves: the worker's
+// cache is named by it, so a new build replaces the old cache.
+// Usage: node browser/bundle.mjs [BUILD_DIR] [--site DIR] [--label TEXT]
+//   (--label marks a build apart, e.g. for the test's "a new build is served")
+import { readdirSync, readFileSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
 import { join, relative, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createHash } from 'node:crypto';
+import { execFileSync } from 'node:child_process';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..');
-const build = process.argv[2] || join(root, 'build-web');
-const site = join(build, 'site');
+const args = process.argv.slice(2);
+const option = (name) => {
+  const i = args.indexOf(name);
+  if (i < 0) return undefined;
+  const v = args[i + 1];
+  args.splice(i, 2);
+  return v;
+};
+const site0 = option('--site');
+const label = option('--label') || '';
+const build = args[0] || join(root, 'build-web');
+const site = site0 || join(build, 'site');
 const content = join(root, 'content');
 mkdirSync(site, { recursive: true });
 
@@ -21,7 +38,50 @@ const walk = (dir) => {
   }
 };
 walk(content);
-writeFileSync(join(site, 'content.json'), JSON.stringify(bundle));
-for (const name of ['index.html', 'tinsel.js']) copyFileSync(join(here, name), join(site, name));
-copyFileSync(join(build, 'tinsel.wasm'), join(site, 'tinsel.wasm'));
-console.log(`site: ${site} (${Object.keys(bundle).length} content files)`);
+
+const colours = { background: '#17213d', theme: '#17213d' };
+const iconSvg = readFileSync(join(content, 'icon', 'tinsel.svg'));
+const raster = (px) => execFileSync('rsvg-convert', ['-w', String(px), '-h', String(px), '-f', 'png'], { input: iconSvg });
+const manifest = {
+  name: 'Tinsel',
+  short_name: 'Tinsel',
+  id: './',
+  start_url: './',
+  scope: './',
+  display: 'fullscreen',
+  orientation: 'landscape',
+  background_color: colours.background,
+  theme_color: colours.theme,
+  icons: [192, 512].map((px) => ({ src: `icon-${px}.png`, sizes: `${px}x${px}`, type: 'image/png', purpose: 'any' })),
+};
+
+// Every file but the worker, as served.
+const files = new Map([
+  ['index.html', readFileSync(join(here, 'index.html'), 'utf8').replace('<!-- icon -->', iconSvg.toString('utf8').replace(/<\?xml[^>]*>/, ''))],
+  ['tinsel.js', readFileSync(join(here, 'tinsel.js'), 'utf8')],
+  ['settings.js', readFileSync(join(here, 'settings.js'))],
+  ['tinsel.wasm', readFileSync(join(build, 'tinsel.wasm'))],
+  ['content.json', JSON.stringify(bundle)],
+  ['manifest.webmanifest', JSON.stringify(manifest, null, 1)],
+  ['icon.svg', iconSvg],
+  ['icon-192.png', raster(192)],
+  ['icon-512.png', raster(512)],
+]);
+const hash = createHash('sha256').update(label);
+for (const [name, data] of [...files].sort(([a], [b]) => (a < b ? -1 : 1))) hash.update(`${name}\0${data.length}\0`).update(data);
+const id = hash.digest('hex').slice(0, 16);
+
+// The page learns its build and the sizes it will download (for the loading bar's progress).
+const size = (name) => Buffer.byteLength(files.get(name));
+const sealed = (text, line) => {
+  const pattern = /^const build = .*; \/\/ filled in by bundle\.mjs$/m;
+  if (!pattern.test(text)) throw new Error('no build line to fill in');
+  return text.replace(pattern, line);
+};
+files.set('tinsel.js', sealed(files.get('tinsel.js'),
+  `const build = ${JSON.stringify({ id, label, bytes: { 'tinsel.wasm': size('tinsel.wasm'), 'content.json': size('content.json') } })};`));
+const cached = ['./', ...files.keys()];
+files.set('sw.js', sealed(readFileSync(join(here, 'sw.js'), 'utf8'), `const build = ${JSON.stringify({ id, files: cached })};`));
+
+for (const [name, data] of files) writeFileSync(join(site, name), data);
+console.log(`site: ${site} (build ${id}${label ? ` "${label}"` : ''}, ${Object.keys(bundle).length} content files)`);
