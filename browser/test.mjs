@@ -2,8 +2,7 @@
 // menu, the hub, into the spa, soap and shower scrubbed over the face; then a reload keeps
 // consent. Saves screenshots and prints the load time, frame script times and download sizes.
 // Usage: node browser/test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web; the site is BUILD_DIR/site)
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'node:child_process';
+import { check, tally, serve, launch, tools } from './harness.mjs';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -16,79 +15,17 @@ const site = join(build, 'site');
 const shots = join(build, 'test-shots');
 mkdirSync(shots, { recursive: true });
 
-function chromiumPath() {
-  if (process.env.TINSEL_CHROMIUM) return process.env.TINSEL_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
-  }
-  throw new Error('no chromium on PATH');
-}
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
-
-// The site, served as ./web serves it, on a free port.
-const server = spawn(process.execPath, [join(here, 'serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const address = await new Promise((done, fail) => {
-  let text = '';
-  server.stdout.on('data', (d) => {
-    text += d;
-    const m = text.match(/open (http:\S+)/);
-    if (m) done(m[1]);
-  });
-  server.on('exit', (code) => fail(new Error(`server exited ${code}`)));
-});
-
+const server = await serve(site);
+const address = server.address;
 const profile = mkdtempSync(join(tmpdir(), 'tinsel-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath(),
-  headless: true,
-  // The sandbox stays on, except as root, where Chromium will not start with it.
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1280, height: 720 },
-  hasTouch: true,
-  isMobile: false,
-});
+const context = await launch(profile);
 
 try {
   const page = context.pages()[0] || await context.newPage();
   const logged = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') logged.push(m.text()); });
   page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
-  });
-  const frames = (n) => page.evaluate((n) => new Promise((done) => {
-    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
-  }), n);
-  const locate = (name) => page.evaluate((n) => window.tinsel.locate(n), name);
-  const object = (name) => page.evaluate((n) => window.tinsel.object(n), name);
-  const scene = () => page.evaluate(() => window.tinsel.scene());
-  const setting = (key) => page.evaluate((k) => window.tinsel.setting(k), key);
-  const tap = async (name) => {
-    const p = await locate(name);
-    if (!check(p !== null, `${name} is there to tap`)) return;
-    await touch('touchStart', p.x, p.y);
-    await frames(2);
-    await touch('touchEnd', p.x, p.y);
-    await frames(2);
-  };
-  const waitFor = async (what, test, seconds) => {
-    const until = Date.now() + seconds * 1000;
-    while (Date.now() < until) {
-      if (await test()) return true;
-      await page.waitForTimeout(50);
-    }
-    return check(false, `${what} within ${seconds} s`);
-  };
+  const { cdp, touch, frames, locate, object, scene, setting, tap, waitFor } = await tools(context, page);
   // Presses the tool and sweeps its hit box centre over a world rectangle of the face, row by
   // row, zigzag, 0.15 units apart (the .play driver's `scrub` sweeps the same way); each move corrects for
   // where the tool really is. Stops when the tool is taken away (its treatment done). Returns
@@ -268,7 +205,7 @@ try {
   check(!logged.some((l) => /page error|fatal|could not start|stopped/.test(l)), 'no page errors');
 } finally {
   await context.close();
-  server.kill();
+  await server.stop();
   rmSync(profile, { recursive: true, force: true });
 }
 
@@ -278,8 +215,8 @@ const size = (name) => {
 };
 console.log(`download: tinsel.wasm ${size('tinsel.wasm')}, content.json (scenes, sounds, art) ${size('content.json')}, tinsel.js ${size('tinsel.js')}`);
 console.log(`screenshots: ${shots}`);
-if (failures) {
-  console.log(`${failures} check(s) failed`);
+if (tally.failures) {
+  console.log(`${tally.failures} check(s) failed`);
   process.exit(1);
 }
 console.log('web test passed');

@@ -576,6 +576,12 @@ async function main() {
   memory = x.memory;
   x._initialize();
 
+  const cString = (ptr) => {
+    const b = bytes();
+    let end = ptr;
+    while (b[end]) end++;
+    return decoder.decode(b.subarray(ptr, end));
+  };
   const putString = (text) => {
     const b = encoder.encode(text);
     const ptr = x.tinsel_scratch(b.length);
@@ -633,12 +639,15 @@ async function main() {
   const tickTimes = []; // the module's part: tick, sounds and the draw list
   const hook = {
     scene: () => x.tinsel_scene_index(),
-    sceneName: () => {
-      const ptr = x.tinsel_scene_name();
-      const b = bytes();
-      let end = ptr;
-      while (b[end]) end++;
-      return decoder.decode(b.subarray(ptr, end));
+    sceneName: () => cString(x.tinsel_scene_name()),
+    load: (name) => { putString(name); x.tinsel_load_name(); },
+    // Every control of the scene with its box in CSS pixels of the page.
+    controls: () => {
+      const r = canvas.getBoundingClientRect(), sx = canvas.width / canvas.clientWidth, sy = canvas.height / canvas.clientHeight;
+      return cString(x.tinsel_controls()).split('\n').filter(Boolean).map((line) => {
+        const [name, active, x0, y0, x1, y1] = line.split('\t');
+        return { name, active: active === '1', x: r.left + x0 / sx, y: r.top + y0 / sy, w: (x1 - x0) / sx, h: (y1 - y0) / sy };
+      });
     },
     setting: (key) => { putString(key); return Number(x.tinsel_setting()); },
     setting64: (key) => { putString(key); return String(x.tinsel_setting()); },
