@@ -674,6 +674,7 @@ async function main() {
     },
     frameTimes,
     tickTimes,
+    ticks: 0, // frames the game has ticked
     interactiveAt: 0,
     audioState: () => (audio ? audio.state : 'none'),
     voices: () => voices.size,
@@ -706,6 +707,7 @@ async function main() {
     const t1 = performance.now();
     play(list);
     const t2 = performance.now();
+    ++hook.ticks;
     frameTimes.push(t2 - t0);
     tickTimes.push(t1 - t0);
     if (tickTimes.length > 600) tickTimes.shift();

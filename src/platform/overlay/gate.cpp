@@ -101,7 +101,8 @@ void ParentalGate::build(SceneObject& root) {
         key.add_button().listeners.push_back([this, digit] { this->key(digit); });
         label_object(scene, key, key_name(digit) + "_Label", std::to_string(digit), 56, {0, 2}, {1, 1, 1, 1});
     }
-    SceneObject& close = image_object(scene, root, close_name, "Gate/Close", {80, 80}, {322, 172});
+    // 92: at least 48 px for a finger on a small phone held sideways (390 px tall).
+    SceneObject& close = image_object(scene, root, close_name, "Gate/Close", {92, 92}, {322, 170});
     close.add_button().listeners.push_back([this] { this->close(); });
 }
 

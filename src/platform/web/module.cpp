@@ -234,8 +234,8 @@ TINSEL_EXPORT(tinsel_load_name) void tinsel_load_name() {
     if (m.game) m.game->scenes().load(scratch());
 }
 
-/// For tests: every control of the current scene, one line each, "name\tactive\tx0\ty0\tx1\ty1"
-/// in canvas pixels: overlay buttons by their drawn box, world objects by their enabled hit box
+/// For tests: every button of the current scene, one line each, "name\tactive\tx0\ty0\tx1\ty1"
+/// in canvas pixels: overlay buttons by their drawn box, world buttons by their enabled hit box
 /// (what a finger has to land on). NUL-terminated.
 TINSEL_EXPORT(tinsel_controls) const char* tinsel_controls() {
     static std::string text;
@@ -252,7 +252,7 @@ TINSEL_EXPORT(tinsel_controls) const char* tinsel_controls() {
             a = in.overlay_to_screen(r.min);
             b = in.overlay_to_screen(r.max);
         } else {
-            if (!o.hitbox() || !o.hitbox()->enabled) return;
+            if (!o.button() || !o.hitbox() || !o.hitbox()->enabled) return;
             const Rect r = o.hitbox_rect();
             a = in.world_to_screen(r.min, s);
             b = in.world_to_screen(r.max, s);
