@@ -3,14 +3,17 @@
 // relative path, so the game's files come in one request), the web app manifest with its icons
 // (content/icon rasterised at 192 and 512 px), and the service worker (sw.js) that keeps the
 // whole site for offline play. The build's id is a hash of everything it serves: the worker's
-// cache is named by it, so a new build replaces the old cache.
-// Usage: node browser/bundle.mjs [BUILD_DIR] [--site DIR] [--label TEXT]
+// cache is named by it, so a new build replaces the old cache. Content that `tinsel check` rejects
+// is refused before anything is written: the check runs in the built module itself, under
+// Node's WASI, over the content about to be bundled.
+// Usage: node browser/bundle.mjs [BUILD_DIR] [--site DIR] [--label TEXT] [--content DIR]
 //   (--label marks a build apart, e.g. for the test's "a new build is served")
 import { readdirSync, readFileSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
 import { join, relative, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
+import { WASI } from 'node:wasi';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, '..');
@@ -26,8 +29,7 @@ const site0 = option('--site');
 const label = option('--label') || '';
 const build = args[0] || join(root, 'build-web');
 const site = site0 || join(build, 'site');
-const content = join(root, 'content');
-mkdirSync(site, { recursive: true });
+const content = option('--content') || join(root, 'content');
 
 const bundle = {};
 const walk = (dir) => {
@@ -38,6 +40,39 @@ const walk = (dir) => {
   }
 };
 walk(content);
+// Named here, as the module stops at a scene it cannot parse without saying which.
+const unreadable = Object.entries(bundle).filter(([path, text]) => {
+  if (!path.endsWith('.json')) return false;
+  try { JSON.parse(text); return false; } catch { return true; }
+}).map(([path]) => path);
+if (unreadable.length) {
+  console.error(`bundle: not valid JSON: ${unreadable.join(', ')}; nothing bundled`);
+  process.exit(1);
+}
+
+// The module's own content check; false (after saying why) when the content is not sound.
+async function contentSound(wasm, dir) {
+  const wasi = new WASI({ version: 'preview1', args: [], env: {}, preopens: { '/content': dir } });
+  const noop = () => {};
+  const imports = {
+    wasi_snapshot_preview1: wasi.wasiImport,
+    tinsel: { name: noop, sound_define: noop, sound_play: noop, sound_stop: noop, sound_volume: noop, sound_hold: noop,
+      open_page: noop, settings_set: () => 1 },
+  };
+  const { instance } = await WebAssembly.instantiate(readFileSync(wasm), imports);
+  wasi.initialize(instance);
+  try {
+    return instance.exports.tinsel_check() === 0;
+  } catch (e) {
+    console.error(`the content check stopped the module (${e.message}): a scene it cannot read`);
+    return false;
+  }
+}
+if (!(await contentSound(join(build, 'tinsel.wasm'), content))) {
+  console.error(`bundle: ${content} does not pass the content check; nothing bundled`);
+  process.exit(1);
+}
+mkdirSync(site, { recursive: true });
 
 const colours = { background: '#17213d', theme: '#17213d' };
 const iconSvg = readFileSync(join(content, 'icon', 'tinsel.svg'));

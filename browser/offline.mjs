@@ -77,7 +77,7 @@ export async function offlineAndUpdate({ context, site, build, bundler }) {
 
     // A new build on the same address: the first reload still runs the kept one while the new
     // worker fills its cache; the second runs the new build, and the old cache is gone.
-    execFileSync(process.execPath, [bundler, build, '--site', newSite, '--label', 'the next build'], { stdio: 'ignore' });
+    execFileSync(process.execPath, ['--experimental-wasi-unstable-preview1', '--no-warnings', bundler, build, '--site', newSite, '--label', 'the next build'], { stdio: 'ignore' });
     server = await serve(newSite, port);
     await context.setOffline(false);
     await page.reload();
