@@ -4,8 +4,8 @@
 // (content/icon rasterised at 192 and 512 px), and the service worker (sw.js) that keeps the
 // whole site for offline play. The build's id is a hash of everything it serves: the worker's
 // cache is named by it, so a new build replaces the old cache. Content that `tinsel check` rejects
-// is refused before anything is written: the check runs in the built module itself, under
-// Node's WASI, over the content about to be bundled.
+// is refused before anything is written: the same check, built from the same code as the game
+// (build-web/tinsel-check.wasm), runs under Node's WASI over the content about to be bundled.
 // Usage: node browser/bundle.mjs [BUILD_DIR] [--site DIR] [--label TEXT] [--content DIR]
 //   (--label marks a build apart, e.g. for the test's "a new build is served")
 import { readdirSync, readFileSync, writeFileSync, mkdirSync, statSync } from 'node:fs';
@@ -68,7 +68,7 @@ async function contentSound(wasm, dir) {
     return false;
   }
 }
-if (!(await contentSound(join(build, 'tinsel.wasm'), content))) {
+if (!(await contentSound(join(build, 'tinsel-check.wasm'), content))) {
   console.error(`bundle: ${content} does not pass the content check; nothing bundled`);
   process.exit(1);
 }

@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "platform/content/check.h"
 #include "platform/overlay/scroll.h"
 #include "platform/game/game.h"
 #include "platform/services/ads.h"
@@ -268,13 +266,3 @@ TINSEL_EXPORT(tinsel_controls) const char* tinsel_controls() {
     return text.c_str();
 }
 
-/// The content check (`tinsel check`) over /content, run by the site bundler before it bundles:
-/// the report on stdout; 0 when the content is sound. A scene that cannot even be parsed stops
-/// the module (no exceptions here), which the bundler takes as a refusal too.
-TINSEL_EXPORT(tinsel_check) int tinsel_check() {
-    std::ostringstream report;
-    const int result = run_check("/content", report);
-    std::fputs(report.str().c_str(), stdout);
-    std::fflush(stdout);
-    return result;
-}
