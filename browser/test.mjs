@@ -38,7 +38,7 @@ const alone = async (part) => {
 };
 
 // A cold first load on a slow phone, while the machine is otherwise quiet.
-await alone((c) => slowPhone({ context: c, address }));
+await slowPhone({ fresh: alone, address });
 const context = await freshContext();
 
 try {
