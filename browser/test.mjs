@@ -1,9 +1,15 @@
-// Plays the web build's first run in Debian's headless Chromium with touch: consent, main
-// menu, the hub, into the spa, soap and shower scrubbed over the face; then a reload keeps
-// consent. Saves screenshots and prints the load time, frame script times and download sizes.
+// The web build in Debian's headless Chromium with touch. First a cold load on a slow phone
+// (slow_phone.mjs). Then the first run: consent, main menu, the hub, into the spa, soap and shower
+// scrubbed over the face, sound suspended while the game waits (tab hidden, held upright); a
+// reload keeps consent; other screen shapes; the kitchens start. Then the controls measured at
+// 844x390 (targets.mjs), hostile stored states (storage_cases.mjs), and offline play and updates
+// (offline.mjs). Saves screenshots and prints the load time, frame script times and download sizes.
 // Usage: node browser/test.mjs [BUILD_DIR]   (BUILD_DIR defaults to build-web; the site is BUILD_DIR/site)
-import { chromium } from 'playwright-core';
-import { spawn, execFileSync } from 'node:child_process';
+import { check, tally, serve, launch, tools } from './harness.mjs';
+import { slowPhone } from './slow_phone.mjs';
+import { measureTargets } from './targets.mjs';
+import { hostileStorage } from './storage_cases.mjs';
+import { offlineAndUpdate } from './offline.mjs';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -14,81 +20,33 @@ const here = dirname(fileURLToPath(import.meta.url));
 const build = resolve(process.argv[2] || join(here, '..', 'build-web'));
 const site = join(build, 'site');
 const shots = join(build, 'test-shots');
+const content = join(here, '..', 'content');
 mkdirSync(shots, { recursive: true });
 
-function chromiumPath() {
-  if (process.env.TINSEL_CHROMIUM) return process.env.TINSEL_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch { /* next */ }
-  }
-  throw new Error('no chromium on PATH');
-}
+const server = await serve(site);
+const address = server.address;
+const profiles = [];
+// Each part in a browser profile of its own: its own storage, service worker and caches.
+const freshContext = () => {
+  const profile = mkdtempSync(join(tmpdir(), 'tinsel-chromium-'));
+  profiles.push(profile);
+  return launch(profile);
+};
+const alone = async (part) => {
+  const c = await freshContext();
+  try { return await part(c); } finally { await c.close(); }
+};
 
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
-
-// The site, served as ./web serves it, on a free port.
-const server = spawn(process.execPath, [join(here, 'serve.mjs'), site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const address = await new Promise((done, fail) => {
-  let text = '';
-  server.stdout.on('data', (d) => {
-    text += d;
-    const m = text.match(/open (http:\S+)/);
-    if (m) done(m[1]);
-  });
-  server.on('exit', (code) => fail(new Error(`server exited ${code}`)));
-});
-
-const profile = mkdtempSync(join(tmpdir(), 'tinsel-chromium-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: chromiumPath(),
-  headless: true,
-  // The sandbox stays on, except as root, where Chromium will not start with it.
-  chromiumSandbox: process.getuid?.() !== 0,
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync'],
-  viewport: { width: 1280, height: 720 },
-  hasTouch: true,
-  isMobile: false,
-});
+// A cold first load on a slow phone, while the machine is otherwise quiet.
+await slowPhone({ fresh: alone, address });
+const context = await freshContext();
 
 try {
   const page = context.pages()[0] || await context.newPage();
   const logged = [];
   page.on('console', (m) => { if (m.type() === 'error' || m.type() === 'warning') logged.push(m.text()); });
   page.on('pageerror', (e) => logged.push(`page error: ${e.message}`));
-  const cdp = await context.newCDPSession(page);
-  const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
-    type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
-  });
-  const frames = (n) => page.evaluate((n) => new Promise((done) => {
-    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
-  }), n);
-  const locate = (name) => page.evaluate((n) => window.tinsel.locate(n), name);
-  const object = (name) => page.evaluate((n) => window.tinsel.object(n), name);
-  const scene = () => page.evaluate(() => window.tinsel.scene());
-  const setting = (key) => page.evaluate((k) => window.tinsel.setting(k), key);
-  const tap = async (name) => {
-    const p = await locate(name);
-    if (!check(p !== null, `${name} is there to tap`)) return;
-    await touch('touchStart', p.x, p.y);
-    await frames(2);
-    await touch('touchEnd', p.x, p.y);
-    await frames(2);
-  };
-  const waitFor = async (what, test, seconds) => {
-    const until = Date.now() + seconds * 1000;
-    while (Date.now() < until) {
-      if (await test()) return true;
-      await page.waitForTimeout(50);
-    }
-    return check(false, `${what} within ${seconds} s`);
-  };
+  const { cdp, touch, frames, locate, object, scene, setting, tap, waitFor } = await tools(context, page);
   // Presses the tool and sweeps its hit box centre over a world rectangle of the face, row by
   // row, zigzag, 0.15 units apart (the .play driver's `scrub` sweeps the same way); each move corrects for
   // where the tool really is. Stops when the tool is taken away (its treatment done). Returns
@@ -147,6 +105,11 @@ try {
   await page.screenshot({ path: join(shots, '1-consent.png') });
   await tap('Agree_Button');
   check(await setting('consent') === 1, 'consent stored once agreed');
+  // The first touch asked for fullscreen and for storage that is kept.
+  await waitFor('fullscreen and persistent storage asked', async () => {
+    const f = await page.evaluate(() => window.tinsel.firstTouch);
+    return f.fullscreen !== 'asked' && f.persist !== 'asked';
+  }, 3);
   await waitFor('main menu', async () => await scene() === 1, 6);
   await page.waitForTimeout(1800); // the title and buttons slide in
   await page.screenshot({ path: join(shots, '2-menu.png') });
@@ -190,6 +153,32 @@ try {
   check(await page.evaluate(() => window.tinsel.errors()) === 0, 'the game logged no errors');
   check(await page.evaluate(() => window.tinsel.audioState()) === 'running', 'sound is on after the first touch');
   check(await page.evaluate(() => window.tinsel.voices()) > 0, 'the spa is heard (voices sounding)');
+  const first = await page.evaluate(() => window.tinsel.firstTouch);
+  check(['granted', 'refused', 'not needed'].includes(first.fullscreen), `fullscreen asked at the first touch (${first.fullscreen})`);
+  check(first.persistAsked <= 1 && ['granted', 'refused'].includes(first.persist),
+    `persistent storage asked once, not at every touch (${first.persistAsked} time(s): ${first.persist})`);
+
+  // The tab hidden: the game waits and its sound stops; shown again, both go on. Headless
+  // Chromium keeps every page visible, so the page is told it is hidden as a browser tells it
+  // (document.hidden, visibilityState and the visibilitychange event).
+  const audioState = () => page.evaluate(() => window.tinsel.audioState());
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    if (hidden) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await waitFor('sound suspended with the tab hidden', async () => await audioState() === 'suspended', 3);
+  const ticksHidden = await page.evaluate(() => window.tinsel.ticks);
+  await frames(10);
+  check(await page.evaluate(() => window.tinsel.ticks) === ticksHidden, 'hidden, the game does not tick');
+  await setHidden(false);
+  await waitFor('sound back with the tab shown', async () => await audioState() === 'running', 3);
 
   // 4. A reload keeps consent: no panel, straight on to the menu. Two more keys stand for a
   // write one store lost: the newer copy of each must win, whichever store holds it.
@@ -244,6 +233,9 @@ try {
   check(await page.evaluate(() => getComputedStyle(document.getElementById('rotate')).display !== 'none'),
     'upright, the page asks to turn the device');
   await page.screenshot({ path: join(shots, '9-portrait.png') });
+  await waitFor('sound suspended while held upright', async () => await audioState() === 'suspended', 3);
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await waitFor('sound back once turned sideways', async () => await audioState() === 'running', 3);
 
   // 6. The kitchens: the corner link on the first screen starts the game at the kitchen
   // family's splash (consent is stored, so it runs on to the kitchen main menu), and the link
@@ -266,10 +258,18 @@ try {
 
   for (const line of logged) console.log(`browser: ${line}`);
   check(!logged.some((l) => /page error|fatal|could not start|stopped/.test(l)), 'no page errors');
-} finally {
+
+  // 7. Every control big enough for a child's finger on a small phone.
+  await measureTargets({ context, address, content });
   await context.close();
-  server.kill();
-  rmSync(profile, { recursive: true, force: true });
+
+  // 8. Whatever the stores hold, the game starts. 9. Offline, and a new build.
+  await alone((c) => hostileStorage({ context: c, address }));
+  await alone((c) => offlineAndUpdate({ context: c, site, build, bundler: join(here, 'bundle.mjs') }));
+} finally {
+  await context.close().catch(() => {});
+  await server.stop();
+  for (const p of profiles) rmSync(p, { recursive: true, force: true });
 }
 
 const size = (name) => {
@@ -278,8 +278,8 @@ const size = (name) => {
 };
 console.log(`download: tinsel.wasm ${size('tinsel.wasm')}, content.json (scenes, sounds, art) ${size('content.json')}, tinsel.js ${size('tinsel.js')}`);
 console.log(`screenshots: ${shots}`);
-if (failures) {
-  console.log(`${failures} check(s) failed`);
+if (tally.failures) {
+  console.log(`${tally.failures} check(s) failed`);
   process.exit(1);
 }
 console.log('web test passed');

@@ -1,14 +1,19 @@
 // The page around the game module (tinsel.wasm, the shared C++ runtime built for wasm32-wasi):
 // a small WASI host over an in-memory copy of the content folder, the canvas that plays the
-// module's draw list, Web Audio for the synthesised sounds, and the settings store.
+// module's draw list, Web Audio for the synthesised sounds, and the settings store (settings.js).
+import { loadSettings, storeSetting } from './settings.js';
+
+const build = { id: 'dev', label: '', bytes: {} }; // filled in by bundle.mjs
 
 const status = document.getElementById('status');
+const loading = document.getElementById('loading');
 const canvas = document.getElementById('stage');
 const ctx = canvas.getContext('2d', { alpha: false });
 const decoder = new TextDecoder();
 const encoder = new TextEncoder();
 
 function fail(message) {
+  loading.hidden = true;
   status.textContent = message;
   status.classList.add('shown');
   console.error(message);
@@ -33,72 +38,6 @@ function labelFamily(say = (text) => text) {
 }
 labelFamily();
 addEventListener('hashchange', () => location.reload());
-
-// ---- settings: localStorage per write (synchronous), mirrored to an IndexedDB journal ----
-// Every write carries a sequence number; at load the newer of the two copies of a key wins,
-// so a write survives whichever store the browser kept.
-const storePrefix = 'tinsel.setting.';
-let sequence = 0;
-let journal = null;
-
-function openJournal() {
-  return new Promise((resolve) => {
-    if (!('indexedDB' in self)) return resolve(null);
-    const request = indexedDB.open('tinsel', 1);
-    request.onupgradeneeded = () => request.result.createObjectStore('settings', { keyPath: 'key' });
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => resolve(null);
-    request.onblocked = () => resolve(null);
-  });
-}
-
-function readJournal(db) {
-  return new Promise((resolve) => {
-    if (!db) return resolve([]);
-    const request = db.transaction('settings', 'readonly').objectStore('settings').getAll();
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => resolve([]);
-  });
-}
-
-async function loadSettings() {
-  const values = new Map(); // key -> {value, seq}
-  const keep = (key, value, seq) => {
-    const old = values.get(key);
-    if (!old || seq > old.seq) values.set(key, { value, seq });
-    sequence = Math.max(sequence, seq);
-  };
-  try {
-    for (let i = 0; i < localStorage.length; ++i) {
-      const name = localStorage.key(i);
-      if (!name.startsWith(storePrefix)) continue;
-      const m = /^(\d+):(-?\d+)$/.exec(localStorage.getItem(name) || '');
-      if (m) keep(name.slice(storePrefix.length), BigInt(m[2]), Number(m[1]));
-    }
-  } catch (e) { console.warn('settings: localStorage unreadable', e); }
-  journal = await openJournal();
-  for (const row of await readJournal(journal)) {
-    if (Number.isInteger(row.seq) && /^-?\d+$/.test(String(row.value))) keep(row.key, BigInt(row.value), row.seq);
-  }
-  return values;
-}
-
-function storeSetting(key, value) {
-  const seq = ++sequence;
-  let stored = false;
-  try {
-    localStorage.setItem(storePrefix + key, `${seq}:${value}`);
-    stored = true;
-  } catch (e) { console.warn('settings: localStorage refused', e); }
-  if (journal) {
-    try {
-      const tx = journal.transaction('settings', 'readwrite', { durability: 'strict' });
-      tx.objectStore('settings').put({ key, value: String(value), seq });
-      stored = true;
-    } catch (e) { console.warn('settings: IndexedDB refused', e); }
-  }
-  return stored ? 1 : 0;
-}
 
 // ---- content: one bundle of every content file, served as an in-memory folder ----
 let files = new Map(); // "content/scenes/x.json" -> Uint8Array
@@ -528,6 +467,100 @@ const sound = {
   },
 };
 
+// ---- loading: the picture in the page shows from the first paint; the bar counts the bytes
+// of the module and the content as they arrive (sizes from the build, as the server may gzip) ----
+const progress = { shownAt: 0, samples: [], received: 0, total: Object.values(build.bytes).reduce((a, b) => a + b, 0) };
+window.tinselLoading = progress; // for the test
+const kb = (n) => (n >= 1e6 ? `${(n / 1e6).toFixed(1)} MB` : `${Math.round(n / 1e3)} KB`);
+let progressPending = false;
+function showProgress() {
+  if (progressPending) return;
+  progressPending = true;
+  requestAnimationFrame(() => {
+    progressPending = false;
+    const { received, total } = progress;
+    const part = total ? Math.min(1, received / total) : 0;
+    document.getElementById('fill').style.width = `${(part * 100).toFixed(1)}%`;
+    document.getElementById('bytes').textContent = total ? `${kb(received)} of ${kb(total)}` : kb(received);
+    loading.setAttribute('aria-valuenow', String(Math.round(part * 100)));
+    progress.samples.push([performance.now(), received]);
+  });
+}
+
+async function download(name) {
+  const r = await fetch(name);
+  if (!r.ok) throw new Error(`${name}: ${r.status}`);
+  if (!r.body) {
+    const all = new Uint8Array(await r.arrayBuffer());
+    progress.received += all.length;
+    showProgress();
+    return all;
+  }
+  const reader = r.body.getReader();
+  const chunks = [];
+  let length = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    length += value.length;
+    progress.received += value.length;
+    showProgress();
+  }
+  const all = new Uint8Array(length);
+  let at = 0;
+  for (const c of chunks) { all.set(c, at); at += c.length; }
+  return all;
+}
+
+// ---- the first touch: fullscreen where the browser allows it (not when installed, already
+// fullscreen), and asking once that the browser keep the child's progress ----
+const firstTouch = { fullscreen: 'not asked', persist: 'not asked', persistAsked: 0 };
+function onFirstTouch(e) {
+  if (e.pointerType === 'touch' && firstTouch.fullscreen === 'not asked') {
+    const root = document.documentElement;
+    if (!document.fullscreenEnabled || document.fullscreenElement || !root.requestFullscreen ||
+        matchMedia('(display-mode: fullscreen)').matches) {
+      firstTouch.fullscreen = 'not needed';
+    } else {
+      firstTouch.fullscreen = 'asked';
+      root.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => { firstTouch.fullscreen = 'granted'; return screen.orientation?.lock?.('landscape'); })
+        .catch(() => { if (firstTouch.fullscreen === 'asked') firstTouch.fullscreen = 'refused'; });
+    }
+  }
+  if (firstTouch.persist === 'not asked') {
+    firstTouch.persist = 'asked';
+    if (!navigator.storage?.persist) { firstTouch.persist = 'not offered'; return; }
+    navigator.storage.persisted()
+      .then((kept) => (kept ? true : (++firstTouch.persistAsked, navigator.storage.persist())))
+      .then((kept) => { firstTouch.persist = kept ? 'granted' : 'refused'; }, () => { firstTouch.persist = 'refused'; });
+  }
+}
+
+// ---- waiting (held upright, or the tab hidden): no ticks, and no sound ----
+const portrait = matchMedia('(orientation: portrait)');
+const waiting = () => portrait.matches || document.hidden;
+let suspendedForWait = false;
+function followWait() {
+  if (!audio) return;
+  if (waiting()) {
+    if (audio.state === 'running') { suspendedForWait = true; audio.suspend().catch(() => {}); }
+  } else if (suspendedForWait) {
+    suspendedForWait = false;
+    audio.resume().catch(() => {});
+  }
+}
+portrait.addEventListener('change', followWait);
+document.addEventListener('visibilitychange', followWait);
+
+// Offline play: the service worker keeps this build (registered once the game runs, so its
+// download does not slow the first load).
+function keepOffline() {
+  if (!('serviceWorker' in navigator) || build.id === 'dev') return;
+  navigator.serviceWorker.register('sw.js').catch((e) => console.warn('offline play unavailable:', e.message));
+}
+
 // ---- start ----
 // The labels' font, shipped beside the page; without it labels fall back to the page's sans-serif.
 async function loadFont() {
@@ -541,12 +574,15 @@ async function loadFont() {
 
 async function main() {
   const started = performance.now();
-  const [moduleBytes, bundle, saved] = await Promise.all([
-    fetch('tinsel.wasm').then((r) => { if (!r.ok) throw new Error('tinsel.wasm: ' + r.status); return r.arrayBuffer(); }),
-    fetch('content.json').then((r) => { if (!r.ok) throw new Error('content.json: ' + r.status); return r.json(); }),
-    loadSettings(),
+  showProgress();
+  const [moduleBytes, bundleBytes, saved] = await Promise.all([
+    download('tinsel.wasm'),
+    download('content.json'),
+    loadSettings().catch((e) => { console.warn('settings: none loaded', e); return new Map(); }),
     loadFont(),
   ]);
+  let bundle;
+  try { bundle = JSON.parse(decoder.decode(bundleBytes)); } catch (e) { throw new Error(`content.json: ${e.message}`); }
   for (const [path, text] of Object.entries(bundle)) {
     const name = `content/${path}`;
     files.set(name, encoder.encode(text));
@@ -558,7 +594,7 @@ async function main() {
     tinsel: {
       ...sound,
       name(id, ptr, len, kind) { names.set(id, { kind, text: readString(ptr, len) }); },
-      settings_set(ptr, len, value) { return storeSetting(readString(ptr, len), value); },
+      settings_set(ptr, len, value) { return storeSetting(readString(ptr, len), value) ? 1 : 0; },
       open_page(ptr, len) {
         const address = readString(ptr, len);
         if (/^https?:\/\//.test(address)) window.open(address, '_blank', 'noopener');
@@ -570,6 +606,12 @@ async function main() {
   memory = x.memory;
   x._initialize();
 
+  const cString = (ptr) => {
+    const b = bytes();
+    let end = ptr;
+    while (b[end]) end++;
+    return decoder.decode(b.subarray(ptr, end));
+  };
   const putString = (text) => {
     const b = encoder.encode(text);
     const ptr = x.tinsel_scratch(b.length);
@@ -607,6 +649,7 @@ async function main() {
     e.preventDefault();
     // Browsers let sound start from a touch's end (a mouse press counts at once): try both.
     if (kind !== 1) unlockAudio();
+    if (kind === 0) onFirstTouch(e);
     if (kind === 0) {
       if (e.pointerType !== 'mouse' && !fingers.has(e.pointerId)) fingers.set(e.pointerId, nextFinger++);
       canvas.setPointerCapture?.(e.pointerId);
@@ -636,14 +679,18 @@ async function main() {
   const tickTimes = []; // the module's part: tick, sounds and the draw list
   const hook = {
     scene: () => x.tinsel_scene_index(),
-    sceneName: () => {
-      const ptr = x.tinsel_scene_name();
-      const b = bytes();
-      let end = ptr;
-      while (b[end]) end++;
-      return decoder.decode(b.subarray(ptr, end));
+    sceneName: () => cString(x.tinsel_scene_name()),
+    load: (name) => { putString(name); x.tinsel_load_name(); },
+    // Every control of the scene with its box in CSS pixels of the page.
+    controls: () => {
+      const r = canvas.getBoundingClientRect(), sx = canvas.width / canvas.clientWidth, sy = canvas.height / canvas.clientHeight;
+      return cString(x.tinsel_controls()).split('\n').filter(Boolean).map((line) => {
+        const [name, active, x0, y0, x1, y1] = line.split('\t');
+        return { name, active: active === '1', x: r.left + x0 / sx, y: r.top + y0 / sy, w: (x1 - x0) / sx, h: (y1 - y0) / sy };
+      });
     },
     setting: (key) => { putString(key); return Number(x.tinsel_setting()); },
+    setting64: (key) => { putString(key); return String(x.tinsel_setting()); },
     errors: () => x.tinsel_error_count(),
     // Where a tap on the named object lands, in CSS pixels of the page; null when not found.
     locate: (name) => {
@@ -667,15 +714,17 @@ async function main() {
     },
     frameTimes,
     tickTimes,
+    ticks: 0, // frames the game has ticked
     interactiveAt: 0,
     audioState: () => (audio ? audio.state : 'none'),
     voices: () => voices.size,
     rasterisations: () => rasterCount,
+    build,
+    firstTouch,
   };
   window.tinsel = hook;
 
   let last = performance.now();
-  const portrait = matchMedia('(orientation: portrait)');
   let stopped = false;
   const frame = (now) => {
     if (stopped) return;
@@ -683,7 +732,7 @@ async function main() {
     // Turned sideways the game waits: no ticks, and the time away does not count.
     const dt = Math.min(Math.max((now - last) / 1000, 0), 1 / 20);
     last = now;
-    if (portrait.matches || document.hidden) return;
+    if (waiting()) return;
     fit();
     const t0 = performance.now();
     let ptr;
@@ -698,6 +747,7 @@ async function main() {
     const t1 = performance.now();
     play(list);
     const t2 = performance.now();
+    ++hook.ticks;
     frameTimes.push(t2 - t0);
     tickTimes.push(t1 - t0);
     if (tickTimes.length > 600) tickTimes.shift();
@@ -706,6 +756,8 @@ async function main() {
     if (family && !family.hidden && x.tinsel_left_first_scene()) family.hidden = true;
     if (!hook.interactiveAt) {
       hook.interactiveAt = performance.now();
+      loading.hidden = true;
+      keepOffline();
       console.log(`tinsel: interactive ${Math.round(hook.interactiveAt)} ms after navigation (${Math.round(hook.interactiveAt - started)} ms after the script)`);
     }
   };

@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# The browser test of the web build (browser/test.mjs), run by ./test where it can run: it
-# needs Chromium on PATH and the wasm toolchain (scripts/deps-web.sh --browser installs both).
-# Skips with a plain message otherwise; TINSEL_WEB_TEST=0 skips it on purpose.
+# The browser test of the web build, run by every full ./test: installs what is missing (clang 19
+# with the wasm32-wasi libraries, Node.js, Chromium from Debian, the pinned playwright-core from
+# npm: scripts/deps-web.sh --browser), builds the web version, plays every scene file under
+# Node's WASI (browser/scenes_test.mjs), checks that the bundler refuses broken content
+# (browser/bundle_test.mjs), then drives the site in headless Chromium (browser/test.mjs). Any
+# failure fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-skip() { echo "web test skipped: $1"; exit 0; }
-[ "${TINSEL_WEB_TEST:-1}" = "0" ] && skip "TINSEL_WEB_TEST=0"
-command -v chromium >/dev/null || command -v chromium-browser >/dev/null ||
-  skip "no chromium on PATH (scripts/deps-web.sh --browser installs it)"
-command -v clang++-19 >/dev/null && [ -f /usr/lib/wasm32-wasi/libc++.a ] ||
-  skip "no clang-19 wasm32-wasi toolchain (scripts/deps-web.sh installs it)"
-command -v node >/dev/null || skip "no node"
 scripts/deps-web.sh --browser
 start=$(date +%s)
 scripts/build-web.sh
 echo "web build: $(( $(date +%s) - start )) s"
 # The flag: Node 18 (Debian 12's) still wants it for WASI; later ones accept it.
 node --experimental-wasi-unstable-preview1 --no-warnings browser/scenes_test.mjs build-web
+node --experimental-wasi-unstable-preview1 --no-warnings browser/bundle_test.mjs build-web
 node browser/test.mjs build-web

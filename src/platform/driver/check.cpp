@@ -1,5 +1,7 @@
 #include "platform/driver/check.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -302,8 +304,9 @@ void check_sounds(const std::filesystem::path& content_dir, std::vector<std::str
 // The page addresses the game would refuse (or not know) at run time.
 void check_pages(const std::filesystem::path& content_dir, std::vector<std::string>& problems) {
     const auto file = content_dir / "pages.json";
-    std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    // Anything there counts, a dangling link too: the reader says what it refuses.
+    struct stat st;
+    if (::lstat(file.c_str(), &st) != 0) return;
     Log log;
     log.set_silent(true);
     PageAddresses().load(file, log);

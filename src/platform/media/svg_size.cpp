@@ -82,4 +82,18 @@ std::optional<SvgSize> svg_size_from_root_tag(std::string_view text) {
     return SvgSize{v[2], v[3]};
 }
 
+std::optional<std::string> filter_in(std::string_view svg) {
+    // A filter element, a filter attribute or a CSS filter property, in any case.
+    std::string lower(svg);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::size_t at = lower.find("filter"); at != std::string::npos; at = lower.find("filter", at + 1)) {
+        if (at > 0 && lower[at - 1] == '<') return "<filter>";
+        std::size_t after = at + 6;
+        while (after < lower.size() && std::isspace(static_cast<unsigned char>(lower[after]))) ++after;
+        const bool word_start = at == 0 || !(std::isalnum(static_cast<unsigned char>(lower[at - 1])) || lower[at - 1] == '-');
+        if (word_start && after < lower.size() && (lower[after] == '=' || lower[after] == ':')) return "a filter property";
+    }
+    return std::nullopt;
+}
+
 }  // namespace tinsel

@@ -151,7 +151,8 @@ void ParentalGate::build(SceneObject& root) {
         label_object(scene, key, key_name(digit) + "_Label", std::to_string(digit), 56, {0, 2}, {1, 1, 1, 1});
         keys_[static_cast<std::size_t>(digit)] = key.handle();
     }
-    SceneObject& close = image_object(scene, root, close_name, "Gate/Close", {80, 80}, {322, 172});
+    // 92: at least 48 px for a finger on a small phone held sideways (390 px tall).
+    SceneObject& close = image_object(scene, root, close_name, "Gate/Close", {92, 92}, {322, 170});
     close.add_button().listeners.push_back([this] { this->close(); });
 }
 

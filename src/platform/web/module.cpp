@@ -1,6 +1,7 @@
 // The web build's entry points: the page (browser/tinsel.js) calls these exports each frame and
 // for each pointer event; drawing, sound, pages and settings go back out through the imports
 // of the "tinsel" module. One Game, the same Game::tick as the desktop window.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -245,3 +246,36 @@ TINSEL_EXPORT(tinsel_load_name) void tinsel_load_name() {
     Module& m = module();
     if (m.game) m.game->scenes().load(scratch());
 }
+
+/// For tests: every button of the current scene, one line each, "name\tactive\tx0\ty0\tx1\ty1"
+/// in canvas pixels: overlay buttons by their drawn box, world buttons by their enabled hit box
+/// (what a finger has to land on). NUL-terminated.
+TINSEL_EXPORT(tinsel_controls) const char* tinsel_controls() {
+    static std::string text;
+    text.clear();
+    Module& m = module();
+    if (!m.game) return text.c_str();
+    Input& in = m.game->input();
+    Scene& s = m.game->scene();
+    s.for_each([&](SceneObject& o) {
+        Vec2 a, b;
+        if (o.on_canvas()) {
+            if (!o.button()) return;
+            const Rect r = drawn_overlay_rect(o);
+            a = in.overlay_to_screen(r.min);
+            b = in.overlay_to_screen(r.max);
+        } else {
+            if (!o.button() || !o.hitbox() || !o.hitbox()->enabled) return;
+            const Rect r = o.hitbox_rect();
+            a = in.world_to_screen(r.min, s);
+            b = in.world_to_screen(r.max, s);
+        }
+        char line[96];
+        std::snprintf(line, sizeof line, "\t%d\t%.1f\t%.1f\t%.1f\t%.1f\n", o.active_in_hierarchy() ? 1 : 0, std::min(a.x, b.x),
+                      std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        text += o.name();
+        text += line;
+    });
+    return text.c_str();
+}
+
