@@ -174,8 +174,9 @@ TEST(SoundContent, TapsAndWinsAreInTheMusicsKey) {
         const double f = note_frequency(note);
         return (static_cast<int>(std::lround(12 * std::log2(f / 440.0))) % 12 + 12 + 9) % 12;
     };
-    for (const auto& [name, role] : roles()) {
+    for (const auto& [sound, role] : roles()) {
         if (role != Role::Tap && role != Role::Win && role != Role::Music) continue;
+        const std::string& name = sound;  // a lambda may not take a structured binding (clang 14)
         const auto d = read(name);
         const std::set<int>& key = role == Role::Tap ? pentatonic : major;
         int notes = 0;
