@@ -274,6 +274,7 @@ public:
         for (int frame = 0; running_ && (options_.max_frames <= 0 || frame < options_.max_frames) && !out_of_time();
              ++frame) {
             if (options_.before_frame) options_.before_frame(frame);
+            if (autoplay_ && autoplay_->done()) break;
             const bool asleep = (SDL_GetWindowFlags(opened_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             measure();
             read_events(asleep);
