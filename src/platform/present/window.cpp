@@ -257,6 +257,7 @@ public:
           renderer_(opened.sdl, game.content(), game.log(), game.config().seed), audio_(game.content(), game.log()),
           house_(dynamic_cast<HouseAdService*>(&game.ads())), input_(game.input()), recorder_(options.recorder),
           autoplay_(options.autoplay) {
+        renderer_.make_tiles_off_thread();
         if (options_.timing) {
             options_.timing->set_audio(audio_device(audio_));
             options_.timing->set_renderer(opened_.renderer_name);
@@ -510,6 +511,7 @@ int run_window_play(std::istream& script, std::ostream& out, PlayOptions options
             open_code = opened.open(game, window_options, error);
             if (open_code != 0) return false;
             renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
+            renderer->make_tiles_off_thread();
             audio = std::make_unique<AudioPlayer>(game.content(), game.log());
             if (window_options.timing) {
                 window_options.timing->set_audio(audio_device(*audio));
