@@ -95,6 +95,10 @@ private:
     /// A sprite bigger than a whole raster may be: the tiles of it the frame shows.
     void draw_tiles(const Sprite& s, const Affine& m, const Rect& local, Color colour, const View& view,
                     const RasterPlan& full);
+    /// The full raster of a sprite drawn too big to make whole; nullopt when it is drawn whole.
+    std::optional<RasterPlan> tiled_plan(const Sprite& s, double pixels_w, double pixels_h) const;
+    /// The tiles the view where the camera's glide lands will show, wished for ahead of it.
+    void want_glide_tiles(Scene& scene, const View& view);
     /// What shows where a tile of `full` is not made yet: a whole raster of the asset.
     Texture* stand_in(const std::string& asset, const RasterPlan& full);
     std::optional<RasterPlan> plan_sized(const std::string& asset, double pixels_w, double pixels_h,
@@ -106,6 +110,9 @@ private:
                       double time);
     void draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double time);
     void evict(const std::string& current);
+    /// Drops each texture `drop(texture, asset_drawn_this_frame)` says to.
+    template <class Textures, class Drop>
+    void sweep(Textures& textures, Drop drop);
 
     SDL_Renderer* r_;
     Content& content_;

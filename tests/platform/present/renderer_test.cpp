@@ -396,6 +396,32 @@ TEST(Renderer, AZoomedInSpriteIsMadeOnlyInTheTilesInView) {
     }
 }
 
+TEST(Renderer, AGlidesLandingIsMadeAheadOfIt) {
+    auto game = shot_scene();
+    Target t(*game);
+    t.renderer->make_tiles_off_thread();
+    Camera& cam = *game->scene().find("Camera")->camera();
+    t.draw(*game);
+    EXPECT_EQ(t.renderer->cached_tiles(), 0u);
+    // Still at zoom 1, nothing is tiled; the glide's end (the halves card 40 times over) is.
+    cam.glide = Camera::Glide{{-4, -2}, 40};
+    for (int i = 0; t.renderer->cached_tiles() < 4 && i < 1000; ++i) {
+        SDL_Delay(5);
+        t.draw(*game);
+    }
+    EXPECT_GE(t.renderer->cached_tiles(), 4u);
+    EXPECT_LE(t.renderer->cached_tiles(), 12u);
+    // Landed: drawn from those tiles, nothing made on this thread.
+    const auto made = t.renderer->rasterisations();
+    game->scene().find("Camera")->set_local_position({-4, -2, 0});
+    cam.zoom = 40;
+    cam.glide.reset();
+    SDL_Surface* s = t.draw(*game);
+    EXPECT_EQ(t.renderer->rasterisations(), made);
+    EXPECT_TRUE(colour_at(s, 600, 360, yellow));
+    EXPECT_TRUE(colour_at(s, 680, 360, magenta));
+}
+
 TEST(Renderer, MissingArtIsLoggedOnceAndSkipped) {
     auto game = shot_scene();
     Target t(*game);
