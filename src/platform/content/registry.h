@@ -88,6 +88,7 @@ struct BehaviourType {
     std::vector<std::string> needed_objects;  ///< names the script addresses; checked by `tinsel check`
     std::vector<int> loaded_scenes;           ///< table indices it may load; checked too
     std::vector<std::string> loaded_scene_names;  ///< scenes it may load by name; checked too
+    bool loads_named_in_scene_file = false;  ///< loads scenes its fields or handler arguments name
 };
 
 /// Every behaviour type, by scene-file name.
@@ -172,6 +173,12 @@ public:
     /// The same for scenes loaded by name.
     BehaviourTable& loads_named(std::initializer_list<std::string> names) {
         type_.loaded_scene_names.insert(type_.loaded_scene_names.end(), names.begin(), names.end());
+        return *this;
+    }
+    /// The scenes it loads are named in the scene file, by its fields or its buttons' arguments
+    /// (a test's probe): `tinsel check` follows each button to see where it leads.
+    BehaviourTable& loads_named_in_scene_file() {
+        type_.loads_named_in_scene_file = true;
         return *this;
     }
 

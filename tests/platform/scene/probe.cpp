@@ -15,6 +15,7 @@ TINSEL_BEHAVIOUR(Probe, t) {
     t.handler("ask_missing", &Probe::ask_missing);
     t.handler("reward", &Probe::reward);
     t.handler("go", &Probe::go);
+    t.loads_named_in_scene_file();
 }
 
 TINSEL_BEHAVIOUR(Follower, t) {}
@@ -48,4 +49,5 @@ TINSEL_BEHAVIOUR(Spender, t) { t.handler("spend", &Spender::spend); }
 TINSEL_BEHAVIOUR(Mover, t) {
     t.field("after", &Mover::after);
     t.field("to", &Mover::to);
+    t.loads_named_in_scene_file();
 }
