@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -234,9 +235,10 @@ int play_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& 
     options.config = config;
     options.config.quiet = true;
     options.stats = cli.play_stats;
-    options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
+    auto shooter = std::make_shared<tinsel::FrameShooter>();
+    options.screenshot = [shooter](tinsel::Game& game, const fs::path& out, std::string* error) {
         // The frame the script's viewport shows, bars and all.
-        return tinsel::write_frame_png(game, out, game.input().width(), game.input().height(), error);
+        return shooter->shoot(game, out, game.input().width(), game.input().height(), error);
     };
     const std::string& file = cli.play_file;
     if (file == "-") {
