@@ -4,5 +4,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build-web/build.ninja ] || cmake --preset web
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 node browser/bundle.mjs build-web

@@ -106,7 +106,7 @@ void fire(SceneObject& owner, Button& button) {
     // copied whole, so a press allocates nothing.
     ObjectHandle self = owner.handle();
     auto still = [&] { return owner.button() == &button; };
-    static thread_local std::string name;  // the handler's, for a failure's message
+    static std::string name;  // the handler's, for a failure's message (one game thread)
     const std::size_t bindings = button.on_click.size();
     for (std::size_t k = 0; k < bindings && still() && k < button.on_click.size(); ++k) {
         const HandlerBinding& bind = button.on_click[k];
