@@ -44,7 +44,7 @@ public:
     int changes_over(double ms) const;
     /// The renderer the run drew with.
     void set_renderer(std::string renderer) { renderer_ = std::move(renderer); }
-    /// Lines of `key value` text (README, Performance).
+    /// Lines of `key value` text (docs/performance.md).
     void report(std::ostream& out) const;
 
 private:

@@ -22,6 +22,7 @@ TINSEL_BEHAVIOUR(Follower, t) {}
 TINSEL_BEHAVIOUR(Stamp, t) {}
 TINSEL_BEHAVIOUR(Router, t) { t.loads({1, 2, 9}); }
 TINSEL_BEHAVIOUR(Gatekeeper, t) {}
+TINSEL_BEHAVIOUR(Stray, t) { t.handler("leave", &Stray::leave); }
 
 TINSEL_BEHAVIOUR(Thrower, t) {
     t.field("in", &Thrower::in);
