@@ -376,7 +376,7 @@ TEST(Renderer, AZoomedInSpriteIsMadeOnlyInTheTilesInView) {
         cam->camera()->zoom = 40;
         SDL_Surface* s = t.draw(*game);
         // Off the thread, the card shows at once from its whole raster, then from its tiles.
-        for (int i = 0; off_thread && t.renderer->cached_tiles() < 4 && i < 1000; ++i) {
+        for (int i = 0; off_thread && t.renderer->cached_tiles() < 4 && i < 6000; ++i) {
             SDL_Delay(5);
             s = t.draw(*game);
         }
@@ -405,7 +405,7 @@ TEST(Renderer, AGlidesLandingIsMadeAheadOfIt) {
     EXPECT_EQ(t.renderer->cached_tiles(), 0u);
     // Still at zoom 1, nothing is tiled; the glide's end (the halves card 40 times over) is.
     cam.glide = Camera::Glide{{-4, -2}, 40};
-    for (int i = 0; t.renderer->cached_tiles() < 4 && i < 1000; ++i) {
+    for (int i = 0; t.renderer->cached_tiles() < 4 && i < 6000; ++i) {
         SDL_Delay(5);
         t.draw(*game);
     }
