@@ -663,11 +663,8 @@ struct Reader {
 
     void check_assets(SceneObject& o, const std::string& field, FieldInfo::Kind kind, const json& value) {
         auto one = [&](const json& v) {
-            if (!v.is_string()) return;
-            const std::string& path = v.get_ref<const std::string&>();
-            if (!content.has_asset(path)) problem(o.name(), field + " names art \"" + path + "\" that does not exist");
-            // Its size read now: a script switching a sprite to it during play reads no file then.
-            else content.asset_pixels(path);
+            if (v.is_string() && !content.has_asset(v.get<std::string>()))
+                problem(o.name(), field + " names art \"" + v.get<std::string>() + "\" that does not exist");
         };
         if (kind == FieldInfo::Kind::Asset) one(value);
         if (kind == FieldInfo::Kind::Assets && value.is_array()) for (auto& v : value) one(v);
