@@ -15,7 +15,7 @@ namespace tinsel {
 namespace {
 std::int64_t cell_key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
 // World units round the stage (at the scene's own zoom) whose cells are made at the first filing.
-constexpr double stage_margin = 2;
+constexpr double stage_margin = 1;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr Rect nowhere{{nan, nan}, {nan, nan}};
 // Two lanes, as the compiler's vector extension (SSE2 on x86-64, SIMD or scalar elsewhere).
