@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -162,7 +163,8 @@ Subcommands add_command_line(CLI::App& app, Cli& cli) {
     sub.demo->add_flag("--once", cli.demo_once, "headless: play every game once, one line each; 0 when all were finished");
     sub.timing = app.add_subcommand(
         "timing", "play in the window (the demo, or a .play script) and print frame times, scene changes and peak memory");
-    sub.timing->add_option("GAME", cli.timing_games, "the demo plays only these games (as `tinsel demo` names them)");
+    sub.timing->add_option("GAME", cli.timing_games,
+                           "the demo plays only these games (as `tinsel demo` names them); `all`: every game once, then stop");
     sub.timing->add_option("--play", cli.timing_play, "play this script in the window instead of the demo")
         ->option_text("FILE.play");
     sub.timing->add_option("--seconds", cli.timing_seconds, "stop after this much real time (the demo's default: 30)")
@@ -366,9 +368,10 @@ int play_command(const CLI::App& app, const Cli& cli, const tinsel::GameConfig& 
     options.config = config;
     options.config.quiet = true;
     options.stats = cli.play_stats;
-    options.screenshot = [](tinsel::Game& game, const fs::path& out, std::string* error) {
+    auto shooter = std::make_shared<tinsel::FrameShooter>();
+    options.screenshot = [shooter](tinsel::Game& game, const fs::path& out, std::string* error) {
         // The frame the script's viewport shows, bars and all.
-        return tinsel::write_frame_png(game, out, game.input().width(), game.input().height(), error);
+        return shooter->shoot(game, out, game.input().width(), game.input().height(), error);
     };
     const std::string& file = cli.play_file;
     if (file == "-") {
@@ -440,6 +443,11 @@ struct TimingRun {
     }
 };
 
+// `tinsel timing all`: one round of every game, ended when the demo has played them all.
+bool timing_whole_demo(const Cli& cli) {
+    return cli.timing_games.size() == 1 && cli.timing_games[0] == "all";
+}
+
 // Sizes the timing window and opens --out; an exit code when they cannot be had.
 std::optional<int> prepare_timing(const CLI::App& app, Cli& cli, TimingRun& timing) {
     const auto size = tinsel::parse_frame_size(cli.timing_size);
@@ -455,7 +463,8 @@ std::optional<int> prepare_timing(const CLI::App& app, Cli& cli, TimingRun& timi
     window.width = size->first;
     window.height = size->second;
     window.timing = &timing.figures;
-    window.max_seconds = cli.timing_seconds > 0 ? cli.timing_seconds : cli.timing_play.empty() ? 30 : 0;
+    const bool whole_demo = timing_whole_demo(cli);
+    window.max_seconds = cli.timing_seconds > 0 ? cli.timing_seconds : cli.timing_play.empty() && !whole_demo ? 30 : 0;
     // Sounds are synthesised and mixed as for a player (their cost is part of a scene
     // change), into a device no one hears unless one was asked for.
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -534,7 +543,9 @@ int window_command(const CLI::App& app, const Subcommands& sub, Cli& cli, tinsel
     game.scenes().load_start();
     std::unique_ptr<tinsel::DemoAutoplay> autoplay;
     if (*sub.demo || *sub.timing) {
-        autoplay = std::make_unique<tinsel::DemoAutoplay>(game, config.seed, *sub.timing ? cli.timing_games : cli.demo_games);
+        const bool once = *sub.timing && timing_whole_demo(cli);
+        autoplay = std::make_unique<tinsel::DemoAutoplay>(
+            game, config.seed, once ? std::vector<std::string>{} : *sub.timing ? cli.timing_games : cli.demo_games, once);
         cli.window_options.autoplay = autoplay.get();
     }
     std::string error;
@@ -542,7 +553,12 @@ int window_command(const CLI::App& app, const Subcommands& sub, Cli& cli, tinsel
     if (rc == tinsel::window_no_display) return no_display(cli, recorder != nullptr);
     if (rc != 0) std::cerr << "tinsel: " << error << "\n";
     if (rc == 0 && recorder) std::cerr << "tinsel: session recorded to " << cli.record_file << "\n";
-    if (*sub.timing) return timing.report(rc);
+    if (*sub.timing) {
+        if (autoplay)
+            for (const auto& r : autoplay->demo().results())
+                timing.figures.add_game(r.game + (r.finished ? " finished" : " NOT finished: " + r.why));
+        return timing.report(rc);
+    }
     return rc;
 }
 

@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build-web/build.ninja ] || cmake --preset web
-cmake --build --preset web -j "$(nproc)"
+cmake --build --preset web -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 # The flag: Node 18 (Debian 12's) still wants it for WASI (the bundler runs the module's check).
 node --experimental-wasi-unstable-preview1 --no-warnings browser/bundle.mjs build-web

@@ -148,7 +148,10 @@ void Makeover_Script::focus(ObjectRef& camera, Vec3 local, double level, bool up
 }
 
 StepScript Makeover_Script::camera_focus(ObjectHandle camera, Vec3 local, double level, bool up, int epoch) {
-    if (SceneObject* cam = camera.get()) tweens().move_local(*cam, local, 0.5);
+    if (SceneObject* cam = camera.get()) {
+        tweens().move_local(*cam, local, 0.5);
+        if (cam->camera()) cam->camera()->glide = Camera::Glide{local.xy(), level};
+    }
     for (int i = 0; i < 80; ++i) {
         co_await wait(0.01);
         if (epoch != focus_epoch_) co_return;
@@ -159,6 +162,11 @@ StepScript Makeover_Script::camera_focus(ObjectHandle camera, Vec3 local, double
             zoom += 0.05;
         else if (!up && zoom > level)
             zoom -= 0.05;
+    }
+    // Landed: the glide is over unless a later one took its place.
+    if (SceneObject* cam = camera.get(); cam && cam->camera()) {
+        auto& glide = cam->camera()->glide;
+        if (glide && glide->zoom == level && glide->centre.x == local.x && glide->centre.y == local.y) glide.reset();
     }
 }
 

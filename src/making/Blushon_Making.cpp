@@ -75,7 +75,7 @@ TINSEL_BEHAVIOUR(Blushon_Making, t) {
     t.handler("oven_door_btn1", &S::oven_door_btn1);
     t.handler("oven_door_btn2", &S::oven_door_btn2);
     t.handler("oven_door_btn3", &S::oven_door_btn3);
-    describe_making_buttons(t, blushon_kit.buttons);
+    describe_making_buttons(t, blushon_kit);
     t.handler("wax_drag", &S::wax_drag);
     t.handler("bowl_drag", &S::bowl_drag);
     t.handler("coconut_oil_drag", &S::coconut_oil_drag);

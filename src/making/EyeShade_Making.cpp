@@ -53,7 +53,7 @@ TINSEL_BEHAVIOUR(EyeShade_Making, t) {
     t.field("color_name", static_cast<std::string S::*>(&S::color_name));
     t.field("obj", &S::obj);
     t.field("threshold", &S::threshold);
-    describe_making_buttons(t, eyeshade_kit.buttons);
+    describe_making_buttons(t, eyeshade_kit);
     t.handler("powder_drag", &S::powder_drag);
     t.handler("bowl_drag", &S::bowl_drag);
     t.needs({"Powder", "Powder_Ind", "Red_Bottle", "Pink_Bottle", "Blue_Bottle", "Green_Bottle", "Yellow_Bottle",

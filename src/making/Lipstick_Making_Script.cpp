@@ -85,7 +85,7 @@ TINSEL_BEHAVIOUR(Lipstick_Making_Script, t) {
     t.field("obj", &S::obj);
     t.field("threshold", &S::threshold);
     t.field("color_name", static_cast<std::string S::*>(&S::color_name));
-    describe_making_buttons(t, lipstick_kit.buttons);
+    describe_making_buttons(t, lipstick_kit);
     t.handler("glycerine_drag", &S::glycerine_drag);
     t.handler("oil_bottle_drag", &S::oil_bottle_drag);
     t.handler("bowl_drag", &S::bowl_drag);

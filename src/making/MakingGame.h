@@ -293,9 +293,11 @@ void describe_colour_buttons(tinsel::BehaviourTable<T>& t, const std::vector<con
 
 /// Registers game `T`'s shared button handlers under the names in `buttons`: each colour button
 /// chooses its bottle, the bar's bottles pour through "red_bottle_drag", the cap button opens the
-/// cap, and "next_btn" and "home_btn" leave by the kit's two ways.
+/// cap, and "next_btn" and "home_btn" leave by the kit's two ways, whose scenes it declares.
 template <class T>
-void describe_making_buttons(tinsel::BehaviourTable<T>& t, const MakingButtons& buttons) {
+void describe_making_buttons(tinsel::BehaviourTable<T>& t, const MakingKit& kit) {
+    const MakingButtons& buttons = kit.buttons;
+    t.loads({kit.next.scene, kit.home.scene});
     if (buttons.colours.size() > MakingGame::max_colours)
         throw std::logic_error("a making game's colour bar has at most 5 buttons");
     making_detail::describe_colour_buttons(t, buttons.colours, std::make_index_sequence<MakingGame::max_colours>{});

@@ -100,7 +100,7 @@ TINSEL_BEHAVIOUR(Mascara_Making_Script, t) {
     t.field("obj", &S::obj);
     t.field("obj2", &S::obj2);
     t.field("threshold", &S::threshold);
-    describe_making_buttons(t, mascara_kit.buttons);
+    describe_making_buttons(t, mascara_kit);
     t.handler("coconut_oil_drag", &S::coconut_oil_drag);
     t.handler("butter_drag", &S::butter_drag);
     t.handler("wax_drag", &S::wax_drag);

@@ -61,7 +61,7 @@ TINSEL_BEHAVIOUR(Nail_Polish_Script, t) {
     t.field("color_name", static_cast<std::string Nail_Polish_Script::*>(&Nail_Polish_Script::color_name));
     t.field("obj", &Nail_Polish_Script::obj);
     t.field("threshold", &Nail_Polish_Script::threshold);
-    describe_making_buttons(t, nail_kit.buttons);
+    describe_making_buttons(t, nail_kit);
     t.handler("water_bottle_drag", &Nail_Polish_Script::water_bottle_drag);
     t.handler("base_drag", &Nail_Polish_Script::base_drag);
     t.handler("cucumber_drag", &Nail_Polish_Script::cucumber_drag);

@@ -7,6 +7,7 @@
 
 TINSEL_BEHAVIOUR(Christmas_Selection, t) {
     t.loads({2, 9, 1});
+    t.loads_named({"KitchenSplash"});
     t.handler("makeup_btn", &Christmas_Selection::makeup_btn);
     t.handler("spa_btn", &Christmas_Selection::spa_btn);
     t.handler("making_btn", &Christmas_Selection::making_btn);

@@ -30,6 +30,7 @@ void rest_rule(tinsel::GameServices&, tinsel::SceneManager::Request& r) {
     if (r.name == rest_scene || r.index == 0 || !time_up(game)) return;
     r.name = rest_scene;
     r.index = game.scenes().index_of(rest_scene);
+    r.by_game = false;  // the rule's own way, not one the scene's scripts declare
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -137,6 +137,12 @@ public:
         type_.loaded_scene_names.insert(type_.loaded_scene_names.end(), names.begin(), names.end());
         return *this;
     }
+    /// The scenes it loads are named in the scene file, by its fields or its buttons' arguments
+    /// (a test's probe): `tinsel check` follows each button to see where it leads.
+    BehaviourTable& loads_named_in_scene_file() {
+        type_.loads_named_in_scene_file = true;
+        return *this;
+    }
 
 private:
     template <class... A, std::size_t... I>

@@ -129,7 +129,8 @@ void check_handler_args(Scene& scene, std::vector<std::string>& problems) {
 
 // The scene manager's own words for a scene change that cannot happen.
 bool is_failed_load(const std::string& error) {
-    return error.starts_with("cannot load scene") || error.starts_with("no scene at index");
+    return error.starts_with("cannot load scene") || error.starts_with("no scene at index") ||
+           error.starts_with(undeclared_change_prefix);
 }
 
 // Where each button of a scene leads. Each press is played out in a game of its own: the
@@ -165,7 +166,10 @@ void check_routes(const std::filesystem::path& content_dir, const std::string& s
         const std::string who = "scene \"" + scene_name + "\", object \"" + o.name() + "\" (" +
                                 handler_names(*o.button()) + ")";
         std::size_t logged = game.log().entries().size();
+        // As the child's press would: from inside a frame, so its loads are the game's own.
+        game.scenes().set_in_frame(true);
         fire_button(o);
+        game.scenes().set_in_frame(false);
         const Scene* at = &game.scene();
         std::string at_name = scene_name;  // the scene left is gone by the time it is seen left
         int changes = 0;

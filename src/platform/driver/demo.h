@@ -202,15 +202,18 @@ private:
     std::vector<Result> results_;
 };
 
-/// The demo in the window: plays round after round until a person takes over.
+/// The demo in the window: plays round after round until a person takes over, or (`once`)
+/// one round of every game, one-way games last, and is then done.
 class DemoAutoplay : public Autoplay {
 public:
-    DemoAutoplay(Game& game, std::uint64_t seed, std::vector<std::string> only)
-        : demo_(game, seed, std::move(only), false) {}
+    DemoAutoplay(Game& game, std::uint64_t seed, std::vector<std::string> only, bool once = false)
+        : demo_(game, seed, std::move(only), once) {}
     void before_tick(const Send& send, std::optional<Vec2> advert_close) override {
         demo_.before_tick(send, advert_close);
     }
     void person(const Send& send) override { demo_.stop(send); }
+    bool done() const override { return demo_.done(); }
+    const Demo& demo() const { return demo_; }
 
 private:
     Demo demo_;

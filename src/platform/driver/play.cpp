@@ -105,6 +105,7 @@ void Runner::tick() {
     if (options_.max_frames && ++frames_run_ > options_.max_frames)
         throw ScriptError("line " + std::to_string(current_line_) + ": the run is over its limit of " +
                           std::to_string(options_.max_frames) + " frames");
+    if (options_.before_tick) options_.before_tick(*game_);
     if (options_.stats) {
         const auto t0 = std::chrono::steady_clock::now();
         game_->tick(frame_time);

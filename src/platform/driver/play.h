@@ -22,6 +22,8 @@ struct PlayOptions {
     /// Called after every step with the game (a window draws it there); false stops the run
     /// as on a broken line. Null headless.
     std::function<bool(Game&)> after_tick;
+    /// Called before each frame's tick (the benchmarks count what a frame allocates).
+    std::function<void(Game&)> before_tick;
     /// Ends the report with a line of figures: frames, mean time per frame, speed against real time.
     bool stats = false;
 };

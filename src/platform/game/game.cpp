@@ -5,6 +5,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/content/registry.h"
 #include "platform/overlay/gate.h"
 #include "platform/overlay/page_buttons.h"
 #include "platform/scene/contain.h"
@@ -150,6 +151,7 @@ void Game::tick(double dt) {
     time_ += dt;
     scheduler_.set_clock(time_, frame_);
     if (auto request = scenes_.take_pending()) {
+        if (request->by_game) check_declared(*request);
         std::string error;
         auto next = content_.read_scene(*this, request->name, request->index, &error);
         if (next) switch_scene(std::move(next));
@@ -157,6 +159,7 @@ void Game::tick(double dt) {
                         "\"" + request->name + "\": " + error);
     }
     Scene& s = *scene_;
+    scenes_.set_in_frame(true);
     s.run_starts();
     s.overlaps().update(s);
     input_.set_blocked(ads_->covers_screen());
@@ -172,6 +175,30 @@ void Game::tick(double dt) {
     s.tweens().update(dt, paused ? &held_object : nullptr);
     s.advance_sounds(dt, paused);
     s.flush();
+    scenes_.set_in_frame(false);
+}
+
+void Game::check_declared(const SceneManager::Request& request) {
+    if (!scene_ || request.name == scene_->name()) return;  // a reload
+    bool declared = false;
+    scene_->for_each([&](SceneObject& o) {
+        for (const auto& b : o.behaviours()) {
+            const BehaviourType* type = b->type();
+            if (declared) continue;
+            // A behaviour with no table (made in code by a test) declares nothing and says nothing.
+            if (!type || type->loads_named_in_scene_file) {
+                declared = true;
+                continue;
+            }
+            for (int index : type->loaded_scenes) declared = declared || scenes_.name_at(index) == request.name;
+            for (const std::string& name : type->loaded_scene_names) declared = declared || name == request.name;
+        }
+    });
+    // Undeclared, the window cannot have the scene ready and the change stalls a frame.
+    if (!declared)
+        log_.error_once("undeclared:" + scene_->name() + ">" + request.name,
+                        undeclared_change_prefix + std::string("scene \"") + scene_->name() + "\" loads \"" +
+                            request.name + "\", which no script of it declares (BehaviourTable::loads)");
 }
 
 }  // namespace tinsel

@@ -157,6 +157,8 @@ public:
 private:
     void switch_scene(std::unique_ptr<Scene> next);
     void load_messages();
+    /// Logs a scene change game code asked for that no script of the scene declares.
+    void check_declared(const SceneManager::Request& request);
 
     GameConfig config_;
     Log log_;

@@ -100,11 +100,15 @@ SceneObject* world_hit(Scene& scene, Vec2 p) {
 }
 
 void fire(SceneObject& owner, Button& button) {
-    // Copy first: a handler may destroy the button's object or load another scene.
-    auto bindings = button.on_click;
-    auto listeners = button.listeners;
+    // By index, the button asked for afresh before each call: a handler may change the bindings
+    // or take the button away (a destroyed object's memory lasts the frame), and nothing is
+    // copied whole, so a press allocates nothing.
     ObjectHandle self = owner.handle();
-    for (auto& bind : bindings) {
+    auto still = [&] { return owner.button() == &button; };
+    static std::string name;  // the handler's, for a failure's message (one game thread)
+    const std::size_t bindings = button.on_click.size();
+    for (std::size_t k = 0; k < bindings && still() && k < button.on_click.size(); ++k) {
+        const HandlerBinding& bind = button.on_click[k];
         SceneObject* target = bind.target.get();
         if (!target) continue;
         for (std::size_t i = 0; i < target->behaviours().size(); ++i) {
@@ -112,12 +116,17 @@ void fire(SceneObject& owner, Button& button) {
             if (b.removed() || !b.type()) continue;
             auto h = b.type()->handlers.find(bind.handler);
             if (h == b.type()->handlers.end()) continue;
+            name.assign(bind.handler);
             // One failing handler is logged; the button's other handlers still run.
-            contain(b, bind.handler, [&] { h->second(b, bind.args); });
+            contain(b, name, [&] { h->second(b, bind.args); });
             break;
         }
     }
-    for (auto& l : listeners) contain(self.get(), "button listener", l);
+    const std::size_t listeners = button.listeners.size();
+    for (std::size_t k = 0; k < listeners && still() && k < button.listeners.size(); ++k) {
+        std::function<void()> l = button.listeners[k];  // small: kept in place, not allocated
+        contain(self.get(), "button listener", l);
+    }
 }
 }  // namespace
 

@@ -42,6 +42,10 @@ public:
     /// Renders the whole document stretched to width x height pixels, premultiplied alpha.
     /// Empty (and `*error` set) for a non-positive or absurd size or a render failure.
     PixelImage rasterise(int width, int height, std::string* error = nullptr) const;
+    /// The `width` x `height` pixels at (`x`, `y`) of the document stretched to
+    /// `full_width` x `full_height`: a tile of a picture too big to make whole.
+    PixelImage rasterise_part(int full_width, int full_height, int x, int y, int width, int height,
+                              std::string* error = nullptr) const;
 
 private:
     SvgDocument(void* handle, SvgSize size) : handle_(handle), size_(size) {}

@@ -65,6 +65,7 @@ struct BehaviourType {
     std::vector<int> loaded_scenes;           ///< table indices it may load; checked too
     std::vector<std::string> loaded_scene_names;  ///< scenes it may load by name; checked too
     std::map<std::string, std::string> page_handlers;  ///< handler -> the page it opens
+    bool loads_named_in_scene_file = false;  ///< loads scenes its fields or handler arguments name
 };
 
 }  // namespace tinsel

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,13 @@ struct ParticleEffect {
 /// An orthographic 2D camera. Visible half-height = base half-height / zoom.
 struct Camera {
     double zoom = 1;
+    /// Where a glide under way ends (a script sets it when it starts one): the window makes
+    /// that view's pictures ahead, so the glide lands sharp without a slow frame.
+    struct Glide {
+        Vec2 centre;
+        double zoom = 1;
+    };
+    std::optional<Glide> glide;
 };
 
 }  // namespace tinsel

@@ -14,6 +14,8 @@ namespace tinsel {
 
 namespace {
 std::int64_t cell_key(std::int64_t x, std::int64_t y) { return (x << 32) ^ (y & 0xffffffff); }
+// World units round the stage (at the scene's own zoom) whose cells are made at the first filing.
+constexpr double stage_margin = 1;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr Rect nowhere{{nan, nan}, {nan, nan}};
 // Two lanes, as the compiler's vector extension (SSE2 on x86-64, SIMD or scalar elsewhere).
@@ -301,6 +303,19 @@ void Overlaps::update(Scene& scene) {
         links_.reserve(1 + 4 * tracked_.size());
         scratch_.resize(64);
         events_.reserve(64);
+        refs_.reserve(refs_.size() + 4 * tracked_.size() + 1024);
+        order_.reserve(tracked_.size());
+        // The cells of the stage and a margin round it, made now: a box entering a cell for the
+        // first time during play (a tool carried about) then allocates nothing.
+        const double half_h = scene.base_half_height() + stage_margin, half_w = scene.base_half_height() * 16 / 9 + stage_margin;
+        const auto x1 = static_cast<std::int32_t>(std::floor(std::min(half_w, 1e3) * per_cell_));
+        const auto y1 = static_cast<std::int32_t>(std::floor(std::min(half_h, 1e3) * per_cell_));
+        grid_.reserve(grid_.size() + static_cast<std::size_t>((2 * x1 + 2) * (2 * y1 + 2)));
+        for (std::int32_t x = -x1 - 1; x <= x1; ++x)
+            for (std::int32_t y = -y1 - 1; y <= y1; ++y) {
+                Cell& c = grid_[cell_key(x, y)];
+                if (c.blocks.capacity() == 0) c.blocks.reserve(4);
+            }
     }
     if (compact_) {
         std::erase_if(tracked_, [&](std::uint32_t id) {

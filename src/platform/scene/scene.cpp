@@ -297,9 +297,10 @@ void Scene::begin() {
 void Scene::run_starts() {
     // A behaviour starts the first frame it is live (and not held by a pause); one added by a
     // start waits for the next.
-    std::vector<Behaviour*> now;
-    now.swap(pending_start_);
-    for (Behaviour* b : now) {
+    // Two lists swapped each frame, so a behaviour left waiting (not live yet) costs no allocation.
+    starting_.clear();
+    starting_.swap(pending_start_);
+    for (Behaviour* b : starting_) {
         if (b->removed() || b->started()) continue;
         if (!b->live() || frozen(b->object())) {
             pending_start_.push_back(b);
@@ -308,6 +309,7 @@ void Scene::run_starts() {
         b->mark_started();
         contain(*b, "start", [&] { b->start(); });
     }
+    starting_.clear();
 }
 
 void Scene::run_updates() {

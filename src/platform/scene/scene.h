@@ -167,6 +167,7 @@ private:
     double time_ = 0;
     bool needs_flush_ = false;
     std::vector<Behaviour*> pending_start_;
+    std::vector<Behaviour*> starting_;  // run_starts's other list, kept for its capacity
     // Gathered again only when the tree changed: behaviours in tree order, and the sounds to
     // advance after the tweens.
     std::vector<Behaviour*> update_list_;

@@ -22,10 +22,10 @@ void SceneManager::load(int index) {
         game_->log().error("no scene at index " + std::to_string(index) + " in the scene table");
         return;
     }
-    pending_ = Request{*name, index};
+    pending_ = Request{*name, index, in_frame_};
 }
 
-void SceneManager::load(const std::string& name) { pending_ = Request{name, index_of(name)}; }
+void SceneManager::load(const std::string& name) { pending_ = Request{name, index_of(name), in_frame_}; }
 
 void SceneManager::prepare(int index) {
     if (auto name = name_at(index)) upcoming_ = *name;

@@ -8,6 +8,9 @@ namespace tinsel {
 
 class GameServices;
 
+/// How the error for a scene change no script declared begins (`tinsel check` finds it so).
+inline constexpr const char* undeclared_change_prefix = "undeclared scene change: ";
+
 /// The scene table and scene changes. A load asked for during a frame takes effect at the
 /// start of the next frame; the last request of a frame wins.
 class SceneManager {
@@ -39,11 +42,15 @@ public:
     struct Request {
         std::string name;
         int index;
+        bool by_game = false;  ///< asked by game code during a frame (not by a driver or test)
     };
     /// A rule every scene change passes through before it is made (registered by the game at
     /// start-up): it may send the change elsewhere (a rest screen once play time is up).
     using LoadRule = void (*)(GameServices&, Request&);
     static void add_load_rule(LoadRule rule);
+    /// Game code runs between these (`Game::tick`): a load asked for then is the game's own, and
+    /// must go where the scene's scripts declare.
+    void set_in_frame(bool in_frame) { in_frame_ = in_frame; }
     /// Takes the request to apply it; a scene named by `prepare` is reached (or passed over) then.
     std::optional<Request> take_pending();
     bool has_pending() const { return pending_.has_value(); }
@@ -57,6 +64,7 @@ private:
     int current_index_ = -1;
     std::string current_name_;
     std::string upcoming_;
+    bool in_frame_ = false;
 };
 
 }  // namespace tinsel

@@ -17,6 +17,8 @@ public:
     virtual void before_tick(const Send& send, std::optional<Vec2> advert_close) = 0;
     /// A person pressed, moved or typed: let go of any press and stop for good.
     virtual void person(const Send& send) = 0;
+    /// True once it has played all it meant to (the window then closes).
+    virtual bool done() const { return false; }
 };
 
 }  // namespace tinsel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "platform/content/content.h"
@@ -22,6 +23,51 @@ namespace {
 constexpr int buckets_per_octave = 4;
 constexpr int max_texture_side = 4096;
 constexpr std::uint64_t idle_frames_before_evict = 600;
+// A whole raster holds at most this many frames' pixels; a sprite drawn bigger (a camera
+// zoomed in) is made in tiles, only those in view, kept while they stay in view.
+constexpr double whole_raster_frames = 2;
+constexpr int tile_side = 512;
+constexpr double max_tiled_side = 1 << 15;
+constexpr std::uint64_t idle_frames_before_tile_evict = 10;
+constexpr double tile_upload_ms = 3;
+
+int tile_code(int bucket, int column, int row) { return ((bucket + 128) << 22) | (row << 11) | column; }
+
+// A tile's pixels in the full raster. Each reaches one pixel into the next, so rounding never
+// leaves a gap between them.
+std::array<int, 4> tile_rect(const Renderer::RasterPlan& full, int column, int row) {
+    const int tx = column * tile_side, ty = row * tile_side;
+    return {tx, ty, std::min(tile_side + 1, full.width - tx), std::min(tile_side + 1, full.height - ty)};
+}
+
+struct TileSpan {
+    int c0, c1, r0, r1;
+};
+
+// The tiles of `full` that the frame shows of a sprite drawn over `local` by `m`; none when
+// the sprite is out of view.
+std::optional<TileSpan> tiles_in_view(const Sprite& s, const Affine& m, const Rect& local, const SDL_Rect& f,
+                                      const Renderer::RasterPlan& full) {
+    const Affine inv = m.inverse();
+    Rect seen{{1e300, 1e300}, {-1e300, -1e300}};
+    for (const Vec2 corner : {Vec2{double(f.x), double(f.y)}, Vec2{double(f.x + f.w), double(f.y)},
+                              Vec2{double(f.x), double(f.y + f.h)}, Vec2{double(f.x + f.w), double(f.y + f.h)}}) {
+        const Vec2 p = inv.apply(corner);
+        seen.min = {std::min(seen.min.x, p.x), std::min(seen.min.y, p.y)};
+        seen.max = {std::max(seen.max.x, p.x), std::max(seen.max.y, p.y)};
+    }
+    seen.min = {std::max(seen.min.x, local.min.x), std::max(seen.min.y, local.min.y)};
+    seen.max = {std::min(seen.max.x, local.max.x), std::min(seen.max.y, local.max.y)};
+    if (!(seen.min.x < seen.max.x) || !(seen.min.y < seen.max.y)) return std::nullopt;
+    const Vec2 size = local.size();
+    auto to_u = [&](double x) { return (s.mirror_x ? local.max.x - x : x - local.min.x) / size.x * full.width; };
+    auto to_v = [&](double y) { return (s.mirror_y ? y - local.min.y : local.max.y - y) / size.y * full.height; };
+    const int columns = (full.width + tile_side - 1) / tile_side, rows = (full.height + tile_side - 1) / tile_side;
+    auto cell = [](double p, int n) { return std::clamp(static_cast<int>(std::floor(p / tile_side)), 0, n - 1); };
+    const double u0 = to_u(seen.min.x), u1 = to_u(seen.max.x), v0 = to_v(seen.min.y), v1 = to_v(seen.max.y);
+    return TileSpan{cell(std::min(u0, u1), columns), cell(std::max(u0, u1), columns), cell(std::min(v0, v1), rows),
+                    cell(std::max(v0, v1), rows)};
+}
 
 Uint8 byte(double v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -139,6 +185,7 @@ void draw_quad(SDL_Renderer* r, SDL_Texture* tex, const SDL_Rect* src, const Aff
 
 struct Renderer::View {
     int w = 0, h = 0;
+    SDL_Rect stage{};  // the frame's pixels
     double ppu = 1;  // pixels per world unit
     double k = 1;    // pixels per overlay unit
     Affine world;    // world units -> pixels
@@ -150,10 +197,13 @@ Renderer::Renderer(SDL_Renderer* renderer, Content& content, Log& log, std::uint
       effects_([&content](const std::string& m) { return content.material_color(m); }, log, seed) {}
 
 Renderer::~Renderer() {
+    tile_worker_.reset();
     for (auto& [key, t] : textures_) {
         SDL_DestroyTexture(t.texture);
         if (t.silhouette) SDL_DestroyTexture(t.silhouette);
     }
+    for (auto& [key, t] : tiles_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     if (dot_) SDL_DestroyTexture(dot_);
     text_.clear();
 }
@@ -172,6 +222,11 @@ const SvgDocument* Renderer::document(const std::string& asset) {
 }
 
 std::optional<Renderer::RasterPlan> Renderer::plan(const std::string& asset, double pixels_w, double pixels_h) const {
+    return plan_sized(asset, pixels_w, pixels_h, max_texture_side, whole_pixels_);
+}
+
+std::optional<Renderer::RasterPlan> Renderer::plan_sized(const std::string& asset, double pixels_w, double pixels_h,
+                                                         double max_side, double max_pixels) const {
     // The size the content store read from the file: no parse for a picture already made.
     const std::optional<Vec2> size = content_.asset_pixels(asset);
     if (!size || !(size->x > 0) || !(size->y > 0)) return std::nullopt;
@@ -180,7 +235,13 @@ std::optional<Renderer::RasterPlan> Renderer::plan(const std::string& asset, dou
     RasterPlan p;
     p.bucket = std::clamp(static_cast<int>(std::ceil(std::log2(s) * buckets_per_octave - 1e-9)), -64, 64);
     double raster = std::pow(2.0, static_cast<double>(p.bucket) / buckets_per_octave);
-    raster = std::min(raster, max_texture_side / std::max(size->x, size->y));
+    if (max_pixels > 0 && raster * raster * size->x * size->y > max_pixels) {
+        // The largest step within the cap (its own step, so a zoom's stand-in is one texture).
+        const double cap = std::sqrt(max_pixels / (size->x * size->y));
+        p.bucket = std::clamp(static_cast<int>(std::floor(std::log2(cap) * buckets_per_octave + 1e-9)), -64, 64);
+        raster = std::pow(2.0, static_cast<double>(p.bucket) / buckets_per_octave);
+    }
+    raster = std::min(raster, max_side / std::max(size->x, size->y));
     p.width = std::max(1, static_cast<int>(std::ceil(size->x * raster)));
     p.height = std::max(1, static_cast<int>(std::ceil(size->y * raster)));
     return p;
@@ -202,6 +263,7 @@ std::size_t Renderer::texture_bytes() const {
     std::size_t bytes = 0;
     for (const auto& [key, t] : textures_)
         bytes += static_cast<std::size_t>(t.width) * t.height * 4 * (t.silhouette ? 2 : 1);
+    for (const auto& [key, t] : tiles_) bytes += static_cast<std::size_t>(t.width) * t.height * 4;
     return bytes;
 }
 
@@ -224,7 +286,11 @@ Renderer::Texture* Renderer::texture(const std::string& asset, double pixels_w, 
         document(asset);  // a missing or broken asset is logged once
         return nullptr;
     }
-    const int bucket = p->bucket, rw = p->width, rh = p->height;
+    return make_whole(asset, *p);
+}
+
+Renderer::Texture* Renderer::make_whole(const std::string& asset, const RasterPlan& p) {
+    const int bucket = p.bucket, rw = p.width, rh = p.height;
     if (auto it = textures_.find(std::pair<std::string_view, int>(asset, bucket)); it != textures_.end()) {
         it->second.last_used = frame_;
         return &it->second;
@@ -294,6 +360,7 @@ void Renderer::draw(Game& game, int width, int height) {
     View view;
     view.w = width;
     view.h = height;
+    take_tiles();
     view.ppu = frame.world_scale(scene);
     view.world = frame.world_to_screen_matrix(scene);
     view.k = frame.overlay_scale();
@@ -303,6 +370,8 @@ void Renderer::draw(Game& game, int width, int height) {
     // plain colour); the stage is cleared to its own.
     const Frame::Pixels stage = frame.pixels();
     const SDL_Rect clip{stage.x, stage.y, stage.w, stage.h};
+    view.stage = clip;
+    whole_pixels_ = whole_raster_frames * stage.w * stage.h;
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawColor(r_, byte(bar_colour.r), byte(bar_colour.g), byte(bar_colour.b), 255);
     SDL_RenderClear(r_);
@@ -321,6 +390,11 @@ void Renderer::draw(Game& game, int width, int height) {
     if (auto* house = dynamic_cast<HouseAdService*>(&game.ads())) house->draw(r_, text_, width, height);
 
     text_.trim();
+    if (tile_worker_ && wanted_tiles_ != asked_tiles_) {
+        tile_worker_->want(wanted_tiles_);
+        asked_tiles_.swap(wanted_tiles_);
+    }
+    wanted_tiles_.clear();
     evict(scene.name());
 }
 
@@ -340,6 +414,7 @@ void Renderer::draw_world(Scene& scene, const View& view, double time) {
         if (item.particles) draw_particles(*item.object, view, false);
         else draw_sprite(*item.object, view, time);
     }
+    want_glide_tiles(scene, view);
 }
 
 void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
@@ -354,6 +429,10 @@ void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
     local = effects_.jelly(o, local, time);
     const double pw = length(m.apply_vector({local.size().x, 0}));
     const double ph = length(m.apply_vector({0, local.size().y}));
+    if (const auto full = tiled_plan(s, pw, ph)) {
+        draw_tiles(s, m, local, colour, view, *full);
+        return;
+    }
     Texture* t = texture(s.asset, pw, ph);
     if (!t) return;
     if (s.fill < 1) {
@@ -401,6 +480,135 @@ void Renderer::draw_sprite(SceneObject& o, const View& view, double time) {
     SDL_SetTextureColorMod(white, 255, 255, 255);
     SDL_SetTextureAlphaMod(white, 255);
     SDL_RenderGeometry(r_, white, v, (n + 1) * (n + 1), idx, k);
+}
+
+std::optional<Renderer::RasterPlan> Renderer::tiled_plan(const Sprite& s, double pixels_w, double pixels_h) const {
+    if (s.fill < 1 || s.shine || whole_pixels_ <= 0) return std::nullopt;  // those are drawn whole
+    auto full = plan_sized(s.asset, pixels_w, pixels_h, max_tiled_side, 0);
+    if (!full || (full->width <= max_texture_side && full->height <= max_texture_side &&
+                  static_cast<double>(full->width) * full->height <= whole_pixels_))
+        return std::nullopt;
+    return full;
+}
+
+void Renderer::want_glide_tiles(Scene& scene, const View& view) {
+    SceneObject* cam = scene.camera_object();
+    if (!tile_worker_ || !cam || !cam->camera() || !cam->camera()->glide) return;
+    const Camera::Glide& glide = *cam->camera()->glide;
+    if (!(glide.zoom > 0)) return;
+    // The world as the frame will show it where the glide lands.
+    const SDL_Rect& f = view.stage;
+    const double ppu = f.h / (2 * scene.base_half_height() / glide.zoom);
+    const Affine world{ppu, 0, 0, -ppu, f.x + f.w / 2.0 - glide.centre.x * ppu, f.y + f.h / 2.0 + glide.centre.y * ppu};
+    std::vector<TileWorker::Tile> ahead;
+    for (const WorldItem& item : items_) {
+        if (item.particles) continue;
+        const Sprite& s = *item.object->sprite();
+        const Affine m = world * item.object->world_matrix();
+        const Rect local = Rect::from_centre({0, 0}, s.size);
+        const auto full = tiled_plan(s, length(m.apply_vector({local.size().x, 0})), length(m.apply_vector({0, local.size().y})));
+        if (!full) continue;
+        const auto span = tiles_in_view(s, m, local, f, *full);
+        if (!span) continue;
+        for (int row = span->r0; row <= span->r1; ++row)
+            for (int column = span->c0; column <= span->c1; ++column) {
+                const int code = tile_code(full->bucket, column, row);
+                if (auto it = tiles_.find(std::pair<std::string_view, int>(s.asset, code)); it != tiles_.end()) {
+                    it->second.last_used = frame_;  // kept for the landing
+                    continue;
+                }
+                const auto [tx, ty, tw, th] = tile_rect(*full, column, row);
+                ahead.push_back({s.asset, content_.asset_file(s.asset).string(), code, full->width, full->height, tx,
+                                 ty, tw, th});
+            }
+    }
+    // The landing's tiles first: the frames on the way show what there is.
+    wanted_tiles_.insert(wanted_tiles_.begin(), ahead.begin(), ahead.end());
+}
+
+void Renderer::draw_tiles(const Sprite& s, const Affine& m, const Rect& local, Color colour, const View& view,
+                          const RasterPlan& full) {
+    const auto span = tiles_in_view(s, m, local, view.stage, full);
+    if (!span) return;
+    const double fw = full.width, fh = full.height;
+    const Vec2 size = local.size();
+    // The full raster's pixels (rows run down from the top) back to local units.
+    auto local_of = [&](double x0, double x1, double y0, double y1) {
+        const double lx0 = s.mirror_x ? local.max.x - x1 / fw * size.x : local.min.x + x0 / fw * size.x;
+        const double ly0 = s.mirror_y ? local.min.y + y0 / fh * size.y : local.max.y - y1 / fh * size.y;
+        return Rect{{lx0, ly0}, {lx0 + (x1 - x0) / fw * size.x, ly0 + (y1 - y0) / fh * size.y}};
+    };
+    Texture* whole = nullptr;
+    for (int row = span->r0; row <= span->r1; ++row) {
+        for (int column = span->c0; column <= span->c1; ++column) {
+            const auto [tx, ty, tw, th] = tile_rect(full, column, row);
+            const int code = tile_code(full.bucket, column, row);
+            auto it = tiles_.find(std::pair<std::string_view, int>(s.asset, code));
+            if (it == tiles_.end() && !tile_worker_) {
+                // No thread to wait for (a shot): made here and now.
+                Texture t;
+                if (const SvgDocument* doc = document(s.asset)) {
+                    std::string error;
+                    PixelImage img = doc->rasterise_part(full.width, full.height, tx, ty, tw, th, &error);
+                    ++rasterisations_;
+                    if (img.empty()) log_.error_once("raster:" + s.asset, "art \"" + s.asset + "\": " + error);
+                    unpremultiply(img);
+                    if (!img.empty()) t.texture = make_texture(r_, img);
+                    t.width = tw;
+                    t.height = th;
+                }
+                it = tiles_.emplace(std::make_pair(s.asset, code), t).first;
+            }
+            if (it != tiles_.end()) {
+                it->second.last_used = frame_;
+                if (it->second.texture)
+                    draw_quad(r_, it->second.texture, nullptr, m, local_of(tx, tx + tw, ty, ty + th), s.mirror_x,
+                              s.mirror_y, colour);
+                continue;
+            }
+            wanted_tiles_.push_back({s.asset, content_.asset_file(s.asset).string(), code, full.width, full.height,
+                                     tx, ty, tw, th});
+            // Meanwhile the whole picture's same part, coarser.
+            if (!whole) whole = stand_in(s.asset, full);
+            if (!whole) continue;
+            const double kx = whole->width / fw, ky = whole->height / fh;
+            const int sx0 = static_cast<int>(std::floor(tx * kx)), sx1 = static_cast<int>(std::ceil((tx + tw) * kx));
+            const int sy0 = static_cast<int>(std::floor(ty * ky)), sy1 = static_cast<int>(std::ceil((ty + th) * ky));
+            const SDL_Rect src{sx0, sy0, std::min(sx1, whole->width) - sx0, std::min(sy1, whole->height) - sy0};
+            draw_quad(r_, whole->texture, &src, m, local_of(sx0 / kx, (sx0 + src.w) / kx, sy0 / ky, (sy0 + src.h) / ky),
+                      s.mirror_x, s.mirror_y, colour);
+        }
+    }
+}
+
+Renderer::Texture* Renderer::stand_in(const std::string& asset, const RasterPlan& full) {
+    // The largest whole raster already made (the one drawn before the zoom), else one made now.
+    Texture* best = nullptr;
+    for (auto it = textures_.lower_bound(std::pair<std::string_view, int>(asset, -1000));
+         it != textures_.end() && it->first.first == asset; ++it)
+        if (!best || it->second.width > best->width) best = &it->second;
+    if (best) {
+        best->last_used = frame_;
+        return best;
+    }
+    return texture(asset, full.width, full.height);
+}
+
+void Renderer::take_tiles() {
+    if (!tile_worker_) return;
+    const auto began = std::chrono::steady_clock::now();
+    TileWorker::Done done;
+    while (tile_worker_->take(done)) {
+        Texture t;
+        if (done.image.empty()) log_.error_once("raster:" + done.tile.asset, "art \"" + done.tile.asset + "\": " + done.error);
+        else t.texture = make_texture(r_, done.image);
+        t.width = done.image.width;
+        t.height = done.image.height;
+        t.last_used = frame_;
+        tiles_.insert_or_assign(std::make_pair(done.tile.asset, done.tile.code), t);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() >= tile_upload_ms)
+            break;
+    }
 }
 
 void Renderer::draw_particles(SceneObject& o, const View& view, bool overlay) {
@@ -501,6 +709,21 @@ void Renderer::draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint of
     if (o.particles() && o.active_in_hierarchy()) draw_particles(o, view, true);
 }
 
+template <class Textures, class Drop>
+void Renderer::sweep(Textures& textures, Drop drop) {
+    auto group_end = textures.begin();
+    bool drawn_now = false;
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it == group_end) {
+            drawn_now = false;
+            for (group_end = it; group_end != textures.end() && group_end->first.first == it->first.first; ++group_end)
+                drawn_now = drawn_now || group_end->second.last_used == frame_;
+        }
+        if (drop(it->second, drawn_now)) it = textures.erase(it);
+        else ++it;
+    }
+}
+
 void Renderer::evict(const std::string& current) {
     // What the current scene has not drawn and no coming scene wants is let go at once (on a
     // new scene's first frame, all the last scene left), so two scenes' pictures are never held
@@ -511,16 +734,22 @@ void Renderer::evict(const std::string& current) {
     auto wanted = [&](const std::string& scene) {
         return scene == current || std::find(kept_.begin(), kept_.end(), scene) != kept_.end();
     };
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        std::erase_if(it->second.pins, [&](const std::string& scene) { return !wanted(scene); });
-        if (it->second.pins.empty() && unused(it->second.last_used)) {
-            SDL_DestroyTexture(it->second.texture);
-            if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // A picture drawn at a new size this frame (a zoom) lets its other sizes go soon, and a
+    // tiled one its tiles out of view.
+    sweep(textures_, [&](Texture& t, bool asset_drawn_now) {
+        std::erase_if(t.pins, [&](const std::string& scene) { return !wanted(scene); });
+        const bool resized = asset_drawn_now && frame_ - t.last_used > idle_frames_before_tile_evict;
+        if (!t.pins.empty() || !(unused(t.last_used) || resized)) return false;
+        SDL_DestroyTexture(t.texture);
+        if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+        return true;
+    });
+    sweep(tiles_, [&](Texture& t, bool asset_drawn_now) {
+        const std::uint64_t idle = frame_ - t.last_used;
+        if (t.last_used >= scene_began_ && idle <= (asset_drawn_now ? 2 : idle_frames_before_tile_evict)) return false;
+        if (t.texture) SDL_DestroyTexture(t.texture);
+        return true;
+    });
     // A parsed document is kept only to make its picture at another size.
     std::erase_if(documents_, [&](const auto& entry) { return unused(entry.second.last_used); });
 }

@@ -13,6 +13,7 @@
 #include "platform/media/stage.h"
 #include "platform/media/svg.h"
 #include "platform/sdl/text.h"
+#include "platform/sdl/tile_worker.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/types.h"
 
@@ -24,6 +25,7 @@ class Game;
 class Log;
 class Scene;
 class SceneObject;
+struct Sprite;
 
 /// Draws a scene: the world through the camera, then the overlay canvas letterboxed on top,
 /// then any house advert. The same code draws the window and headless screenshots (software
@@ -42,16 +44,22 @@ public:
 
     TextRenderer& text() { return text_; }
     size_t cached_textures() const { return textures_.size(); }
-    /// Rasterisations done so far (a zoom should not make one every frame).
+    /// Rasterisations done so far on this thread (a zoom should not make one every frame).
     std::uint64_t rasterisations() const { return rasterisations_; }
 
     /// The raster `asset` gets when drawn about `pixels_w` x `pixels_h`: its size step and size
-    /// in pixels. Nullopt for a missing asset or nothing to draw.
+    /// in pixels. Nullopt for a missing asset or nothing to draw. A whole raster is never much
+    /// bigger than the frame last drawn (`whole_pixels`): a sprite drawn larger shows the tiles
+    /// of it in view, and this raster stands in where a tile is not made yet.
     struct RasterPlan {
         int bucket = 0;
         int width = 0, height = 0;
     };
     std::optional<RasterPlan> plan(const std::string& asset, double pixels_w, double pixels_h) const;
+    /// Tiles are made on a thread of their own (the window); without it (shots), when drawn.
+    void make_tiles_off_thread() { tile_worker_ = std::make_unique<TileWorker>(); }
+    /// Tiles held now (a zoomed-in picture shows only those in view).
+    std::size_t cached_tiles() const { return tiles_.size(); }
     bool has_texture(const std::string& asset, int bucket) const;
     /// Makes the texture of a raster prepared elsewhere (straight alpha, `plan`'s size), kept
     /// while one of the scenes `pins` is current or kept (`keep_for`) even if not drawn yet.
@@ -87,11 +95,27 @@ private:
     void draw_bar_backdrop(Scene& scene, const Frame& frame, int width, int height);
     void draw_world(Scene& scene, const View& view, double time);
     void draw_sprite(SceneObject& o, const View& view, double time);
+    /// A sprite bigger than a whole raster may be: the tiles of it the frame shows.
+    void draw_tiles(const Sprite& s, const Affine& m, const Rect& local, Color colour, const View& view,
+                    const RasterPlan& full);
+    /// The full raster of a sprite drawn too big to make whole; nullopt when it is drawn whole.
+    std::optional<RasterPlan> tiled_plan(const Sprite& s, double pixels_w, double pixels_h) const;
+    /// The tiles the view where the camera's glide lands will show, wished for ahead of it.
+    void want_glide_tiles(Scene& scene, const View& view);
+    /// What shows where a tile of `full` is not made yet: a whole raster of the asset.
+    Texture* stand_in(const std::string& asset, const RasterPlan& full);
+    std::optional<RasterPlan> plan_sized(const std::string& asset, double pixels_w, double pixels_h,
+                                         double max_side, double max_pixels) const;
+    Texture* make_whole(const std::string& asset, const RasterPlan& p);
+    void take_tiles();
     void draw_particles(SceneObject& o, const View& view, bool overlay);
     void draw_overlay(SceneObject& o, const View& view, SDL_FPoint offset, const SDL_Rect* clip,
                       double time);
     void draw_overlay_node(SceneObject& o, const View& view, SDL_FPoint offset, double time);
     void evict(const std::string& current);
+    /// Drops each texture `drop(texture, asset_drawn_this_frame)` says to.
+    template <class Textures, class Drop>
+    void sweep(Textures& textures, Drop drop);
 
     SDL_Renderer* r_;
     Content& content_;
@@ -110,6 +134,11 @@ private:
     };
     std::map<std::string, Document, std::less<>> documents_;
     std::map<std::pair<std::string, int>, Texture, KeyLess> textures_;
+    // By (asset, tile code): a code packs the size step and the tile's column and row.
+    std::map<std::pair<std::string, int>, Texture, KeyLess> tiles_;
+    std::unique_ptr<TileWorker> tile_worker_;
+    std::vector<TileWorker::Tile> wanted_tiles_, asked_tiles_;
+    double whole_pixels_ = 0;  // the largest whole raster, in pixels: twice the last frame's
     std::vector<WorldItem> items_;
     SDL_Texture* dot_ = nullptr;
     std::uint64_t frame_ = 0;

@@ -24,7 +24,19 @@ std::optional<std::pair<int, int>> parse_frame_size(const std::string& text) {
     return std::pair{w, h};
 }
 
-bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h, std::string* error) {
+FrameShooter::FrameShooter() = default;
+FrameShooter::~FrameShooter() { drop(); }
+
+void FrameShooter::drop() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    sdl_ = nullptr;
+    surface_ = nullptr;
+    game_ = nullptr;
+}
+
+bool FrameShooter::shoot(Game& game, const std::filesystem::path& out, int w, int h, std::string* error) {
     auto fail = [&](std::string text) {
         if (error) *error = std::move(text);
         return false;
@@ -35,22 +47,25 @@ bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h,
         std::error_code ec;
         std::filesystem::create_directories(out.parent_path(), ec);
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return fail(std::string("cannot make a frame: ") + SDL_GetError());
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    if (!sdl) {
-        SDL_FreeSurface(surface);
-        return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
+    // One renderer while the game and the size stay: its pictures are made once, not per shot.
+    // A game that went back in time is another game (a run's next script).
+    if (game_ != &game || game.frame() < frame_ || !surface_ || surface_->w != w || surface_->h != h) {
+        drop();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) return fail(std::string("cannot make a frame: ") + SDL_GetError());
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!sdl_) {
+            drop();
+            return fail(std::string("cannot make a software renderer: ") + SDL_GetError());
+        }
+        renderer_ = std::make_unique<Renderer>(sdl_, game.content(), game.log(), game.config().seed);
+        game_ = &game;
     }
-    {
-        Renderer renderer(sdl, game.content(), game.log(), game.config().seed);
-        renderer.draw(game, w, h);
-        SDL_RenderFlush(sdl);
-    }
-    SDL_DestroyRenderer(sdl);
+    frame_ = game.frame();
+    renderer_->draw(game, w, h);
+    SDL_RenderFlush(sdl_);
     // A PNG of a game frame is opaque: drop whatever alpha the blending left behind.
-    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(surface);
+    SDL_Surface* opaque = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
     if (!opaque) return fail(std::string("cannot convert the frame: ") + SDL_GetError());
     // Through our own stream, so a write the disk refuses (full, quota) is seen at the flush:
     // SDL_image does not look at the close.
@@ -74,6 +89,11 @@ bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h,
         return fail("cannot write " + out.string() + ": " + why);
     }
     return true;
+}
+
+bool write_frame_png(Game& game, const std::filesystem::path& out, int w, int h, std::string* error) {
+    FrameShooter shooter;
+    return shooter.shoot(game, out, w, h, error);
 }
 
 }  // namespace tinsel

@@ -16,6 +16,8 @@ namespace {
 
 // Beyond this a request is a bug (a runaway zoom), not a sprite; refuse instead of allocating GBs.
 constexpr int max_raster_side = 8192;
+// A part may come from a larger whole (a tile of a zoomed-in picture), never drawn whole.
+constexpr int max_virtual_side = 1 << 15;
 
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -92,9 +94,16 @@ SvgDocument::~SvgDocument() {
 }
 
 PixelImage SvgDocument::rasterise(int width, int height, std::string* error) const {
+    return rasterise_part(width, height, 0, 0, width, height, error);
+}
+
+PixelImage SvgDocument::rasterise_part(int full_width, int full_height, int x, int y, int width, int height,
+                                       std::string* error) const {
     PixelImage image;
-    if (width <= 0 || height <= 0 || width > max_raster_side || height > max_raster_side) {
-        set_error(error, "bad raster size " + std::to_string(width) + "x" + std::to_string(height));
+    if (width <= 0 || height <= 0 || width > max_raster_side || height > max_raster_side || full_width <= 0 ||
+        full_height <= 0 || full_width > max_virtual_side || full_height > max_virtual_side) {
+        set_error(error, "bad raster size " + std::to_string(width) + "x" + std::to_string(height) + " of " +
+                             std::to_string(full_width) + "x" + std::to_string(full_height));
         return image;
     }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -106,7 +115,8 @@ PixelImage SvgDocument::rasterise(int width, int height, std::string* error) con
     std::unique_lock lock(librsvg_lock());
     cairo_t* cr = cairo_create(surface);
     // Stretch, not fit: a sprite scaled (2, 1) must fill its box, whatever preserveAspectRatio says.
-    cairo_scale(cr, width / size_.width, height / size_.height);
+    cairo_translate(cr, -x, -y);
+    cairo_scale(cr, full_width / size_.width, full_height / size_.height);
     RsvgRectangle viewport{0, 0, size_.width, size_.height};
     GError* gerr = nullptr;
     bool ok = rsvg_handle_render_document(handle_of(handle_), cr, &viewport, &gerr);

@@ -52,6 +52,10 @@ int WindowTiming::frames_over(double ms) const {
     return static_cast<int>(std::count_if(frames_.begin(), frames_.end(), [ms](double f) { return f > ms; }));
 }
 
+int WindowTiming::changes_over(double ms) const {
+    return static_cast<int>(std::count_if(changes_.begin(), changes_.end(), [ms](const Change& c) { return c.ms > ms; }));
+}
+
 double WindowTiming::frame_quantile(double q) const {
     if (frames_.empty()) return 0;
     std::vector<double> sorted = frames_;
@@ -69,9 +73,11 @@ void WindowTiming::report(std::ostream& out) const {
     s << "frame ms median " << frame_quantile(0.5) << " p99 " << frame_quantile(0.99) << " max "
       << frame_quantile(1.0) << "\n";
     s << "frames over 50 ms " << frames_over(50) << "\n";
+    s << "scene changes over 50 ms " << changes_over(50) << " of " << changes_.size() << "\n";
     for (const Change& c : changes_) s << "scene change " << c.from << " -> " << c.to << " " << c.ms << " ms\n";
     if (unfinished_) s << "scene change asked for and not drawn before the end " << unfinished_ << "\n";
     s << "peak RSS " << peak_resident_mib() << " MiB\n";
+    for (const std::string& g : games_) s << "game " << g << "\n";
     s << "audio " << audio_ << "\n";
     s << "renderer " << renderer_ << "\n";
     out << s.str();

@@ -38,9 +38,13 @@ public:
 
     /// The sound device the run played through ("none" when silent: nothing is synthesised then).
     void set_audio(std::string audio) { audio_ = std::move(audio); }
+    /// A line for a game the run played ("spa finished").
+    void add_game(std::string line) { games_.push_back(std::move(line)); }
+    /// Scene changes that took longer than `ms`.
+    int changes_over(double ms) const;
     /// The renderer the run drew with.
     void set_renderer(std::string renderer) { renderer_ = std::move(renderer); }
-    /// Lines of `key value` text (README, Performance).
+    /// Lines of `key value` text (docs/performance.md).
     void report(std::ostream& out) const;
 
 private:
@@ -53,6 +57,7 @@ private:
     std::string asked_from_;
     const Scene* drawn_scene_ = nullptr;
     std::uint64_t unfinished_ = 0;
+    std::vector<std::string> games_;
     std::string audio_ = "none";
     std::string renderer_ = "none";
 };

@@ -257,6 +257,7 @@ public:
           renderer_(opened.sdl, game.content(), game.log(), game.config().seed), audio_(game.content(), game.log()),
           house_(dynamic_cast<HouseAdService*>(&game.ads())), input_(game.input()), recorder_(options.recorder),
           autoplay_(options.autoplay) {
+        renderer_.make_tiles_off_thread();
         if (options_.timing) {
             options_.timing->set_audio(audio_device(audio_));
             options_.timing->set_renderer(opened_.renderer_name);
@@ -276,6 +277,7 @@ public:
         for (int frame = 0; running_ && (options_.max_frames <= 0 || frame < options_.max_frames) && !out_of_time();
              ++frame) {
             if (options_.before_frame) options_.before_frame(frame);
+            if (autoplay_ && autoplay_->done()) break;
             const bool asleep = (SDL_GetWindowFlags(opened_.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
             measure();
             read_events(asleep);
@@ -536,6 +538,7 @@ bool SteppedWindow::after_step(Game& game) {
         st.open_code = opened.open(game, window_options, st.error);
         if (st.open_code != 0) return false;
         st.renderer = std::make_unique<Renderer>(opened.sdl, game.content(), game.log(), game.config().seed);
+        st.renderer->make_tiles_off_thread();
         st.audio = std::make_unique<AudioPlayer>(game.content(), game.log());
         if (window_options.timing) {
             window_options.timing->set_audio(audio_device(*st.audio));

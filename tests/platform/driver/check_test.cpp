@@ -55,6 +55,8 @@ TEST(ContentCheck, AButtonOrRouteTableLeadingToASceneWithNoFileIsAProblem) {
         "scene \"Lobby\", object \"Screen\" (Router): routes to scene 1 \"Unbuilt\", which has no file",
         "scene \"Lobby\", object \"Screen\" (Router): routes to scene 9, which is not in the scene table",
         "scene \"Start\", object \"To_Gate\" (@go): Gatekeeper: no scene for the destination key \"\"",
+        // Where a button leads must be declared by a script of its scene.
+        "scene \"Side\", object \"Leave\" (@leave): undeclared scene change: scene \"Side\" loads \"Lobby\"",
     };
     for (const char* e : expected) EXPECT_NE(text.find(e), std::string::npos) << e << "\n--- output:\n" << text;
     EXPECT_EQ(text.find("To_Lobby"), std::string::npos) << "a button leading to a built scene is fine\n" << text;

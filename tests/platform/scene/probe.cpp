@@ -15,12 +15,14 @@ TINSEL_BEHAVIOUR(Probe, t) {
     t.handler("ask_missing", &Probe::ask_missing);
     t.handler("reward", &Probe::reward);
     t.handler("go", &Probe::go);
+    t.loads_named_in_scene_file();
 }
 
 TINSEL_BEHAVIOUR(Follower, t) {}
 TINSEL_BEHAVIOUR(Stamp, t) {}
 TINSEL_BEHAVIOUR(Router, t) { t.loads({1, 2, 9}); }
 TINSEL_BEHAVIOUR(Gatekeeper, t) {}
+TINSEL_BEHAVIOUR(Stray, t) { t.handler("leave", &Stray::leave); }
 
 TINSEL_BEHAVIOUR(Thrower, t) {
     t.field("in", &Thrower::in);
@@ -48,4 +50,5 @@ TINSEL_BEHAVIOUR(Spender, t) { t.handler("spend", &Spender::spend); }
 TINSEL_BEHAVIOUR(Mover, t) {
     t.field("after", &Mover::after);
     t.field("to", &Mover::to);
+    t.loads_named_in_scene_file();
 }

@@ -70,6 +70,12 @@ public:
     void start() override { log().error("Gatekeeper: no scene for the destination key \"\""); }
 };
 
+// Leads to the lobby without declaring it.
+class Stray : public tinsel::Behaviour {
+public:
+    void leave() { scenes().load("Lobby"); }
+};
+
 // A spot that switches its hit box off when something first touches it.
 class Stamp : public tinsel::Behaviour {
 public:

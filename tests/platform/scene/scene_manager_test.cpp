@@ -21,6 +21,10 @@ public:
     }
 };
 
+// Game scripts with tables: one declares scene 1 ("Second") by index, one "Named" by name.
+class To_Second : public Loader {};
+class To_Named : public Loader {};
+
 // Starts a step script, a repeating call and a tween, and notes whether any of them ran later.
 class Worker : public Behaviour {
 public:
@@ -39,6 +43,9 @@ public:
 };
 
 }  // namespace
+
+TINSEL_BEHAVIOUR(To_Second, t) { t.loads({1}); }
+TINSEL_BEHAVIOUR(To_Named, t) { t.loads_named({"Named"}); }
 
 TEST(SceneTable, RealTableListsTheSeventeenIndexedScenesInOrder) {
     Content content;
@@ -200,5 +207,40 @@ TEST(SceneLoading, MissingOrBrokenSceneIsALoggedErrorAndPlayGoesOn) {
         EXPECT_NE(game.scene().find("Stay"), nullptr);
         EXPECT_TRUE(game.log().contains(k.logged)) << k.logged << "\n"
                                                   << (game.log().entries().empty() ? "" : game.log().entries().back().text);
+    }
+}
+
+// A scene change game code asks for must go where a script of the scene declares, or the window
+// cannot have it ready: it is still made, and logged as an error (a failure in strict runs).
+TEST(SceneLoading, AChangeNoScriptDeclaresIsLogged) {
+    struct Case {
+        bool named_script;  // To_Named, else To_Second
+        const char* to;
+        bool in_frame;      // asked by the script, else by a driver between frames
+        bool logged;
+    };
+    const Case cases[] = {
+        {false, "Second", true, false},
+        {true, "Named", true, false},
+        {false, "Named", true, true},
+        {true, "Second", true, true},
+        {false, "Named", false, false},
+    };
+    for (const Case& k : cases) {
+        Game game(fixture_config());
+        Scene& s = fresh_scene(game, "Start");
+        SceneObject& host = s.create("Host");
+        Loader& loader = k.named_script ? static_cast<Loader&>(host.add_behaviour<To_Named>())
+                                        : static_cast<Loader&>(host.add_behaviour<To_Second>());
+        const std::string to = k.to;
+        if (k.in_frame) loader.request = [to](SceneManager& m) { m.load(to); };
+        else game.scenes().load(to);
+        run_frames(game, 2);
+        EXPECT_EQ(game.scene().name(), to);
+        const std::string want = std::string(undeclared_change_prefix) + "scene \"Start\" loads \"" + to + "\"";
+        int found = 0;
+        for (const auto& e : game.log().entries()) found += e.text.starts_with(want);
+        EXPECT_EQ(found, k.logged ? 1 : 0) << k.to << " from " << (k.named_script ? "To_Named" : "To_Second");
+        EXPECT_EQ(game.log().error_count(), k.logged ? 1 : 0);
     }
 }

@@ -35,6 +35,15 @@ namespace {
 
 GameConfig fixture() { return present_fixture(); }
 
+constexpr int huge_pictures = 6;
+const char* const huge_walls =
+    R"(, {"name": "W1", "sprite": {"asset": "Test/Red", "size": [60, 30]}})"
+    R"(, {"name": "W2", "sprite": {"asset": "Test/Green", "size": [60, 30]}})"
+    R"(, {"name": "W3", "sprite": {"asset": "Test/Grey", "size": [60, 30]}})"
+    R"(, {"name": "W4", "sprite": {"asset": "Test/White", "size": [60, 30]}})"
+    R"(, {"name": "W5", "sprite": {"asset": "Test/Halves", "size": [60, 30]}})"
+    R"(, {"name": "W6", "sprite": {"asset": "Test/Dot", "size": [60, 30]}})";
+
 // A fixture content folder with the hall and the huge scene beside the fixture's own.
 std::filesystem::path hall_content() {
     namespace fs = std::filesystem;
@@ -54,9 +63,9 @@ std::filesystem::path hall_content() {
         << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Wall", "sprite": {"asset": "Test/Red", "size": [16, 16]}}]})";
     std::ofstream(dir / "scenes/Hall.json")
         << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Hall_Doors"]}]})";
-    // 40 screens of a picture: far beyond what a guess may hold.
-    std::ofstream(dir / "scenes/Huge.json")
-        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Wall", "sprite": {"asset": "Test/Red", "size": [60, 30]}}]})";
+    // Six pictures of 40 screens each, whole rasters of two screens each: beyond what a guess may hold.
+    std::ofstream(dir / "scenes/Huge.json") << R"({"objects": [{"name": "Camera", "camera": {}})"
+                                            << huge_walls << "]}";
     return dir;
 }
 
@@ -86,6 +95,7 @@ struct Rig {
         if (hall) config.content_dir = target.dir = hall_content();
         game = std::make_unique<Game>(config);
         renderer = std::make_unique<Renderer>(sdl, game->content(), game->log());
+        renderer->make_tiles_off_thread();  // as in the window
         audio = std::make_unique<AudioPlayer>(game->content(), game->log());
     }
     /// Frames until the preparer has nothing left to do; `draw`: the current scene is drawn too.
@@ -150,7 +160,7 @@ TEST(Prepare, WhereTheScenesButtonsLeadIsReadyBeforeAPress) {
     rig.settle();
     EXPECT_EQ(preparer.targets(), std::vector<std::string>{"Huge"});
     EXPECT_TRUE(preparer.ready("Huge"));
-    EXPECT_EQ(renderer.cached_textures(), 1u);
+    EXPECT_EQ(renderer.cached_textures(), static_cast<std::size_t>(huge_pictures));
     EXPECT_GT(renderer.texture_bytes(), ScenePreparer::speculative_bytes);
 
     game.tick(1.0 / 60);

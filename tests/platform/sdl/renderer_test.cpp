@@ -365,6 +365,63 @@ TEST(Renderer, ZoomingRasterisesInStepsNotEveryFrame) {
     EXPECT_GT(t.renderer->rasterisations(), before);
 }
 
+TEST(Renderer, AZoomedInSpriteIsMadeOnlyInTheTilesInView) {
+    auto game = shot_scene();
+    for (const bool off_thread : {false, true}) {
+        Target t(*game);
+        if (off_thread) t.renderer->make_tiles_off_thread();
+        SceneObject* cam = game->scene().find("Camera");
+        // The halves card (2 x 1 units) 40 times over: 9,000 px wide, the seam in the middle.
+        cam->set_local_position({-4, -2, 0});
+        cam->camera()->zoom = 40;
+        SDL_Surface* s = t.draw(*game);
+        // Off the thread, the card shows at once from its whole raster, then from its tiles.
+        for (int i = 0; off_thread && t.renderer->cached_tiles() < 4 && i < 6000; ++i) {
+            SDL_Delay(5);
+            s = t.draw(*game);
+        }
+        s = t.draw(*game);
+        EXPECT_TRUE(colour_at(s, 600, 360, yellow)) << off_thread;
+        EXPECT_TRUE(colour_at(s, 680, 360, magenta)) << off_thread;
+        EXPECT_TRUE(colour_at(s, 680, 40, magenta)) << off_thread;
+        // A few tiles of 512 px, not a 9,000 px picture (nor the 4,096 px a whole one stops at).
+        EXPECT_GE(t.renderer->cached_tiles(), 4u);
+        EXPECT_LE(t.renderer->cached_tiles(), 12u);
+        EXPECT_LT(t.renderer->texture_bytes(), 24u << 20);
+        cam->set_local_position({0, 0, 0});
+        cam->camera()->zoom = 1;
+        // Zoomed out again, the tiles go once the frame has not shown them for a while.
+        for (int i = 0; i < 40; ++i) t.draw(*game);
+        EXPECT_EQ(t.renderer->cached_tiles(), 0u);
+    }
+}
+
+TEST(Renderer, AGlidesLandingIsMadeAheadOfIt) {
+    auto game = shot_scene();
+    Target t(*game);
+    t.renderer->make_tiles_off_thread();
+    Camera& cam = *game->scene().find("Camera")->camera();
+    t.draw(*game);
+    EXPECT_EQ(t.renderer->cached_tiles(), 0u);
+    // Still at zoom 1, nothing is tiled; the glide's end (the halves card 40 times over) is.
+    cam.glide = Camera::Glide{{-4, -2}, 40};
+    for (int i = 0; t.renderer->cached_tiles() < 4 && i < 6000; ++i) {
+        SDL_Delay(5);
+        t.draw(*game);
+    }
+    EXPECT_GE(t.renderer->cached_tiles(), 4u);
+    EXPECT_LE(t.renderer->cached_tiles(), 12u);
+    // Landed: drawn from those tiles, nothing made on this thread.
+    const auto made = t.renderer->rasterisations();
+    game->scene().find("Camera")->set_local_position({-4, -2, 0});
+    cam.zoom = 40;
+    cam.glide.reset();
+    SDL_Surface* s = t.draw(*game);
+    EXPECT_EQ(t.renderer->rasterisations(), made);
+    EXPECT_TRUE(colour_at(s, 600, 360, yellow));
+    EXPECT_TRUE(colour_at(s, 680, 360, magenta));
+}
+
 TEST(Renderer, MissingArtIsLoggedOnceAndSkipped) {
     auto game = shot_scene();
     Target t(*game);
