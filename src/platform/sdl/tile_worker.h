@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/svg.h"
+#include "platform/media/svg.h"
 
 namespace tinsel {
 
