@@ -3,9 +3,11 @@
 the making chain) with a pause in the middle of every game screen. The pause is tapped twice
 (the second tap lands on the panel's shade), the screen must stand still for two seconds (its
 clock and something caught mid-move), resume is tapped twice, and the game then plays to its
-end with the source's own checks, on a phone or a tablet.
+end with the source's own checks, on a phone or a tablet. It also writes, for each kitchen, the
+grown-ups' side of its pause mid-level: the sound switches, Quit behind the gate, resume, and
+Esc opening the same panel, on a phone and then a tablet.
 
-    scripts/make_pause_plays.py           # rewrite tests/play/*_pause.play
+    scripts/make_pause_plays.py           # rewrite tests/play/*_pause.play and kitchen_pause_*.play
     scripts/make_pause_plays.py --check   # exit 1 if one is out of date
 
 Rerun it after changing a source play-through or the pause's layout.
@@ -43,10 +45,102 @@ PAUSES = {
 }
 
 
-def button_pixel(viewport):
+# The kitchens' pause button, on their canvas, and each kitchen's play-through.
+KITCHEN_BUTTON = (-57, 324)
+KITCHENS = {
+    "Burger": "kitchen_pause_burger",
+    "FishKitchen": "kitchen_pause_fish",
+    "PizzaKitchen": "kitchen_pause_pizza",
+    "DonutKitchen": "kitchen_pause_donut",
+}
+
+
+def button_pixel(viewport, button=BUTTON):
     w, h = VIEWPORTS[viewport]
     scale = min(w / 1280, h / 720)
-    return (w / 2 + BUTTON[0] * scale, h / 2 - BUTTON[1] * scale)
+    return (w / 2 + button[0] * scale, h / 2 - button[1] * scale)
+
+
+def kitchen_play(scene):
+    x, y = button_pixel("phone", KITCHEN_BUTTON)
+    return f"""# The {scene} pause's grown-up side, mid-level: written by scripts/make_pause_plays.py.
+# On a phone the pause is tapped twice (the second tap lands on the panel's shade); the sound
+# switches write their settings while the level holds; Quit asks the gate, where a wrong answer
+# quits nothing and the right one asks the app to close; resume plays on. Then on a tablet Esc,
+# pressed twice, opens the same panel once.
+viewport {VIEWPORTS["phone"][0]} {VIEWPORTS["phone"][1]}
+load {scene}
+wait 12
+tap PauseButton
+pointer down {x:g} {y:g}
+pointer up {x:g} {y:g}
+frames 1
+expect scene.paused == true
+expect PausePanel.active == true
+expect PauseQuit.active == true
+expect PauseRetry.active == true
+keep clock scene.time
+keep bar C1_Patience.scale
+wait 0.4
+tap PauseMusic
+tap PauseEffects
+expect setting music_off == 1
+expect setting effects_off == 1
+expect PauseMusic.sprite == Music_Off
+expect PauseEffects.sprite == Effects_Off
+tap PauseEffects
+expect setting effects_off == 0
+expect PauseEffects.sprite == Effects_On
+tap PauseQuit
+expect gate == true
+expect gate.page == quit
+gate fail
+expect gate == false
+expect quit == false
+expect scene.paused == true
+expect PausePanel.active == true
+# After a wrong answer the gate asks again only after a short wait.
+wait 3
+tap PauseQuit
+tap Gate_Close
+expect quit == false
+tap PauseQuit
+gate pass
+expect quit == true
+expect pages == 0
+expect scene.name == {scene}
+expect scene.time == $clock
+expect C1_Patience.scale == $bar
+tap PauseResume
+tap PauseResume
+wait 0.2
+expect PausePanel.active == false
+expect scene.paused == false
+expect scene.time != $clock
+expect C1_Patience.scale != $bar
+expect PauseButton.active == true
+# The music stays off as it was left, on the next pause too.
+expect setting music_off == 1
+viewport {VIEWPORTS["tablet"][0]} {VIEWPORTS["tablet"][1]}
+wait 1
+key escape
+key escape
+wait 0.4
+expect scene.paused == true
+expect PausePanel.active == true
+expect PauseBoard.scale ~ 1 1
+expect PauseMusic.sprite == Music_Off
+keep clock2 scene.time
+tap PauseMusic
+expect setting music_off == 0
+wait 1
+expect scene.time == $clock2
+tap PauseResume
+wait 0.2
+expect scene.paused == false
+expect scene.time != $clock2
+expect log.errors == 0
+"""
 
 
 def pause_block(viewport, moving, lead, n):
@@ -102,6 +196,13 @@ def main():
     for source, (viewport, pauses) in PAUSES.items():
         path = PLAYS / f"{source}_pause.play"
         text = write(source, viewport, pauses)
+        if not path.exists() or path.read_text() != text:
+            stale.append(path.name)
+            if not check:
+                path.write_text(text)
+    for scene, name in KITCHENS.items():
+        path = PLAYS / f"{name}.play"
+        text = kitchen_play(scene)
         if not path.exists() or path.read_text() != text:
             stale.append(path.name)
             if not check:
