@@ -143,6 +143,16 @@ try {
   check(!(await object('Soap1')).active, 'the shower washed the foam away');
   check((await object('Drops')).active, 'the shower left drops to dry');
   await page.screenshot({ path: join(shots, '6-showered.png') });
+  // Esc in the page pauses the game screen; Quit is not on the panel (a page cannot close
+  // itself); resume plays on.
+  await page.keyboard.press('Escape');
+  await waitFor('the pause panel from Esc', async () => (await object('PausePanel')).active, 2);
+  await page.waitForTimeout(400);
+  await page.screenshot({ path: join(shots, '6-paused.png') });
+  check(!(await object('PauseQuit')).active, 'no Quit on the pause in the page');
+  check((await object('PauseResume')).active, 'the pause offers resume');
+  await tap('PauseResume');
+  await waitFor('the pause panel put away', async () => !(await object('PausePanel')).active, 2);
   const times = [...soapTimes, ...showerTimes].sort((a, b) => a - b);
   if (times.length) {
     const at = (q) => times[Math.min(times.length - 1, Math.floor(q * times.length))];

@@ -667,6 +667,10 @@ async function main() {
   canvas.addEventListener('pointerup', pointer(2));
   canvas.addEventListener('pointercancel', pointer(2));
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // Esc pauses a game screen, as in the desktop window (the browser itself leaves fullscreen).
+  addEventListener('keydown', (e) => {
+    if (e.key === 'Escape' && !e.repeat && x.tinsel_escape()) e.preventDefault();
+  });
 
   const fit = () => {
     const dpr = Math.min(window.devicePixelRatio || 1, 2);

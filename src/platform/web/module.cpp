@@ -164,6 +164,13 @@ TINSEL_EXPORT(tinsel_frame) const float* tinsel_frame(double dt, int w, int h) {
     return m.draw->commands().data();
 }
 
+/// The Escape key in the page: what the game's screen does with it (a game screen pauses).
+/// 1 when something took it.
+TINSEL_EXPORT(tinsel_escape) int tinsel_escape() {
+    Module& m = module();
+    return m.game && m.game->escape() ? 1 : 0;
+}
+
 TINSEL_EXPORT(tinsel_draw_length) int tinsel_draw_length() {
     Module& m = module();
     return m.draw ? static_cast<int>(m.draw->commands().size()) : 0;
