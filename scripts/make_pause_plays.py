@@ -61,6 +61,17 @@ def button_pixel(viewport, button=BUTTON):
     return (w / 2 + button[0] * scale, h / 2 - button[1] * scale)
 
 
+def double_tap(x, y):
+    """The pause tapped twice: the second tap lands on the panel's shade, over the button."""
+    return f"""tap PauseButton
+pointer down {x:g} {y:g}
+pointer up {x:g} {y:g}
+frames 1
+expect scene.paused == true
+expect PausePanel.active == true
+"""
+
+
 def kitchen_play(scene):
     x, y = button_pixel("phone", KITCHEN_BUTTON)
     return f"""# The {scene} pause's grown-up side, mid-level: written by scripts/make_pause_plays.py.
@@ -71,13 +82,7 @@ def kitchen_play(scene):
 viewport {VIEWPORTS["phone"][0]} {VIEWPORTS["phone"][1]}
 load {scene}
 wait 12
-tap PauseButton
-pointer down {x:g} {y:g}
-pointer up {x:g} {y:g}
-frames 1
-expect scene.paused == true
-expect PausePanel.active == true
-expect PauseQuit.active == true
+{double_tap(x, y)}expect PauseQuit.active == true
 expect PauseRetry.active == true
 keep clock scene.time
 keep bar C1_Patience.scale
@@ -147,13 +152,7 @@ def pause_block(viewport, moving, lead, n):
     x, y = button_pixel(viewport)
     what = moving if "." in moving else f"{moving}.position"
     return (["frames %d" % lead] if lead else []) + f"""# ---- pause {n} (written by scripts/make_pause_plays.py) ----
-tap PauseButton
-pointer down {x:g} {y:g}
-pointer up {x:g} {y:g}
-frames 1
-expect scene.paused == true
-expect PausePanel.active == true
-keep clock{n} scene.time
+{double_tap(x, y)}keep clock{n} scene.time
 keep moving{n} {what}
 wait 2
 expect scene.time == $clock{n}
