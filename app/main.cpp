@@ -288,6 +288,13 @@ int reset_command(const Cli& cli) {
         std::cout << "tinsel: no progress is kept in " << dir.string() << "; nothing to forget\n";
         return 0;
     }
+    // Not from under a running game: it would play on, and write, a copy nobody sees again.
+    std::string why;
+    const auto lock = tinsel::DataDirLock::take(dir, why);
+    if (!lock) {
+        std::cerr << "tinsel: " << why << "\n";
+        return 1;
+    }
     std::cout << "This forgets everything Tinsel keeps in " << db.string()
               << ":\nunlocked items, coins, opened stations and levels, the grown-ups' consent, the sound\n"
                  "switches, the language and the window's size. Close the game first.\nType yes to forget it all: "
@@ -321,6 +328,16 @@ int lang_command(const CLI::App& app, const Cli& cli) {
     tinsel::Log log;
     const fs::path dir = cli.data_dir.empty() ? tinsel::default_data_dir() : fs::path(cli.data_dir);
     std::error_code ec;
+    // A running game would keep its own language and its own copy of the settings.
+    std::optional<tinsel::DataDirLock> lock;
+    if (!asked.empty()) {
+        std::string why;
+        lock = tinsel::DataDirLock::take(dir, why);
+        if (!lock) {
+            std::cerr << "tinsel: " << why << "\n";
+            return 1;
+        }
+    }
     // Asking makes no store where there is none.
     auto settings = asked.empty() && !fs::exists(dir / "settings.db", ec) ? std::make_unique<tinsel::MemorySettings>()
                                                                           : tinsel::open_settings(dir, log);

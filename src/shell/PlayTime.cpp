@@ -74,6 +74,8 @@ bool time_up(tinsel::Game& game) {
 void set_limit(tinsel::Game& game, int minutes) {
     const bool known = std::find(std::begin(choices), std::end(choices), minutes) != std::end(choices);
     game.settings().set_int(limit_key, known ? minutes : 0);
+    // A limit chosen now holds now, even on a day the grown-up let play go on.
+    game.settings().set_int(lifted_key, 0);
 }
 
 void lift_for_today(tinsel::Game& game) { game.settings().set_int(lifted_key, game.today()); }

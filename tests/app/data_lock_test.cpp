@@ -51,6 +51,17 @@ TEST(DataDirLock, ASecondRunOnADataDirInUseIsRefusedNamingTheOneHoldingIt) {
     EXPECT_TRUE(has(refused, "is in use by another Tinsel (process " + std::to_string(holder) + ")")) << refused.out;
     EXPECT_FALSE(fs::exists(home / "data" / "settings.db")) << "the refused run touched the settings";
 
+    // Nor may progress be forgotten or the language changed under it.
+    std::ofstream(home / "data" / "settings.db") << "";
+    CliRun reset = tinsel_test::tinsel("--reset --data-dir " + (home / "data").string(), "", "/dev/null");
+    EXPECT_EQ(reset.rc, 1) << reset.out;
+    EXPECT_TRUE(has(reset, "is in use by another Tinsel")) << reset.out;
+    EXPECT_TRUE(fs::exists(home / "data" / "settings.db"));
+    fs::remove(home / "data" / "settings.db");
+    CliRun lang = tinsel_test::tinsel("lang de --data-dir " + (home / "data").string());
+    EXPECT_EQ(lang.rc, 1) << lang.out;
+    EXPECT_TRUE(has(lang, "is in use by another Tinsel")) << lang.out;
+
     ASSERT_EQ(write(release[1], "x", 1), 1);
     int status = 0;
     ASSERT_EQ(waitpid(holder, &status, 0), holder);
@@ -58,4 +69,14 @@ TEST(DataDirLock, ASecondRunOnADataDirInUseIsRefusedNamingTheOneHoldingIt) {
     EXPECT_EQ(after.rc, 0) << after.out;
     EXPECT_TRUE(fs::exists(home / "data" / "settings.db"));
     fs::remove_all(home);
+}
+
+// A data folder where no lock can be made (here: one that cannot be created) is no reason not to
+// play: the run goes on and the settings store keeps what it can in memory.
+TEST(DataDirLock, AFolderWhereNoLockCanBeMadeStillPlays) {
+    const fs::path script = fs::temp_directory_path() / ("tinsel_nolock_" + std::to_string(getpid()) + ".play");
+    std::ofstream(script) << "start\nset coin 5\nwait 0.1\nexpect setting coin == 5\n";
+    CliRun r = tinsel_test::tinsel("play " + script.string() + " --data-dir /proc/no_such_place/x");
+    EXPECT_EQ(r.rc, 0) << r.out;
+    fs::remove(script);
 }

@@ -544,7 +544,8 @@ void render_events(const std::vector<Event>& events, std::vector<float>& out) {
         } else {
             Event at_zero = events[keyed[from].second];
             at_zero.start = 0;
-            one.assign(static_cast<size_t>(std::llround(at_zero.duration * synth_sample_rate)), 0.f);
+            // Never more than the sound itself: a note may ring past the end, which is not heard.
+            one.assign(std::min(static_cast<size_t>(std::llround(at_zero.duration * synth_sample_rate)), out.size()), 0.f);
             render_event(at_zero, one);
             for (size_t k = from; k < to; ++k) {
                 const auto first = std::llround(events[keyed[k].second].start * synth_sample_rate);

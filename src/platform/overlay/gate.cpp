@@ -111,7 +111,7 @@ void ParentalGate::show_wait() {
     for (auto& slot : slots_)
         if (SceneObject* o = slot.get()) o->set_active(false);
     if (SceneObject* q = question_.get())
-        q->label()->text = "Try again in " + std::to_string(static_cast<int>(std::ceil(wait_left()))) + " s";  // drawn translated
+        q->label()->text = game_.messages().compose("Try again in {0} s", {std::to_string(static_cast<int>(std::ceil(wait_left())))});
 }
 
 void ParentalGate::tick() {

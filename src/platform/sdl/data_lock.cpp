@@ -15,13 +15,15 @@ std::optional<DataDirLock> DataDirLock::take(const std::filesystem::path& dir, s
     const std::filesystem::path file = dir / "tinsel.lock";
     // O_NOFOLLOW: the lock is a file of ours, never whatever a link points at.
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
-    if (fd < 0) {
-        // A folder we cannot write to is still a folder we may read: its settings say so.
-        if (errno == EACCES || errno == EROFS) return DataDirLock(-1);
-        why = "cannot open " + file.string() + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
+    // Without a lock file (a read-only folder, a full disk, a folder that cannot be made) no
+    // second run can be told apart either: play on, and let the settings store say what it can
+    // keep (it falls back to memory where it cannot write).
+    if (fd < 0) return DataDirLock(-1);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            ::close(fd);
+            return DataDirLock(-1);
+        }
         char pid[32] = {};
         const ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
         std::string holder = n > 0 ? std::string(pid, static_cast<std::size_t>(n)) : "";

@@ -12,7 +12,8 @@ namespace tinsel {
 class DataDirLock {
 public:
     /// Takes the folder's lock, creating the folder if needed; nullopt with `why` set when
-    /// another run holds it (naming its process) or the lock file cannot be opened.
+    /// another run holds it (naming its process). A folder where no lock file can be made gives
+    /// a lock that holds nothing: the run goes on, and the settings store says what it can keep.
     static std::optional<DataDirLock> take(const std::filesystem::path& dir, std::string& why);
 
     DataDirLock(DataDirLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

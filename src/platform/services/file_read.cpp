@@ -52,7 +52,13 @@ std::optional<std::string> read_regular_file(const std::string& file, std::size_
     while (have < want) {
         const auto n = ::read(fd, text.data() + have, want - have);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            // Half a file would only fail later to parse, saying the wrong thing.
+            const std::string error = std::strerror(errno);
+            ::close(fd);
+            return refuse("cannot read: " + error);
+        }
+        if (n == 0) break;
         have += static_cast<std::size_t>(n);
     }
     ::close(fd);

@@ -125,6 +125,17 @@ TEST(Synth, MalformedDescriptionsReportWhyAndRenderNothing) {
     }
 }
 
+// A note heard more than once is made once and added where it sounds; a short sound asking for
+// a very long note (rung far past its own end) makes only the part that is heard.
+TEST(Synth, ARepeatedNoteLongerThanTheSoundIsMadeOnlyAsFarAsTheSoundGoes) {
+    const json d = json::parse(R"({"length": 0.2, "segments": [{"wave": "sine", "freq": 880, "duration": 200000, "repeat": 2}]})");
+    std::string error;
+    const auto pcm = render_sound(d, &error);
+    ASSERT_TRUE(error.empty()) << error;
+    EXPECT_EQ(pcm.size(), static_cast<size_t>(std::llround(0.2 * synth_sample_rate)));
+    EXPECT_GT(peak(pcm), 1000);
+}
+
 // Energy at one frequency (Goertzel), relative to full scale.
 double level_at(const std::vector<std::int16_t>& pcm, double hz, size_t from, size_t count) {
     const double w = 2 * 3.14159265358979 * hz / synth_sample_rate, c = 2 * std::cos(w);
