@@ -189,6 +189,28 @@ TEST(Prepare, WhereTheNeighboursLeadComesNextWithinItsOwnBudget) {
     EXPECT_EQ(rig.game->log().error_count(), 0);
 }
 
+// A tune (megabytes) is made for a neighbour, never for a scene two steps away: no change
+// waits for a tune, so one further off is made when its scene comes closer. Effects are.
+TEST(Prepare, TunesAreMadeForNeighboursOnly) {
+    Rig rig(true);
+    ASSERT_TRUE(rig.sdl);
+    if (!rig.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    rig.preparer.serve(*rig.audio);
+    rig.show("Porch");
+    ASSERT_TRUE(rig.preparer.ready("Shot"));  // two steps away, pictures and effects in
+    EXPECT_TRUE(rig.audio->loaded("Beep") && rig.audio->loaded("Hum"));
+    EXPECT_FALSE(rig.audio->loaded("Tune"));
+    EXPECT_FALSE(rig.game->content().has_sound_samples("Tune"));
+    rig.show("Hall");
+    EXPECT_TRUE(rig.audio->loaded("Tune"));
+    // Shown at once: the tune is in the mixer, nothing waits.
+    rig.game->scenes().load("Shot");
+    rig.game->tick(1.0 / 60);
+    rig.audio->sync(rig.game->scene());
+    EXPECT_TRUE(rig.audio->waiting().empty());
+    EXPECT_EQ(rig.game->log().error_count(), 0);
+}
+
 TEST(Prepare, SceneNeedsFollowScalesRepeatsAndTheCanvas) {
     Game game(fixture());
     const auto scene = nlohmann::json::parse(R"({
