@@ -243,6 +243,10 @@ const std::vector<std::string>& ScenePreparer::wanted(Game& game, bool* guess) {
             if (const SceneNeeds* needs = needs_of(game, neighbours_[i]))
                 for (const std::string& name : needs->behaviours)
                     if (const BehaviourType* type = Registry::instance().find(name)) add_leads(*type);
+        // One way out (a splash): that scene comes, so where it leads is one step away, and
+        // within the whole guess budget, which it does not count against.
+        sure_ = near_ == 1 ? 1 : 0;
+        if (sure_) near_ = neighbours_.size();
     }
     *guess = true;
     return neighbours_;
@@ -326,9 +330,10 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
             bytes += static_cast<std::size_t>(p->width) * p->height * 4;
             own.push_back(std::move(job));
         }
-        if (guess && guessed + bytes > speculative_bytes) continue;  // whole scenes or none
+        const bool budgeted = guess && at >= sure_;
+        if (budgeted && guessed + bytes > speculative_bytes) continue;  // whole scenes or none
         if (far && further + bytes > further_bytes) continue;
-        guessed += bytes;
+        if (budgeted) guessed += bytes;
         if (far) further += bytes;
         kept.push_back(scene);
         for (const auto& key : shared) {

@@ -120,7 +120,8 @@ private:
     const void* neighbours_of_ = nullptr;  // the scene `neighbours_` was read from
     std::string neighbours_scene_;
     std::vector<std::string> neighbours_;
-    std::size_t near_ = 0;  // neighbours_ before this are the current scene's own
+    std::size_t near_ = 0;  // neighbours_ before this are the current scene's own (or one step away)
+    std::size_t sure_ = 0;  // neighbours_ before this come for sure: the current scene's only way out
     AudioPlayer* served_ = nullptr;
     std::thread worker_;
 };
