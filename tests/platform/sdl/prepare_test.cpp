@@ -27,6 +27,9 @@ struct Porch_Doors : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Porch_Doors, t) { t.loads_named({"Hall", "Lane"}); }
 struct Lane_Gate : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Lane_Gate, t) { t.loads_named({"Wide"}); }
+// A stile whose only way out is the lane, as a splash leads on by itself.
+struct Stile_Step : tinsel::Behaviour {};
+TINSEL_BEHAVIOUR(Stile_Step, t) { t.loads_named({"Lane"}); }
 
 #include "sdl_fixture.h"
 
@@ -53,7 +56,9 @@ std::filesystem::path hall_content() {
     fs::create_directories(dir / "scenes");
     for (const char* sub : {"art", "audio", "materials"}) fs::create_directory_symlink(from / sub, dir / sub);
     fs::copy_file(from / "scenes/Shot.json", dir / "scenes/Shot.json");
-    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge", "Porch", "Lane", "Wide"]})";
+    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge", "Porch", "Lane", "Wide", "Stile"]})";
+    std::ofstream(dir / "scenes/Stile.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Stile_Step"]}]})";
     std::ofstream(dir / "scenes/Porch.json")
         << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Porch_Doors"]}]})";
     std::ofstream(dir / "scenes/Lane.json")
@@ -185,6 +190,18 @@ TEST(Prepare, WhereTheNeighboursLeadComesNextWithinItsOwnBudget) {
     // From the lane, "Wide" is a neighbour, and a neighbour's budget holds it.
     rig.show("Lane");
     EXPECT_TRUE(preparer.ready("Wide"));
+    EXPECT_GT(rig.renderer->texture_bytes(), ScenePreparer::further_bytes);
+    EXPECT_EQ(rig.game->log().error_count(), 0);
+}
+
+// A scene with one way out goes there, so where that leads is got ready as a neighbour is:
+// "Wide", beyond the budget for two steps on, is ready from the stile.
+TEST(Prepare, AfterTheOnlyWayOutIsOneStepAway) {
+    Rig rig(true);
+    ASSERT_TRUE(rig.sdl);
+    rig.show("Stile");
+    EXPECT_EQ(rig.preparer.targets(), (std::vector<std::string>{"Lane", "Wide"}));
+    EXPECT_TRUE(rig.preparer.ready("Wide"));
     EXPECT_GT(rig.renderer->texture_bytes(), ScenePreparer::further_bytes);
     EXPECT_EQ(rig.game->log().error_count(), 0);
 }
