@@ -597,7 +597,7 @@ int run(int argc, char** argv) {
     tinsel::GameConfig config;
     if (auto stop = configure(app, sub, cli, config)) return *stop;
     // A game the demo does not know would leave the window waiting on its first screen.
-    if (*sub.demo || *sub.timing)
+    if (*sub.demo || (*sub.timing && !timing_whole_demo(cli)))  // `all` is no game's name
         if (auto unknown = tinsel::unknown_demo_game(*sub.demo ? cli.demo_games : cli.timing_games)) {
             std::cerr << "tinsel: " << *unknown << "\n";
             return 2;

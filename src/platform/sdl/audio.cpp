@@ -37,6 +37,9 @@ void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
 #endif
 
+// A tune that starts after its scene came in fades in over this, rather than cutting in.
+constexpr int late_fade_ms = 600;
+
 int mix_volume(double volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
@@ -95,8 +98,14 @@ AudioPlayer::~AudioPlayer() {
     if (started_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
+Mix_Chunk* AudioPlayer::chunk(const std::string& clip, bool may_wait) {
     if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+    // A tune takes about 0.1 s to make: on this thread that would be a stalled frame.
+    if (may_wait && coming_ && !content_.has_sound_samples(clip) && coming_(clip)) {
+        waiting_.insert(clip);
+        return nullptr;
+    }
+    waiting_.erase(clip);
     Mix_Chunk* made = nullptr;
     std::string error;
     if (Content::Samples pcm = content_.sound_samples(clip, &error); !pcm) {
@@ -119,7 +128,7 @@ Mix_Chunk* AudioPlayer::chunk(const std::string& clip) {
 void AudioPlayer::preload(Scene& scene) {
     if (!open_) return;
     scene.for_each([&](SceneObject& o) {
-        if (const Sound* s = o.sound(); s && !s->clip.empty()) chunk(s->clip);
+        if (const Sound* s = o.sound(); s && !s->clip.empty()) chunk(s->clip, s->music);
     });
 }
 
@@ -200,9 +209,16 @@ void AudioPlayer::sync(Scene& scene) {
                 v.serial = s->serial;
                 v.channel = -1;
                 v.held = false;
-                if (Mix_Chunk* c = chunk(s->clip)) {
+                Mix_Chunk* c = chunk(s->clip, s->music);
+                if (!c && waiting_.count(s->clip)) {
+                    // Silent until the tune comes (the scene did not wait for it), then faded in.
+                    v.started = false;
+                    v.late = true;
+                } else if (c) {
                     if (s->music) let_go_of_other_tunes(s->clip);
                     const int ch = Mix_PlayChannel(-1, c, s->loop ? -1 : 0);
+                    v.fade_from = v.late ? SDL_GetTicks() : 0;
+                    v.late = false;
                     if (ch >= 0) {
                         v.channel = ch;
                         channel_owner_[static_cast<size_t>(ch)] = id;
@@ -211,7 +227,12 @@ void AudioPlayer::sync(Scene& scene) {
                 }
             }
             if (v.channel >= 0 && channel_owner_[static_cast<size_t>(v.channel)] == id) {
-                Mix_Volume(v.channel, mix_volume(s->volume));
+                double fade = 1;
+                if (v.fade_from) {
+                    fade = static_cast<double>(SDL_GetTicks() - v.fade_from) / late_fade_ms;
+                    if (fade >= 1) v.fade_from = 0;
+                }
+                Mix_Volume(v.channel, mix_volume(s->volume * std::min(fade, 1.0)));
                 // The scene's pause holds the voice where it is; its end takes it on from there.
                 if (s->held != v.held) {
                     v.held = s->held;

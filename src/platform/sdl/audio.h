@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -42,6 +43,12 @@ public:
     /// Loads one clip now (from the content store's samples when they are ready), so its first
     /// play costs nothing. False when it cannot be played.
     bool prepare(const std::string& clip) { return !open_ || chunk(clip) != nullptr; }
+    /// Tunes someone else is making (the window's preparer): one of them is not synthesised
+    /// here when a scene plays it; the voice stays silent and fades in once the samples come
+    /// (`prepare`). Effects are always made here when needed, so none is ever heard late.
+    void set_coming(std::function<bool(const std::string&)> making) { coming_ = std::move(making); }
+    /// Tunes a voice waits for (asked to play while still being made elsewhere).
+    const std::set<std::string>& waiting() const { return waiting_; }
     /// Clips loaded so far, failed ones included.
     bool loaded(const std::string& clip) const { return !open_ || chunks_.count(clip) != 0; }
     void stop_all();
@@ -49,7 +56,8 @@ public:
     int voices_playing() const;
 
 private:
-    Mix_Chunk* chunk(const std::string& clip);
+    /// `may_wait`: a tune being made elsewhere is waited for (null, not cached) rather than made.
+    Mix_Chunk* chunk(const std::string& clip, bool may_wait = false);
     void halt(std::uint32_t id, int channel);
     void let_go_of_other_tunes(const std::string& starting);
 
@@ -60,6 +68,8 @@ private:
         bool started = false;
         bool music = false;
         bool held = false;       // paused on the mixer by the scene's pause
+        bool late = false;       // its tune was still being made when it was asked to play
+        std::uint32_t fade_from = 0;  // SDL ticks a late tune started at, while it fades in
         std::uint64_t seen = 0;  // sync pass that last saw its Sound
     };
     Content& content_;
@@ -70,6 +80,8 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;  // null for a clip that failed (logged once)
     std::map<std::string, std::shared_ptr<const std::vector<std::int16_t>>> samples_;  // what the chunks play
     std::set<std::string> tunes_;  // clips started as music
+    std::function<bool(const std::string&)> coming_;
+    std::set<std::string> waiting_;
     std::map<std::uint32_t, Voice> voices_;     // by object handle index
     std::vector<std::uint32_t> channel_owner_;  // handle index per mixer channel, 0 = free
     std::uint64_t pass_ = 0;

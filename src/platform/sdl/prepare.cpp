@@ -114,6 +114,7 @@ SceneNeeds scene_needs(const json& scene, const Content& content) {
 ScenePreparer::ScenePreparer() : worker_([this] { work(); }) {}
 
 ScenePreparer::~ScenePreparer() {
+    if (served_) served_->set_coming(nullptr);
     {
         std::lock_guard lock(mutex_);
         quit_ = true;
@@ -121,6 +122,11 @@ ScenePreparer::~ScenePreparer() {
     }
     wake_.notify_all();
     worker_.join();
+}
+
+void ScenePreparer::serve(AudioPlayer& audio) {
+    served_ = &audio;
+    audio.set_coming([this](const std::string& clip) { return making(clip); });
 }
 
 const std::string& ScenePreparer::target() const {
@@ -139,12 +145,19 @@ bool ScenePreparer::ready(const std::string& scene) {
         return std::find(scenes.begin(), scenes.end(), scene) != scenes.end();
     };
     std::lock_guard lock(mutex_);
-    if (wants(running_)) return false;
+    if (!running_tune_ && wants(running_)) return false;
     for (const Job& j : jobs_)
-        if (wants(j.scenes)) return false;
+        if (!j.tune && wants(j.scenes)) return false;
     for (const Done& d : done_)
-        if (wants(d.job.scenes)) return false;
+        if (!d.job.tune && wants(d.job.scenes)) return false;
     return true;
+}
+
+bool ScenePreparer::making(const std::string& clip) {
+    auto is = [&](const Job& j) { return !j.art && j.name == clip; };
+    std::lock_guard lock(mutex_);
+    return running_clip_ == clip || std::any_of(jobs_.begin(), jobs_.end(), is) ||
+           std::any_of(done_.begin(), done_.end(), [&](const Done& d) { return is(d.job); });
 }
 
 void ScenePreparer::work() {
@@ -158,6 +171,8 @@ void ScenePreparer::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
             running_ = job.scenes;
+            running_clip_ = job.art ? std::string() : job.name;
+            running_tune_ = job.tune;
         }
         Done done;
         if (job.art) {
@@ -171,6 +186,8 @@ void ScenePreparer::work() {
         done.job = std::move(job);
         std::lock_guard lock(mutex_);
         running_.clear();
+        running_clip_.clear();
+        running_tune_ = false;
         done_bytes_ += done.image.pixels.size() * sizeof(std::uint32_t) + done.samples.size() * sizeof(std::int16_t);
         done_.push_back(std::move(done));
     }
@@ -226,6 +243,10 @@ const std::vector<std::string>& ScenePreparer::wanted(Game& game, bool* guess) {
             if (const SceneNeeds* needs = needs_of(game, neighbours_[i]))
                 for (const std::string& name : needs->behaviours)
                     if (const BehaviourType* type = Registry::instance().find(name)) add_leads(*type);
+        // One way out (a splash): that scene comes, so where it leads is one step away, and
+        // within the whole guess budget, which it does not count against.
+        sure_ = near_ == 1 ? 1 : 0;
+        if (sure_) near_ = neighbours_.size();
     }
     *guess = true;
     return neighbours_;
@@ -241,6 +262,23 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
     std::map<std::string, std::size_t> clips_planned;  // clip job by name
     std::vector<std::string> kept;
     const Frame frame(width_, height_);
+    std::string running;  // a tune on the worker now is not made twice
+    {
+        std::lock_guard lock(mutex_);
+        if (running_tune_) running = running_clip_;
+    }
+    // A tune a voice is waiting for (its scene came in before it) comes first of the tunes,
+    // whoever else wants it.
+    for (const std::string& clip : audio.waiting()) {
+        const json* description = game.content().sound(clip);
+        if (!description || clip == running || game.content().has_sound_samples(clip)) continue;
+        Job job;
+        job.name = clip;
+        job.sound = *description;
+        job.tune = true;
+        clips_planned.emplace(clip, jobs.size());
+        jobs.push_back(std::move(job));
+    }
     for (std::size_t at = 0; at < scenes.size(); ++at) {
         const std::string& scene = scenes[at];
         const bool far = guess && at >= near_;  // a guess is the neighbours list
@@ -257,10 +295,13 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
             }
             const json* description = game.content().sound(clip);
             if (!description) continue;  // the scene's load says so
+            const bool tune = description->contains("tune");
+            if (tune && (far || clip == running)) continue;  // far: made once its scene is a neighbour
             Job job;
             job.name = clip;
             job.scenes = {scene};
             job.sound = *description;
+            job.tune = tune;
             own.push_back(std::move(job));
         }
         // Drawn sizes as the renderer will see them in this window.
@@ -289,9 +330,10 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
             bytes += static_cast<std::size_t>(p->width) * p->height * 4;
             own.push_back(std::move(job));
         }
-        if (guess && guessed + bytes > speculative_bytes) continue;  // whole scenes or none
+        const bool budgeted = guess && at >= sure_;
+        if (budgeted && guessed + bytes > speculative_bytes) continue;  // whole scenes or none
         if (far && further + bytes > further_bytes) continue;
-        guessed += bytes;
+        if (budgeted) guessed += bytes;
         if (far) further += bytes;
         kept.push_back(scene);
         for (const auto& key : shared) {
@@ -304,6 +346,8 @@ void ScenePreparer::plan(Game& game, Renderer& renderer, AudioPlayer& audio, con
             jobs.push_back(std::move(job));
         }
     }
+    // Pictures and effects first: the change waits for them, never for a tune.
+    std::stable_partition(jobs.begin(), jobs.end(), [](const Job& j) { return !j.tune; });
     targets_ = std::move(kept);
     renderer.keep_for(targets_);
     {
@@ -342,7 +386,7 @@ void ScenePreparer::update(Game& game, Renderer& renderer, AudioPlayer& audio, i
         std::erase_if(done.job.scenes, [&](const std::string& s) {
             return std::find(targets_.begin(), targets_.end(), s) == targets_.end();
         });
-        if (done.job.scenes.empty()) continue;
+        if (done.job.scenes.empty() && !(done.job.tune && audio.waiting().count(done.job.name))) continue;
         if (done.job.art) {
             if (!done.image.empty() && !renderer.adopt(done.job.name, done.job.bucket, done.image, done.job.scenes))
                 for (const std::string& s : done.job.scenes) renderer.pin(done.job.name, done.job.bucket, s);

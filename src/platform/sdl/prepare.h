@@ -44,7 +44,9 @@ SceneNeeds scene_needs(const nlohmann::json& scene, const Content& content);
 /// uploaded, so that frame has nothing to build. Which scenes, most wanted first: the one a load
 /// asks for; else the one a loading screen names (`SceneManager::upcoming`); else the scenes the
 /// current one's scripts may load (`BehaviourTable::loads`, where its buttons lead), as far as
-/// `speculative_bytes` of pictures go. Synthesis and rasterising run on one worker thread;
+/// `speculative_bytes` of pictures go. Tunes come after all pictures and effects, and only for
+/// the sure scene and the current one's own neighbours (each is megabytes, and none holds a
+/// change). Synthesis and rasterising run on one worker thread;
 /// textures are made here, on the render thread, a few each frame. Only the window makes one:
 /// headless runs start no thread.
 class ScenePreparer {
@@ -66,8 +68,14 @@ public:
     void update(Game& game, Renderer& renderer, AudioPlayer& audio, int width, int height, double budget_ms = 4);
     /// Work queued, running or waiting to be taken in.
     bool busy();
-    /// True when `scene` was planned for and all of it is in.
+    /// True when `scene` was planned for and all of it is in but its tune: a scene change never
+    /// waits for a tune (about 0.1 s to make), the scene starts silent and the tune comes after.
     bool ready(const std::string& scene);
+    /// True while `clip` is queued, being made or made and not yet taken in.
+    bool making(const std::string& clip);
+    /// Tells `audio` which tunes are being made here, so it waits for them rather than making
+    /// them on the render thread (until this preparer goes).
+    void serve(AudioPlayer& audio);
     /// The scenes planned for, most wanted first.
     const std::vector<std::string>& targets() const { return targets_; }
     /// The most wanted of them ("" for none).
@@ -81,6 +89,7 @@ private:
         std::string file;             // an asset's SVG
         int bucket = 0, width = 0, height = 0;
         bool art = false;
+        bool tune = false;            // music: no scene change waits for it
     };
     struct Done {
         Job job;
@@ -100,6 +109,8 @@ private:
     std::deque<Done> done_;
     std::size_t done_bytes_ = 0;
     std::vector<std::string> running_;  // the scenes of the job on the worker
+    std::string running_clip_;          // its clip, when it is one
+    bool running_tune_ = false;
     bool quit_ = false;
     std::vector<std::string> wanted_;   // as last planned for
     std::vector<std::string> one_;      // `wanted`'s answer when one scene is sure to come
@@ -109,7 +120,9 @@ private:
     const void* neighbours_of_ = nullptr;  // the scene `neighbours_` was read from
     std::string neighbours_scene_;
     std::vector<std::string> neighbours_;
-    std::size_t near_ = 0;  // neighbours_ before this are the current scene's own
+    std::size_t near_ = 0;  // neighbours_ before this are the current scene's own (or one step away)
+    std::size_t sure_ = 0;  // neighbours_ before this come for sure: the current scene's only way out
+    AudioPlayer* served_ = nullptr;
     std::thread worker_;
 };
 

@@ -258,6 +258,7 @@ public:
           house_(dynamic_cast<HouseAdService*>(&game.ads())), input_(game.input()), recorder_(options.recorder),
           autoplay_(options.autoplay) {
         renderer_.make_tiles_off_thread();
+        preparer_.serve(audio_);
         if (options_.timing) {
             options_.timing->set_audio(audio_device(audio_));
             options_.timing->set_renderer(opened_.renderer_name);
@@ -545,6 +546,7 @@ bool SteppedWindow::after_step(Game& game) {
             window_options.timing->set_renderer(opened.renderer_name);
         }
         st.preparer = std::make_unique<ScenePreparer>();
+        st.preparer->serve(*st.audio);
         st.memory = std::make_unique<MemoryTrim>();
         st.opened_at = st.frame_began = SDL_GetPerformanceCounter();
     }

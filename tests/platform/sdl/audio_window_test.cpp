@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "platform/sdl/audio.h"
 #include "platform/sdl/page_opener.h"
@@ -95,6 +96,40 @@ TEST(Audio, ATuneLeftBehindIsLetGoWhenAnotherStarts) {
     EXPECT_EQ(m.audio->music_playing(), 1);
     EXPECT_FALSE(m.audio->loaded("Tune"));
     m.audio->stop_all();
+}
+
+// A scene that came in before its tune was made is not held up by it: the tune is not made on
+// this thread, its voice waits silently and starts once the samples come. An effect someone
+// else is making is made here when played, so it is never heard late.
+TEST(Audio, ATuneStillBeingMadeElsewhereIsWaitedForAndAnEffectIsNot) {
+    Mixing m;
+    if (!m.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    Game& game = *m.game;
+    AudioPlayer& audio = *m.audio;
+    bool making = true;
+    audio.set_coming([&](const std::string&) { return making; });
+    Sound& tune = *game.scene().find("Tune")->sound();
+    Sound& beep = *game.scene().find("Beep")->sound();
+    ASSERT_TRUE(tune.music);
+    tune.play();
+    beep.play();
+    for (int i = 0; i < 3; ++i) m.frame();
+    EXPECT_EQ(audio.music_playing(), 0);
+    EXPECT_FALSE(audio.loaded("Tune"));
+    EXPECT_FALSE(game.content().has_sound_samples("Tune")) << "made on the scene's thread";
+    EXPECT_EQ(audio.waiting(), std::set<std::string>{"Tune"});
+    EXPECT_TRUE(audio.loaded("Beep"));
+    EXPECT_EQ(audio.voices_playing(), 1);
+    // The samples come: the waiting voice starts (fading in) without another play.
+    making = false;
+    game.content().keep_sound_samples("Tune", game.content().sound_samples("Tune"));
+    EXPECT_TRUE(audio.prepare("Tune"));
+    EXPECT_TRUE(audio.waiting().empty());
+    m.frame();
+    EXPECT_EQ(audio.music_playing(), 1);
+    EXPECT_TRUE(tune.is_playing());
+    EXPECT_EQ(game.log().error_count(), 0);
+    audio.stop_all();
 }
 
 TEST(Audio, TheSoundSwitchesSilenceMusicAndEffectsApartAndFocusRestsTheMusic) {

@@ -27,6 +27,9 @@ struct Porch_Doors : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Porch_Doors, t) { t.loads_named({"Hall", "Lane"}); }
 struct Lane_Gate : tinsel::Behaviour {};
 TINSEL_BEHAVIOUR(Lane_Gate, t) { t.loads_named({"Wide"}); }
+// A stile whose only way out is the lane, as a splash leads on by itself.
+struct Stile_Step : tinsel::Behaviour {};
+TINSEL_BEHAVIOUR(Stile_Step, t) { t.loads_named({"Lane"}); }
 
 #include "sdl_fixture.h"
 
@@ -53,7 +56,9 @@ std::filesystem::path hall_content() {
     fs::create_directories(dir / "scenes");
     for (const char* sub : {"art", "audio", "materials"}) fs::create_directory_symlink(from / sub, dir / sub);
     fs::copy_file(from / "scenes/Shot.json", dir / "scenes/Shot.json");
-    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge", "Porch", "Lane", "Wide"]})";
+    std::ofstream(dir / "scenes/table.json") << R"({"indices": ["Hall", "Shot", "Huge", "Porch", "Lane", "Wide", "Stile"]})";
+    std::ofstream(dir / "scenes/Stile.json")
+        << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Stile_Step"]}]})";
     std::ofstream(dir / "scenes/Porch.json")
         << R"({"objects": [{"name": "Camera", "camera": {}}, {"name": "Game", "behaviours": ["Porch_Doors"]}]})";
     std::ofstream(dir / "scenes/Lane.json")
@@ -186,6 +191,40 @@ TEST(Prepare, WhereTheNeighboursLeadComesNextWithinItsOwnBudget) {
     rig.show("Lane");
     EXPECT_TRUE(preparer.ready("Wide"));
     EXPECT_GT(rig.renderer->texture_bytes(), ScenePreparer::further_bytes);
+    EXPECT_EQ(rig.game->log().error_count(), 0);
+}
+
+// A scene with one way out goes there, so where that leads is got ready as a neighbour is:
+// "Wide", beyond the budget for two steps on, is ready from the stile.
+TEST(Prepare, AfterTheOnlyWayOutIsOneStepAway) {
+    Rig rig(true);
+    ASSERT_TRUE(rig.sdl);
+    rig.show("Stile");
+    EXPECT_EQ(rig.preparer.targets(), (std::vector<std::string>{"Lane", "Wide"}));
+    EXPECT_TRUE(rig.preparer.ready("Wide"));
+    EXPECT_GT(rig.renderer->texture_bytes(), ScenePreparer::further_bytes);
+    EXPECT_EQ(rig.game->log().error_count(), 0);
+}
+
+// A tune (megabytes) is made for a neighbour, never for a scene two steps away: no change
+// waits for a tune, so one further off is made when its scene comes closer. Effects are.
+TEST(Prepare, TunesAreMadeForNeighboursOnly) {
+    Rig rig(true);
+    ASSERT_TRUE(rig.sdl);
+    if (!rig.audio->available()) GTEST_SKIP() << "no dummy audio driver";
+    rig.preparer.serve(*rig.audio);
+    rig.show("Porch");
+    ASSERT_TRUE(rig.preparer.ready("Shot"));  // two steps away, pictures and effects in
+    EXPECT_TRUE(rig.audio->loaded("Beep") && rig.audio->loaded("Hum"));
+    EXPECT_FALSE(rig.audio->loaded("Tune"));
+    EXPECT_FALSE(rig.game->content().has_sound_samples("Tune"));
+    rig.show("Hall");
+    EXPECT_TRUE(rig.audio->loaded("Tune"));
+    // Shown at once: the tune is in the mixer, nothing waits.
+    rig.game->scenes().load("Shot");
+    rig.game->tick(1.0 / 60);
+    rig.audio->sync(rig.game->scene());
+    EXPECT_TRUE(rig.audio->waiting().empty());
     EXPECT_EQ(rig.game->log().error_count(), 0);
 }
 
