@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/input/scroll.h"
+#include "../test_pages.h"
 #include "platform/game/game.h"
 #include "platform/scene/scene.h"
 #include "platform/services/ads.h"
@@ -24,9 +25,7 @@ struct MakeoverFixture {
     template <class F = void (*)(tinsel::Game&)>
     explicit MakeoverFixture(
         int scene, F setup = [](tinsel::Game&) {}) {
-        // The shipped content names no page; the tests' pages, as a packager would give them.
-        for (const char* page : {"store", "developer", "privacy"})
-            game.page_addresses().set(page, std::string("https://tinsel.example/") + page);
+        tinsel_test::give_test_pages(game);
         setup(game);
         game.scenes().load(scene);
         frames(1);

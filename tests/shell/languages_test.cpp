@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../test_pages.h"
 #include "platform/overlay/gate.h"
 #include "platform/input/scroll.h"
 #include "platform/sdl/text.h"
@@ -227,9 +228,7 @@ TEST(Languages, EveryTextOfEveryScreenIsTranslatedAndFitsItsBoxInEveryLanguage) 
         g.game = std::make_unique<tinsel::Game>(config, std::make_unique<tinsel::RecordingAdService>(),
                                                 std::make_unique<tinsel::RecordingPageOpener>());
         g.game->input().set_viewport(1280, 720);
-        // Page buttons show only with an address: give them the tests' ones, so their labels count.
-        for (const char* page : {"store", "developer", "privacy"})
-            g.game->page_addresses().set(page, std::string("https://tinsel.example/") + page);
+        tinsel_test::give_test_pages(*g.game);  // so the page buttons' labels count
         ASSERT_EQ(g.game->messages().language(), code);
         tinsel::TextRenderer text(&g.game->log()), as_written(&g.game->log());
         text.set_messages(&g.game->messages());

@@ -6,6 +6,7 @@
 
 #include "platform/overlay/gate.h"
 #include "platform/input/scroll.h"
+#include "../test_pages.h"
 #include "platform/game/game.h"
 
 // A headless game for the shell's tests, with recording ads and pages, stepped at 60 Hz.
@@ -26,9 +27,7 @@ struct ShellGame {
         pages = p.get();
         game = std::make_unique<tinsel::Game>(c, std::move(a), std::move(p));
         game->input().set_viewport(1280, 720);
-        // The shipped content names no page; the tests' pages, as a packager would give them.
-        for (const char* page : {"store", "developer", "privacy"})
-            game->page_addresses().set(page, std::string("https://tinsel.example/") + page);
+        tinsel_test::give_test_pages(*game);
     }
 
     void frames(int n) {
